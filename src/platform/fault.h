@@ -1,0 +1,20 @@
+// Fault injection for tests: a test arms a fault so that the n-th operation
+// of a kind (on a unit, or on any unit) fails with a chosen status. The
+// product never arms one; nothing in any input reaches this.
+#pragma once
+
+#include <cstdint>
+
+namespace kel::rt {
+
+using i4 = std::int32_t;
+
+enum class FaultOp { Open, Read, Write, Close, Rewind, Backspace, Endfile, Alloc };
+
+// The nth (1 = next) operation of kind op on unit (-1: any unit) fails with status.
+void arm_fault(FaultOp op, i4 unit, int nth, i4 status);
+void disarm_faults();
+// Called by the layer before each operation; true when it must fail now.
+bool fault_hit(FaultOp op, i4 unit, i4& status);
+
+}  // namespace kel::rt

@@ -1,0 +1,71 @@
+// Units: the connection table from unit numbers to open files.
+//
+// Units 5 and 6 are standard input and output and unit 0 standard error;
+// they are connected from the start. Any other unit 1..999 can be connected
+// by open(). Opening a unit that is connected closes it first; opening a file
+// already connected to another unit (same device and inode) fails with
+// kAlreadyConnected. Every operation returns a status (see status.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kel::rt {
+
+using i4 = std::int32_t;
+
+inline constexpr i4 kStdErr = 0;
+inline constexpr i4 kStdIn = 5;
+inline constexpr i4 kStdOut = 6;
+inline constexpr i4 kMaxUnit = 999;
+
+enum class OpenStatus { Old, New, Unknown, Replace };
+enum class Access { Sequential, Direct, Stream };
+enum class Form { Formatted, Unformatted };
+enum class Action { ReadWrite, Read };
+
+struct OpenOptions {
+  OpenStatus status = OpenStatus::Unknown;  // Old: must exist; New: must not exist; Unknown: open or create; Replace: truncate or create
+  Access access = Access::Sequential;
+  Form form = Form::Formatted;
+  i4 recl = 0;                 // record length: bytes (direct unformatted) or characters (formatted); 0 for none
+  Action action = Action::ReadWrite;
+};
+
+// Connects a file to a unit. The file is positioned at its start.
+i4 open(i4 unit, std::string_view name, const OpenOptions& options);
+// Disconnects the unit, deleting the file when remove is true. Closing a unit
+// that is not connected is not an error. Standard units are flushed, not closed.
+i4 close(i4 unit, bool remove = false);
+i4 rewind(i4 unit);
+// Steps back over one record (unformatted: by its trailing length; formatted: one line).
+i4 backspace(i4 unit);
+// Makes the current position the end of the file.
+i4 endfile(i4 unit);
+i4 flush(i4 unit);
+// Flushes and closes every connected unit (keeping the files); used when the process ends.
+void close_all();
+
+bool is_connected(i4 unit);
+// Name with which the file on the unit was opened; false when not connected.
+bool unit_name(i4 unit, std::string& name);
+// Whether a file of that name exists (any kind of file but a directory).
+bool file_exists(std::string_view name);
+// Unit connected to the named file (compared by device and inode), or -1.
+i4 unit_of_file(std::string_view name);
+// Whether two names denote the same existing file (device and inode).
+bool same_file(std::string_view a, std::string_view b);
+// Deletes a file by name; status of the removal.
+i4 remove_file(std::string_view name);
+// Size in bytes of the file on a unit (-1 when unknown).
+std::int64_t unit_file_size(i4 unit);
+
+// For tests: take the terminal's input from a file and send its output to a
+// file (empty names restore standard input and output).
+void redirect_terminal(std::string_view input_path, std::string_view output_path);
+
+// For tests: disconnect every unit and forget all state (standard units stay).
+void reset_units();
+
+}  // namespace kel::rt

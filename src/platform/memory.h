@@ -1,0 +1,36 @@
+// Allocation that reports failure instead of ending the process.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "platform/fault.h"
+#include "platform/status.h"
+
+namespace kel::rt {
+
+// Resizes v to n elements (new elements value-initialised or set to fill).
+// Returns 0, or kNoMemory (or an injected status) when it fails; v is then unchanged.
+template <class T>
+i4 try_resize(std::vector<T>& v, std::size_t n, const T& fill = T()) {
+  i4 injected = 0;
+  if (fault_hit(FaultOp::Alloc, -1, injected)) return injected;
+  try {
+    v.resize(n, fill);
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  } catch (const std::length_error&) {
+    return kNoMemory;
+  }
+  return kOk;
+}
+
+// Frees the storage of v.
+template <class T>
+void release(std::vector<T>& v) {
+  std::vector<T>().swap(v);
+}
+
+}  // namespace kel::rt

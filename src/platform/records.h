@@ -1,0 +1,98 @@
+// Record input and output on connected units.
+//
+// Unformatted sequential records are framed as a 4-byte little-endian length,
+// the bytes, and the same length again. A read takes one whole record; taking
+// fewer items than it holds is normal, taking more gives kRecordTooShort.
+// A write after a read, a rewind or a backspace makes that record the last
+// one of the file. Formatted sequential records are lines: reads drop one
+// carriage return before the line feed, writes end lines with a line feed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/fixed_text.h"
+
+namespace kel::rt {
+
+using i4 = std::int32_t;
+
+// Builds one unformatted record in the unit's own buffer and writes it on
+// finish(). Items are appended in order; 4-byte values little-endian.
+class RecordWriter {
+ public:
+  explicit RecordWriter(i4 unit);
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+  ~RecordWriter();  // a writer never finished writes nothing
+
+  RecordWriter& put_int(i4 v);
+  RecordWriter& put_real(float v);
+  RecordWriter& put_text(std::string_view s);  // the characters at their full length
+  RecordWriter& put_ints(std::span<const i4> v);
+  RecordWriter& put_reals(std::span<const float> v);
+  RecordWriter& put_bytes(const void* data, std::size_t n);
+  // Writes the record; returns the status (also of any earlier failure).
+  i4 finish();
+
+ private:
+  i4 unit_;
+  bool done_ = false;
+};
+
+// Reads the next whole unformatted record at construction; status() tells
+// how: 0, kEndOfFile, or an error. Each get takes the next bytes of the record.
+// A get beyond the record's end fails with kRecordTooShort and stores nothing.
+class RecordReader {
+ public:
+  explicit RecordReader(i4 unit);
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+
+  i4 status() const { return status_; }
+  std::size_t size() const { return size_; }
+  std::size_t remaining() const { return size_ - pos_; }
+
+  bool get_int(i4& v);
+  bool get_real(float& v);
+  bool get_text(Chars s);  // fills the text at its full length
+  bool get_ints(std::span<i4> v);
+  bool get_reals(std::span<float> v);
+  bool get_bytes(void* data, std::size_t n);
+  bool skip(std::size_t n);
+  // The record's bytes not yet taken (valid until the next operation on the unit).
+  std::span<const std::byte> rest() const;
+
+ private:
+  bool take(void* out, std::size_t n);
+  i4 unit_;
+  i4 status_ = 0;
+  const std::byte* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t pos_ = 0;
+};
+
+// Reads and discards the next unformatted record.
+i4 skip_record(i4 unit);
+
+// Direct access: record n (from 1) of the unit's fixed record length. A
+// record shorter than the length is padded (blanks for formatted, zero bytes
+// for unformatted); reading a record beyond the file gives kNoSuchRecord.
+i4 write_direct(i4 unit, i4 record, const void* data, std::size_t n);
+i4 read_direct(i4 unit, i4 record, void* data, std::size_t n);
+
+// Byte streams (Access::Stream, unformatted): read or write bytes at the
+// current position. A read that meets the end gives what there is in got and
+// kEndOfFile when got < n.
+i4 stream_read(i4 unit, void* data, std::size_t n, std::size_t& got);
+i4 stream_write(i4 unit, const void* data, std::size_t n);
+
+// Formatted sequential lines.
+i4 write_line(i4 unit, std::string_view line);
+// Reads the next line (without its line end) into line; kEndOfFile at the end.
+i4 read_line(i4 unit, std::string& line);
+
+}  // namespace kel::rt

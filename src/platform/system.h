@@ -1,0 +1,52 @@
+// Operating-system services: program path, current directory, command line,
+// temporary directory, clock, floating-point flags, random numbers, and the
+// end of the process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kel::rt {
+
+using i4 = std::int32_t;
+
+// Full path of the running program (from /proc/self/exe); false when it
+// cannot be found or is longer than 512 characters.
+bool program_path(std::string& path);
+// Current directory; false when it cannot be found or is longer than 512 characters.
+bool current_directory(std::string& dir);
+
+// The command line: main() records argc/argv once; command_line() gives the
+// arguments (without the program name) joined by one blank, an argument with
+// a blank in it in double quotes.
+void set_command_line(int argc, const char* const* argv);
+std::string command_line();
+
+// Directory for temporary copies: TEMP, then TMPDIR, then "/tmp"; no trailing "/".
+std::string temp_directory();
+// The value of TEMP alone ("" when unset).
+std::string temp_variable();
+
+struct DateTime {
+  i4 year, month, day, hour, minute, second, millisecond;
+};
+DateTime local_date_time();
+// Hundredths of a second since local midnight.
+i4 hundredths_since_midnight();
+
+// Pending floating-point problems as a mask: 1 invalid, 2 denormal operand,
+// 4 division by zero, 8 overflow, 16 underflow. clear resets them.
+i4 fp_exceptions(bool clear);
+void fp_clear();
+
+// Uniform random numbers in [0, 1) from the layer's own generator.
+float random_uniform();
+void random_seed(std::uint32_t seed);
+// Reseeds from the clock.
+void random_seed_from_clock();
+
+// Flushes and closes every unit, then ends the process with the status.
+[[noreturn]] void exit_process(i4 status);
+
+}  // namespace kel::rt

@@ -1,0 +1,124 @@
+#include "support/test_support.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/files.h"
+
+namespace kel::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string base = fs::temp_directory_path().string() + "/kel-test-XXXXXX";
+  std::vector<char> buf(base.begin(), base.end());
+  buf.push_back('\0');
+  if (mkdtemp(buf.data()) == nullptr) std::abort();
+  path_ = buf.data();
+  old_cwd_ = fs::current_path().string();
+  fs::current_path(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::current_path(old_cwd_, ec);
+  fs::remove_all(path_, ec);
+}
+
+std::string TempDir::file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+int run_in_child(const std::function<void()>& fn) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    fn();
+    _exit(255);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+int run_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+                const std::string& input_path, const std::string& out_path) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(254);
+    const int in = open(input_path.empty() ? "/dev/null" : input_path.c_str(), O_RDONLY);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0) _exit(254);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(253);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const std::string& path, std::string_view content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+namespace {
+int terminal_counter = 0;
+}
+
+Terminal::Terminal(std::string_view input) {
+  const std::string stem = fs::current_path().string() + "/.terminal" + std::to_string(++terminal_counter);
+  in_path_ = stem + ".in";
+  out_path_ = stem + ".out";
+  write_file(in_path_, input);
+  write_file(out_path_, "");
+  rt::redirect_terminal(in_path_, out_path_);
+}
+
+Terminal::~Terminal() {
+  rt::redirect_terminal("", "");
+  std::error_code ec;
+  fs::remove(in_path_, ec);
+  fs::remove(out_path_, ec);
+}
+
+std::string Terminal::take() {
+  rt::flush(rt::kStdOut);
+  const std::string all = read_file(out_path_);
+  std::string out = all.substr(std::min(taken_, all.size()));
+  taken_ = all.size();
+  return out;
+}
+
+}  // namespace kel::test

@@ -1,0 +1,60 @@
+// Helpers shared by the tests: temporary directories, child processes and
+// capture of the terminal.
+#pragma once
+
+#include <functional>
+#include <vector>
+#include <string>
+#include <string_view>
+
+namespace kel::test {
+
+// A fresh directory under the system's temporary directory, made the current
+// directory for the test's lifetime and removed with its files afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // path() + "/" + name
+  std::string file(std::string_view name) const;
+
+ private:
+  std::string path_;
+  std::string old_cwd_;
+};
+
+// Runs fn in a child process and returns its exit status (128 + signal when
+// it was killed, 255 when fn returns without ending the process).
+int run_in_child(const std::function<void()>& fn);
+
+// Runs a program with arguments in dir, stdin from input_path (or /dev/null
+// when empty), stdout and stderr to out_path; returns its exit status.
+int run_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+                const std::string& input_path, const std::string& out_path);
+
+// Whole file as bytes ("" when it cannot be read).
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, std::string_view content);
+bool file_exists(const std::string& path);
+
+// Sends the terminal's output to a file in the current directory and gives
+// it back as text on take(); input comes from the given text.
+class Terminal {
+ public:
+  explicit Terminal(std::string_view input = "");
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  // Everything written to the terminal so far; clears it.
+  std::string take();
+
+ private:
+  std::string in_path_;
+  std::string out_path_;
+  std::size_t taken_ = 0;
+};
+
+}  // namespace kel::test
