@@ -1,0 +1,12 @@
+// The end of every run.
+#pragma once
+
+#include "platform/fixed_text.h"
+
+namespace kel {
+
+// Ends the run: closes the files still open and ends the process with exit
+// status 1 when the error text begins with "E", else 0. Never returns.
+[[noreturn]] void KLSTOP(Chars err);
+
+}  // namespace kel
