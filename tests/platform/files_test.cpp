@@ -15,19 +15,12 @@
 #include "platform/status.h"
 #include "platform/system.h"
 #include "support/test_support.h"
+#include "unit_fixture.h"
 
 namespace kel::rt {
 namespace {
 
-class Files : public ::testing::Test {
- protected:
-  void SetUp() override { reset_units(); }
-  void TearDown() override {
-    disarm_faults();
-    reset_units();
-  }
-  test::TempDir dir;
-};
+using Files = UnitTest;
 
 OpenOptions with_status(OpenStatus s) {
   OpenOptions o;
