@@ -116,9 +116,11 @@ i4 refill(Unit& u, std::int64_t off, std::size_t want) {
   u.mode = Unit::Mode::Reading;
   u.base = off;
   u.len = keep;
+  // Records taken by number are seldom neighbours: read less ahead for them.
+  const std::size_t ahead = u.options.access == Access::Direct ? std::max(want, kBlock / 8) : kBlock;
   while (u.len < want) {
     std::size_t got = 0;
-    const i4 st = sys_read(u, off + static_cast<std::int64_t>(u.len), u.buf.data() + u.len, kBlock - u.len, got, u.in_order);
+    const i4 st = sys_read(u, off + static_cast<std::int64_t>(u.len), u.buf.data() + u.len, ahead - std::min(ahead, u.len), got, u.in_order);
     if (st != kOk) return st;
     if (got == 0) break;
     u.len += got;
@@ -251,8 +253,12 @@ void before_read(const Unit& u) {
 }
 
 i4 after_write(Unit& u) {
-  if (u.preconnected && u.fd == 2) return flush_buffer(u);
-  return kOk;
+  if (!u.preconnected || u.fd != 2) return kOk;
+  // Standard error goes out at once, after what standard output holds, so
+  // that both keep their order on a shared terminal or file.
+  i4 st = kOk;
+  if (Unit* out = find_unit(kStdOut, st); out != nullptr && out != &u) flush_buffer(*out);
+  return flush_buffer(u);
 }
 
 namespace {

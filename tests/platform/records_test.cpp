@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/status.h"
 #include "support/test_support.h"
+#include "unit_fixture.h"
 
 namespace kel::rt {
 namespace {
@@ -44,15 +45,7 @@ i4 first_int(i4 unit) {
   return v;
 }
 
-class Records : public ::testing::Test {
- protected:
-  void SetUp() override { reset_units(); }
-  void TearDown() override {
-    disarm_faults();
-    reset_units();
-  }
-  test::TempDir dir;
-};
+using Records = UnitTest;
 
 TEST_F(Records, FramingOfRecordsOfZeroFourAndHundredBytes) {
   ASSERT_EQ(open(kUnit, "f.bin", unformatted(OpenStatus::New)), kOk);
