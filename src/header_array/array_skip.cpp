@@ -2,6 +2,7 @@
 
 #include "header_array/ha_support.h"
 #include "header_array/header_search.h"
+#include "platform/files.h"
 
 namespace kel {
 

@@ -13,7 +13,7 @@ void CKHLN(std::string_view header, std::string_view lname, Chars ndname, Chars 
   if (header.size() != 4) {
     say1("\n Headers on Header Array files must have exactly %i%s", " characters,", 4, err);
     say2("  but, in one call to subroutine '%t', the", "\n   header '%t' has %i characters.", "CKHLN", header,
-         static_cast<i4>(header.size()), err);
+         static_cast<i4>(header.size()), 0, err);
     return fail(kName, "E-UNEXPECTED HEADER LENGTH", err);
   }
   if (header == "    ") {

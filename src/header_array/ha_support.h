@@ -11,7 +11,18 @@
 #include "platform/fixed_text.h"
 #include "platform/records.h"
 #include "platform/status.h"
-#include "services/SERVICES_PLACEHOLDER"
+#include "services/checks.h"
+#include "services/conversions.h"
+#include "services/end_of_run.h"
+#include "services/error_trace.h"
+#include "services/file_closing.h"
+#include "services/file_names.h"
+#include "services/file_positioning.h"
+#include "services/install_params.h"
+#include "services/line_output.h"
+#include "services/message_formatter.h"
+#include "services/run_state.h"
+#include "services/unit_table.h"
 
 namespace kel::ha {
 

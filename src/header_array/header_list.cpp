@@ -1,5 +1,6 @@
 #include "header_array/header_list.h"
 
+#include <stdexcept>  // for platform/memory.h
 #include <vector>
 
 #include "header_array/ha_support.h"
@@ -56,7 +57,7 @@ void list_headers(std::string_view name, Lister kind, i4 unit, bool count_only, 
     if (count_only) continue;
     INCPAR(nheads, have, capacity_name, err);
     if (traced(name, err)) return;
-    heads(static_cast<std::size_t>(nheads)) = first;
+    heads(static_cast<std::size_t>(nheads)) = first.view();
   }
   KLREW(unit, err);
   traced(name, err);
@@ -174,7 +175,7 @@ void STHDAN(i4 capacity, CharArrayRef heads, i4 nheads, Chars err) {
     }
     if (place == 0) continue;
     for (i4 k = i; k > place; --k) heads(static_cast<std::size_t>(k)) = heads.get(static_cast<std::size_t>(k - 1));
-    heads(static_cast<std::size_t>(place)) = moving;
+    heads(static_cast<std::size_t>(place)) = moving.view();
   }
 }
 
@@ -216,7 +217,7 @@ void CLNWHF(i4 unit, std::string_view status, Chars err) {
   } else {
     KLIEFN(0, unit, "Headers above are on file", local);
     if (traced(kName, local)) {
-      err = local;
+      err = local.view();
       return;
     }
     Text<1> policy;
@@ -224,7 +225,7 @@ void CLNWHF(i4 unit, std::string_view status, Chars err) {
     Text<70> policy_err;
     KLDPHS("o", policy, occurred, unit, policy_err);
     if (policy_err == "E-Duplicate headers") {
-      err = policy_err;
+      err = policy_err.view();
       const bool keep = policy == "k";
       KLTOWE("t", 0, "x",
              keep ? "This new Header Array file kept despite the above errors."
@@ -234,14 +235,14 @@ void CLNWHF(i4 unit, std::string_view status, Chars err) {
       return;
     }
     if (policy_err.is_error()) {
-      err = policy_err;
+      err = policy_err.view();
       PERET(kName);
       return;
     }
     CLSEQ(unit, status, local);
   }
   if (local.is_error()) {
-    err = local;
+    err = local.view();
     PERET(kName);
   }
 }

@@ -123,7 +123,7 @@ void PSFIL2(i4 unit, std::string_view header, Chars work, bool ignore_case, bool
   if (traced(kName, err)) return;
   std::string text = "E-header \"";
   text.append(header).append("\" not found");
-  err = text;
+  err = std::string_view(text);
   PERETM(kName, err);
 }
 
