@@ -88,17 +88,22 @@ void read_strings(std::string_view name, i4 unit, i4 dimarr, std::string_view di
   traced_m(name, err);
 }
 
-}  // namespace
-
-void XMPWCB(i4 unit, i4 dimarr, CharArrayRef arr, i4 start, i4 nstr, i4 lenstr, i4 mmrlch, std::string_view lead,
-            Chars err) {
-  constexpr std::string_view kName = "XMPWCB";
+// The writers' first checks: strings start .. start+nstr-1 lie in arr.
+bool strings_fit(std::string_view name, i4 dimarr, CharArrayRef arr, i4 start, i4 nstr, Chars err) {
   const i4 have = room(dimarr, arr.count());
   check_le(1, start, "E 1 110", err);
   if (!err.is_error()) check_le(start, have, "E 1 120", err);
   if (!err.is_error()) check_le(0, nstr, "E 1 130", err);
   if (!err.is_error()) check_le(i8{start} + nstr - 1, have, "E 1 140", err);
-  if (traced_m(kName, err)) return;
+  return !traced_m(name, err);
+}
+
+}  // namespace
+
+void XMPWCB(i4 unit, i4 dimarr, CharArrayRef arr, i4 start, i4 nstr, i4 lenstr, i4 mmrlch, std::string_view lead,
+            Chars err) {
+  constexpr std::string_view kName = "XMPWCB";
+  if (!strings_fit(kName, dimarr, arr, start, nstr, err)) return;
   check_le(1, lenstr, "E 1 142", err);
   if (traced(kName, err)) return;
   check_le(lenstr, static_cast<i8>(arr.len()), "E 1 145", err);
@@ -108,12 +113,7 @@ void XMPWCB(i4 unit, i4 dimarr, CharArrayRef arr, i4 start, i4 nstr, i4 lenstr, 
 
 void WR1C1B(i4 unit, i4 dimarr, CharArrayRef arr, i4 start, i4 nstr, i4 mmrlch, std::string_view lead, Chars err) {
   constexpr std::string_view kName = "WR1C1B";
-  const i4 have = room(dimarr, arr.count());
-  check_le(1, start, "E 1 110", err);
-  if (!err.is_error()) check_le(start, have, "E 1 120", err);
-  if (!err.is_error()) check_le(0, nstr, "E 1 130", err);
-  if (!err.is_error()) check_le(i8{start} + nstr - 1, have, "E 1 140", err);
-  if (traced_m(kName, err)) return;
+  if (!strings_fit(kName, dimarr, arr, start, nstr, err)) return;
   write_strings(kName, unit, arr, start, nstr, arr.len(), mmrlch, lead, err);
 }
 
@@ -182,35 +182,12 @@ void GETCVC(i4 unit, std::string_view header, CharArrayRef arr, i4 dimarr, i4 st
     say1("    substrings of an array of strings of length %i.", " ", static_cast<i4>(arr.len()), err);
     return fail(kName, "E-LENGTH ERROR IN SUBROUTINE GETCVC", err);
   }
-  if (header.size() != 4) return fail(kName, "E-UNEXPECTED HEADER LENGTH", err);
-  bool found = false;
-  PS4BFS(unit, header, found, err);
-  if (traced(kName, err)) return;
-  if (!found) {
-    say1("\n There is no header '%s' on the file.", header, 0, err);
-    return fail(kName, "E-HEADER NOT FOUND", err);
-  }
-  Text<2> dtype;
-  Text<4> stmeth;
-  i4 ndim = 0;
-  std::array<i4, 7> dims{};
-  RDR2HA(unit, dtype, stmeth, 7, ndim, dims, lname, err);
-  if (traced(kName, err)) return;
-  if (dtype == "1C") {
-    if (!(stmeth == "FULL")) return fail(kName, "E-UNEXPECTED STORAGE METHOD", err);
-  } else {
-    if (dtype == "2R" || dtype == "RL" || dtype == "RE") {
-      say("\n Expected character data, found real data", err);
-    } else if (dtype == "2I") {
-      say("\n Expected character data, found integer data", err);
-    } else {
-      say("\n Unexpected data type and storage method", err);
-    }
-    say1("  at header '%s'.", header, 0, err);
-    return fail(kName, "E-Unexpected data type and storage method", err);
-  }
-  const i4 f1 = dims[0];
-  const i4 f2 = dims[1];
+  Description d;
+  if (!find_and_describe(kName, unit, header, d, lname, err)) return;
+  if (!(d.dtype == "1C")) return fail_data_type(kName, header, "character", d.dtype, err);
+  if (!(d.stmeth == "FULL")) return fail(kName, "E-UNEXPECTED STORAGE METHOD", err);
+  const i4 f1 = d.dims[0];
+  const i4 f2 = d.dims[1];
   check_le(0, f1, "E 3 340", err);
   if (!err.is_error()) check_le(1, f2, "E 3 350", err);
   if (traced_m(kName, err)) return;

@@ -1,6 +1,10 @@
 #include "header_array/ha_support.h"
 
 #include <algorithm>
+#include <string>
+
+#include "header_array/description_record.h"
+#include "header_array/header_search.h"
 
 namespace kel::ha {
 
@@ -102,6 +106,40 @@ bool write_heading(std::string_view name, i4 unit, std::string_view header, std:
 void fail_array_size(std::string_view name, Chars err) {
   KLPGER(0, err);
   fail(name, "E-Unexpected array size", err);
+}
+
+bool find_and_describe(std::string_view name, i4 unit, std::string_view header, Description& d, Chars lname,
+                       Chars err) {
+  if (header.size() != 4) {
+    fail(name, "E-UNEXPECTED HEADER LENGTH", err);
+    return false;
+  }
+  bool found = false;
+  PS4BFS(unit, header, found, err);
+  if (traced(name, err)) return false;
+  if (!found) {
+    say1("\n There is no header '%s' on the file.", header, 0, err);
+    fail(name, "E-HEADER NOT FOUND", err);
+    return false;
+  }
+  RDR2HA(unit, d.dtype, d.stmeth, 7, d.ndim, d.dims, lname, err);
+  return !traced(name, err);
+}
+
+void fail_data_type(std::string_view name, std::string_view header, std::string_view want, std::string_view dtype,
+                    Chars err) {
+  std::string_view got;
+  if (dtype == "2R" || dtype == "RL" || dtype == "RE") got = "real";
+  if (dtype == "2I") got = "integer";
+  if (dtype == "1C") got = "character";
+  if (got.empty()) {
+    say("\n Unexpected data type and storage method", err);
+  } else {
+    const std::string line = "\n Expected " + std::string(want) + " data, found " + std::string(got) + " data";
+    say(line, err);
+  }
+  say1("  at header '%s'.", header, 0, err);
+  fail(name, "E-Unexpected data type and storage method", err);
 }
 
 bool same_ignoring_case(std::string_view a, std::string_view b, Chars err) {

@@ -3,6 +3,7 @@
 // in 64 bits so that a damaged file cannot make a product wrap around.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -102,6 +103,27 @@ inline bool matrix_fits(i4 dim1, i4 dim2, std::size_t have) {
 }
 // The internal-error notice, "E-Unexpected array size" and the trace line.
 void fail_array_size(std::string_view name, Chars err);
+
+// What a description record says of an array.
+struct Description {
+  Text<2> dtype;
+  Text<4> stmeth;
+  i4 ndim = 0;
+  std::array<i4, 7> dims{};
+};
+
+// The whole-array readers' way to an array: a header of 4 characters
+// ("E-UNEXPECTED HEADER LENGTH"), the search (PS4BFS; "There is no header
+// '...' on the file." and "E-HEADER NOT FOUND"), then the description record
+// (RDR2HA, the long name into lname). False after a failure, traced with name.
+bool find_and_describe(std::string_view name, i4 unit, std::string_view header, Description& d, Chars lname,
+                       Chars err);
+
+// A reader that expects data of kind want ("character" or "integer") has
+// found data type dtype: "Expected ... data, found ... data" and "at header
+// '...'", then "E-Unexpected data type and storage method", traced with name.
+void fail_data_type(std::string_view name, std::string_view header, std::string_view want, std::string_view dtype,
+                    Chars err);
 
 // The echo line of a whole-array reader or writer (KLTO2 with the header and
 // a blank), unless the header begins "XX" in either case or the echo is off.

@@ -129,26 +129,14 @@ void PSFIL2(i4 unit, std::string_view header, Chars work, bool ignore_case, bool
 
 void HAHMD1(i4 unit, std::string_view header, i4& nitems, Chars err) {
   constexpr std::string_view kName = "HAHMD1";
-  if (header.size() != 4) return fail(kName, "E-UNEXPECTED HEADER LENGTH", err);
-  bool found = false;
-  PS4BFS(unit, header, found, err);
-  if (traced(kName, err)) return;
-  if (!found) {
-    say1("\n There is no header '%s' on the file.", header, 0, err);
-    return fail(kName, "E-HEADER NOT FOUND", err);
-  }
-  Text<2> dtype;
-  Text<4> stmeth;
+  Description d;
   Text<70> lname;
-  i4 ndim = 0;
-  std::array<i4, 7> dims{};
-  RDR2HA(unit, dtype, stmeth, 7, ndim, dims, lname, err);
-  if (traced(kName, err)) return;
-  i8 items = dims[0];
-  if (!(dtype == "1C")) {
+  if (!find_and_describe(kName, unit, header, d, lname, err)) return;
+  i8 items = d.dims[0];
+  if (!(d.dtype == "1C")) {
     items = 1;
-    for (i4 i = 0; i < ndim; ++i) {
-      items *= dims[static_cast<std::size_t>(i)];
+    for (i4 i = 0; i < d.ndim; ++i) {
+      items *= d.dims[static_cast<std::size_t>(i)];
       if (items != sat4(items)) return fail(kName, "E-UNEXPECTED SIZE OF DATA", err);
     }
   }

@@ -116,46 +116,22 @@ void read_matrix(std::string_view name, i4 unit, i4 dim1, i4 dim2, std::span<T> 
   read_blocks(name, unit, mat, MatrixTarget{dim1, dim2, row1, col1}, nrows, ncols, lead, leadrd, err);
 }
 
-// Steps 2 to 6 of the whole-array readers: header, search, description
+// How GETISC and GETIVN reach their array: header, search, description
 // record, data type "2I", storage "FULL". Gives the file's rows and columns.
 bool find_integer_matrix(std::string_view name, i4 unit, std::string_view header, i4& rows, i4& cols, Chars lname,
                          Chars err) {
-  if (header.size() != 4) {
-    fail(name, "E-UNEXPECTED HEADER LENGTH", err);
+  Description d;
+  if (!find_and_describe(name, unit, header, d, lname, err)) return false;
+  if (!(d.dtype == "2I")) {
+    fail_data_type(name, header, "integer", d.dtype, err);
     return false;
   }
-  bool found = false;
-  PS4BFS(unit, header, found, err);
-  if (traced(name, err)) return false;
-  if (!found) {
-    say1("\n There is no header '%s' on the file.", header, 0, err);
-    fail(name, "E-HEADER NOT FOUND", err);
-    return false;
-  }
-  Text<2> dtype;
-  Text<4> stmeth;
-  i4 ndim = 0;
-  std::array<i4, 7> dims{};
-  RDR2HA(unit, dtype, stmeth, 7, ndim, dims, lname, err);
-  if (traced(name, err)) return false;
-  if (!(dtype == "2I")) {
-    if (dtype == "2R" || dtype == "RL" || dtype == "RE") {
-      say("\n Expected integer data, found real data", err);
-    } else if (dtype == "1C") {
-      say("\n Expected integer data, found character data", err);
-    } else {
-      say("\n Unexpected data type and storage method", err);
-    }
-    say1("  at header '%s'.", header, 0, err);
-    fail(name, "E-Unexpected data type and storage method", err);
-    return false;
-  }
-  if (!(stmeth == "FULL")) {
+  if (!(d.stmeth == "FULL")) {
     fail(name, "E-UNEXPECTED STORAGE METHOD", err);
     return false;
   }
-  rows = dims[0];
-  cols = dims[1];
+  rows = d.dims[0];
+  cols = d.dims[1];
   return true;
 }
 
