@@ -39,7 +39,10 @@ class RecordWriter {
   i4 finish();
 
  private:
+  void append(const void* data, std::size_t n);
+  void append_words(const void* words, std::size_t n);  // 4-byte values, little-endian
   i4 unit_;
+  i4 status_ = 0;
   bool done_ = false;
 };
 
@@ -75,12 +78,14 @@ class RecordReader {
   std::size_t pos_ = 0;
 };
 
-// Reads and discards the next unformatted record.
+// Reads and discards the next unformatted record (only its length markers are read).
 i4 skip_record(i4 unit);
 
 // Direct access: record n (from 1) of the unit's fixed record length. A
 // record shorter than the length is padded (blanks for formatted, zero bytes
-// for unformatted); reading a record beyond the file gives kNoSuchRecord.
+// for unformatted); a longer one is kRecordTooLong. Reading a record beyond
+// the file (or record 0) gives kNoSuchRecord, more bytes than the record
+// length kRecordTooShort.
 i4 write_direct(i4 unit, i4 record, const void* data, std::size_t n);
 i4 read_direct(i4 unit, i4 record, void* data, std::size_t n);
 

@@ -1,0 +1,500 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/fault.h"
+#include "platform/fixed_text.h"
+#include "platform/status.h"
+#include "platform/unit_io.h"
+
+namespace kel::rt {
+namespace detail {
+namespace {
+
+std::array<Unit, kMaxUnit + 1>& table() {
+  static std::array<Unit, kMaxUnit + 1> units;
+  return units;
+}
+
+bool is_standard_unit(i4 unit) { return unit == kStdErr || unit == kStdIn || unit == kStdOut; }
+
+int standard_fd(i4 unit) { return unit == kStdIn ? 0 : unit == kStdOut ? 1 : 2; }
+
+std::string_view standard_name(i4 unit) {
+  return unit == kStdIn ? "stdin" : unit == kStdOut ? "stdout" : "stderr";
+}
+
+// The terminal's redirection for tests: descriptors that replace 0 and 1.
+struct Redirect {
+  int in = -1;
+  int out = -1;
+  std::string in_name, out_name;
+};
+Redirect& redirect() {
+  static Redirect r;
+  return r;
+}
+
+void connect_standard(i4 unit) {
+  Unit& u = table()[static_cast<std::size_t>(unit)];
+  u = Unit();
+  u.connected = true;
+  u.preconnected = true;
+  u.in_order = true;
+  u.fd = standard_fd(unit);
+  u.name = std::string(standard_name(unit));
+  u.options.form = Form::Formatted;
+  u.options.action = unit == kStdIn ? Action::Read : Action::ReadWrite;
+  const Redirect& r = redirect();
+  if (unit == kStdIn && r.in >= 0) {
+    u.fd = r.in;
+    u.name = r.in_name;
+  } else if (unit == kStdOut && r.out >= 0) {
+    u.fd = r.out;
+    u.name = r.out_name;
+  }
+}
+
+void ensure_standard_units() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (i4 unit : {kStdErr, kStdIn, kStdOut}) connect_standard(unit);
+}
+
+// Whole-buffer system calls, repeated over interruptions and short transfers.
+i4 sys_read(const Unit& u, std::int64_t off, std::byte* dst, std::size_t n, std::size_t& got, bool once) {
+  got = 0;
+  while (got < n) {
+    const ssize_t r = u.in_order ? ::read(u.fd, dst + got, n - got)
+                                 : ::pread(u.fd, dst + got, n - got, static_cast<off_t>(off + static_cast<std::int64_t>(got)));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+    if (once) break;  // a terminal gives one line at a time: take what is there
+  }
+  return kOk;
+}
+
+i4 sys_write(const Unit& u, std::int64_t off, const std::byte* src, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t r = u.in_order ? ::write(u.fd, src + done, n - done)
+                                 : ::pwrite(u.fd, src + done, n - done, static_cast<off_t>(off + static_cast<std::int64_t>(done)));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (r == 0) return EIO;
+    done += static_cast<std::size_t>(r);
+  }
+  return kOk;
+}
+
+void ensure_buffer(Unit& u) {
+  if (u.buf.size() != kBlock) u.buf.resize(kBlock);
+}
+
+// Fills the buffer from off on, keeping the bytes from off that it already holds.
+i4 refill(Unit& u, std::int64_t off, std::size_t want) {
+  ensure_buffer(u);
+  std::size_t keep = 0;
+  if (u.mode == Unit::Mode::Reading && off >= u.base && off < u.base + static_cast<std::int64_t>(u.len)) {
+    const std::size_t from = static_cast<std::size_t>(off - u.base);
+    keep = u.len - from;
+    if (from > 0) std::memmove(u.buf.data(), u.buf.data() + from, keep);
+  }
+  u.mode = Unit::Mode::Reading;
+  u.base = off;
+  u.len = keep;
+  // Records taken by number are seldom neighbours: read less ahead for them.
+  const std::size_t ahead = u.options.access == Access::Direct ? std::max(want, kBlock / 8) : kBlock;
+  while (u.len < want) {
+    std::size_t got = 0;
+    const i4 st = sys_read(u, off + static_cast<std::int64_t>(u.len), u.buf.data() + u.len, ahead - std::min(ahead, u.len), got, u.in_order);
+    if (st != kOk) return st;
+    if (got == 0) break;
+    u.len += got;
+  }
+  return kOk;
+}
+
+}  // namespace
+
+Unit* find_unit(i4 unit, i4& status) {
+  if (unit < 0 || unit > kMaxUnit) {
+    status = kBadUnit;
+    return nullptr;
+  }
+  ensure_standard_units();
+  Unit& u = table()[static_cast<std::size_t>(unit)];
+  if (!u.connected) {
+    status = kNotConnected;
+    return nullptr;
+  }
+  status = kOk;
+  return &u;
+}
+
+i4 flush_buffer(Unit& u) {
+  i4 st = kOk;
+  if (u.mode == Unit::Mode::Writing && u.len > 0) st = sys_write(u, u.base, u.buf.data(), u.len);
+  u.mode = Unit::Mode::Idle;
+  u.len = 0;
+  return st;
+}
+
+i4 readable(Unit& u, std::int64_t off, std::size_t want, std::span<const std::byte>& out) {
+  out = {};
+  if (u.mode == Unit::Mode::Writing) {
+    if (const i4 st = flush_buffer(u); st != kOk) return st;
+  }
+  if (want == 0) want = 1;
+  if (want > kBlock) want = kBlock;
+  const std::int64_t end = u.base + static_cast<std::int64_t>(u.len);
+  const bool inside = u.mode == Unit::Mode::Reading && off >= u.base && off < end;
+  if (!inside || static_cast<std::size_t>(end - off) < want) {
+    if (const i4 st = refill(u, off, want); st != kOk) return st;
+  }
+  const std::size_t from = static_cast<std::size_t>(off - u.base);
+  if (u.mode == Unit::Mode::Reading && off >= u.base && from < u.len) out = {u.buf.data() + from, u.len - from};
+  return kOk;
+}
+
+i4 read_at(Unit& u, std::int64_t off, void* dst, std::size_t n, std::size_t& got) {
+  auto* out = static_cast<std::byte*>(dst);
+  got = 0;
+  while (got < n) {
+    const std::size_t left = n - got;
+    const std::int64_t at = off + static_cast<std::int64_t>(got);
+    const bool buffered = u.mode == Unit::Mode::Reading && at >= u.base && at < u.base + static_cast<std::int64_t>(u.len);
+    if (!buffered && left >= kBlock && !u.in_order) {
+      // A large piece goes straight to its destination.
+      if (const i4 st = flush_buffer(u); st != kOk) return st;
+      std::size_t direct = 0;
+      if (const i4 st = sys_read(u, at, out + got, left, direct, false); st != kOk) return st;
+      got += direct;
+      return kOk;
+    }
+    std::span<const std::byte> have;
+    if (const i4 st = readable(u, at, 1, have); st != kOk) return st;
+    if (have.empty()) return kOk;
+    const std::size_t take = std::min(left, have.size());
+    std::memcpy(out + got, have.data(), take);
+    got += take;
+  }
+  return kOk;
+}
+
+i4 write_at(Unit& u, std::int64_t off, const void* src, std::size_t n) {
+  const auto* in = static_cast<const std::byte*>(src);
+  if (u.mode == Unit::Mode::Reading) {
+    u.mode = Unit::Mode::Idle;
+    u.len = 0;
+  }
+  const bool follows = u.mode == Unit::Mode::Writing && off == u.base + static_cast<std::int64_t>(u.len);
+  if (!follows || u.len + n > kBlock) {
+    if (const i4 st = flush_buffer(u); st != kOk) return st;
+  }
+  if (n >= kBlock) {
+    if (const i4 st = sys_write(u, off, in, n); st != kOk) return st;
+  } else if (n > 0) {
+    ensure_buffer(u);
+    if (u.mode != Unit::Mode::Writing) {
+      u.mode = Unit::Mode::Writing;
+      u.base = off;
+      u.len = 0;
+    }
+    std::memcpy(u.buf.data() + u.len, in, n);
+    u.len += n;
+  }
+  u.size = std::max(u.size, off + static_cast<std::int64_t>(n));
+  return kOk;
+}
+
+i4 truncate_at(Unit& u, std::int64_t off) {
+  if (u.in_order) return kOk;
+  if (const i4 st = flush_buffer(u); st != kOk) return st;
+  while (::ftruncate(u.fd, static_cast<off_t>(off)) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  u.size = off;
+  return kOk;
+}
+
+i4 prepare_sequential_write(Unit& u) {
+  if (u.options.action == Action::Read) return kWrongAccess;
+  if (u.open_line && u.pos == u.size) {
+    // The last line read had no line feed: end it before the next one.
+    u.open_line = false;
+    const char lf = '\n';
+    if (const i4 st = write_at(u, u.pos, &lf, 1); st != kOk) return st;
+    ++u.pos;
+  }
+  u.open_line = false;
+  u.at_eof = false;
+  if (!u.in_order && u.pos < u.size) return truncate_at(u, u.pos);
+  return kOk;
+}
+
+void before_read(const Unit& u) {
+  if (!u.preconnected) return;
+  i4 st = kOk;
+  if (Unit* out = find_unit(kStdOut, st); out != nullptr && out != &u) flush_buffer(*out);
+}
+
+i4 after_write(Unit& u) {
+  if (!u.preconnected || u.fd != 2) return kOk;
+  // Standard error goes out at once, after what standard output holds, so
+  // that both keep their order on a shared terminal or file.
+  i4 st = kOk;
+  if (Unit* out = find_unit(kStdOut, st); out != nullptr && out != &u) flush_buffer(*out);
+  return flush_buffer(u);
+}
+
+namespace {
+
+bool identity(std::string_view name, dev_t& dev, ino_t& ino) {
+  struct stat st;
+  if (::stat(std::string(trimmed(name)).c_str(), &st) != 0) return false;
+  dev = st.st_dev;
+  ino = st.st_ino;
+  return true;
+}
+
+// The unit (other than skip) connected to the file with that identity, or -1.
+i4 unit_with_identity(dev_t dev, ino_t ino, i4 skip) {
+  ensure_standard_units();
+  for (i4 n = 0; n <= kMaxUnit; ++n) {
+    const Unit& u = table()[static_cast<std::size_t>(n)];
+    if (n == skip || !u.connected || u.preconnected) continue;
+    if (u.dev == dev && u.ino == ino) return n;
+  }
+  return -1;
+}
+
+i4 disconnect(i4 unit, Unit& u, bool remove) {
+  i4 st = flush_buffer(u);
+  if (u.preconnected) return st;
+  if (::close(u.fd) != 0 && st == kOk) st = errno;
+  if (remove && ::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
+  if (is_standard_unit(unit)) {
+    connect_standard(unit);
+  } else {
+    u = Unit();
+  }
+  return st;
+}
+
+int open_flags(const OpenOptions& o, i4& status) {
+  status = kOk;
+  int flags = O_CLOEXEC;
+  flags |= o.action == Action::Read ? O_RDONLY : O_RDWR;
+  switch (o.status) {
+    case OpenStatus::Old:
+      break;
+    case OpenStatus::New:
+      flags |= O_CREAT | O_EXCL;
+      break;
+    case OpenStatus::Unknown:
+      flags |= O_CREAT;
+      break;
+    case OpenStatus::Replace:
+      flags |= O_CREAT | O_TRUNC;
+      break;
+  }
+  if (o.action == Action::Read && (o.status == OpenStatus::New || o.status == OpenStatus::Replace)) status = kWrongAccess;
+  if (o.access == Access::Direct && o.recl <= 0) status = kWrongAccess;
+  return flags;
+}
+
+}  // namespace
+}  // namespace detail
+
+using detail::Unit;
+
+i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
+  if (unit < 0 || unit > kMaxUnit) return kBadUnit;
+  detail::ensure_standard_units();
+  i4 st = kOk;
+  if (fault_hit(FaultOp::Open, unit, st)) return st;
+  const int flags = detail::open_flags(options, st);
+  if (st != kOk) return st;
+  const std::string path(trimmed(name));
+  if (path.empty()) return ENOENT;
+
+  dev_t dev = 0;
+  ino_t ino = 0;
+  const bool exists = detail::identity(path, dev, ino);
+  if (exists && detail::unit_with_identity(dev, ino, unit) >= 0) return kAlreadyConnected;
+  if (options.status == OpenStatus::Old && !exists) return kNoFile;
+  if (options.status == OpenStatus::New && exists) return kFileExists;
+
+  Unit& u = detail::table()[static_cast<std::size_t>(unit)];
+  // A unit still connected is closed first; a failure of that close belongs to the old file.
+  if (u.connected) detail::disconnect(unit, u, false);
+
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno == EEXIST ? kFileExists : errno;
+  struct stat sb;
+  if (::fstat(fd, &sb) != 0 || S_ISDIR(sb.st_mode)) {
+    const i4 err = S_ISDIR(sb.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return err;
+  }
+  u = Unit();
+  u.connected = true;
+  u.fd = fd;
+  u.name = path;
+  u.options = options;
+  u.dev = sb.st_dev;
+  u.ino = sb.st_ino;
+  u.size = S_ISREG(sb.st_mode) ? static_cast<std::int64_t>(sb.st_size) : 0;
+  u.in_order = !S_ISREG(sb.st_mode);  // pipes and devices are taken in order
+  return kOk;
+}
+
+i4 close(i4 unit, bool remove) {
+  i4 st = kOk;
+  Unit* u = detail::find_unit(unit, st);
+  if (u == nullptr) return st == kNotConnected ? kOk : st;
+  i4 injected = kOk;
+  if (fault_hit(FaultOp::Close, unit, injected)) {
+    // The file is let go but kept, as after any failed close.
+    detail::disconnect(unit, *u, false);
+    return injected;
+  }
+  return detail::disconnect(unit, *u, remove && !u->preconnected);
+}
+
+i4 rewind(i4 unit) {
+  i4 st = kOk;
+  Unit* u = detail::find_unit(unit, st);
+  if (u == nullptr) return st;
+  if (fault_hit(FaultOp::Rewind, unit, st)) return st;
+  if (u->preconnected) return detail::flush_buffer(*u);
+  if (u->in_order) return ESPIPE;
+  st = detail::flush_buffer(*u);
+  u->pos = 0;
+  u->at_eof = false;
+  u->open_line = false;
+  return st;
+}
+
+i4 endfile(i4 unit) {
+  i4 st = kOk;
+  Unit* u = detail::find_unit(unit, st);
+  if (u == nullptr) return st;
+  if (fault_hit(FaultOp::Endfile, unit, st)) return st;
+  if (u->options.action == Action::Read || u->options.access == Access::Direct) return kWrongAccess;
+  if (u->in_order) return detail::flush_buffer(*u);
+  u->at_eof = false;
+  u->open_line = false;
+  return detail::truncate_at(*u, u->pos);
+}
+
+i4 flush(i4 unit) {
+  i4 st = kOk;
+  Unit* u = detail::find_unit(unit, st);
+  if (u == nullptr) return st;
+  if (u->mode != Unit::Mode::Writing) return kOk;
+  return detail::flush_buffer(*u);
+}
+
+void close_all() {
+  detail::ensure_standard_units();
+  for (i4 n = 0; n <= kMaxUnit; ++n) {
+    Unit& u = detail::table()[static_cast<std::size_t>(n)];
+    if (u.connected) detail::disconnect(n, u, false);
+  }
+}
+
+bool is_connected(i4 unit) {
+  i4 st = kOk;
+  return detail::find_unit(unit, st) != nullptr;
+}
+
+bool unit_name(i4 unit, std::string& name) {
+  i4 st = kOk;
+  const Unit* u = detail::find_unit(unit, st);
+  if (u == nullptr) return false;
+  name = u->name;
+  return true;
+}
+
+bool file_exists(std::string_view name) {
+  struct stat st;
+  const std::string path(trimmed(name));
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+i4 unit_of_file(std::string_view name) {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  if (!detail::identity(name, dev, ino)) return -1;
+  return detail::unit_with_identity(dev, ino, -1);
+}
+
+bool same_file(std::string_view a, std::string_view b) {
+  dev_t da = 0, db = 0;
+  ino_t ia = 0, ib = 0;
+  return detail::identity(a, da, ia) && detail::identity(b, db, ib) && da == db && ia == ib;
+}
+
+i4 remove_file(std::string_view name) {
+  const std::string path(trimmed(name));
+  if (path.empty()) return ENOENT;
+  return ::unlink(path.c_str()) == 0 ? kOk : errno;
+}
+
+std::int64_t unit_file_size(i4 unit) {
+  i4 st = kOk;
+  const Unit* u = detail::find_unit(unit, st);
+  if (u == nullptr || u->in_order) return -1;
+  return u->size;
+}
+
+void redirect_terminal(std::string_view input_path, std::string_view output_path) {
+  detail::ensure_standard_units();
+  auto& r = detail::redirect();
+  auto& units = detail::table();
+  detail::flush_buffer(units[kStdOut]);
+  if (r.in >= 0) ::close(r.in);
+  if (r.out >= 0) ::close(r.out);
+  r = detail::Redirect();
+  if (!input_path.empty()) {
+    r.in = ::open(std::string(input_path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (r.in >= 0) r.in_name = std::string(input_path);
+  }
+  if (!output_path.empty()) {
+    r.out = ::open(std::string(output_path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (r.out >= 0) r.out_name = std::string(output_path);
+  }
+  for (i4 unit : {kStdIn, kStdOut}) {
+    Unit& u = units[static_cast<std::size_t>(unit)];
+    if (u.preconnected || !u.connected) detail::connect_standard(unit);
+  }
+}
+
+void reset_units() {
+  detail::ensure_standard_units();
+  for (i4 n = 0; n <= kMaxUnit; ++n) {
+    Unit& u = detail::table()[static_cast<std::size_t>(n)];
+    if (u.connected && !u.preconnected) detail::disconnect(n, u, false);
+  }
+  detail::flush_buffer(detail::table()[kStdOut]);
+}
+
+}  // namespace kel::rt

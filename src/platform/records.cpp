@@ -1,0 +1,445 @@
+#include "platform/records.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "platform/status.h"
+#include "platform/unit_io.h"
+
+namespace kel::rt {
+
+using detail::Unit;
+
+namespace {
+
+constexpr std::size_t kMarker = 4;  // one record length marker
+
+std::uint32_t load_le32(const std::byte* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void store_le32(std::byte* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::byte>(v >> (8 * i));
+}
+
+// Copies n 4-byte values between memory and the little-endian file layout.
+void copy_words(void* dst, const void* src, std::size_t n) {
+  std::memcpy(dst, src, n * 4);
+  if constexpr (std::endian::native == std::endian::big) {
+    auto* b = static_cast<std::byte*>(dst);
+    for (std::size_t i = 0; i < n; ++i, b += 4) {
+      std::swap(b[0], b[3]);
+      std::swap(b[1], b[2]);
+    }
+  }
+}
+
+bool unformatted_sequential(const Unit& u) {
+  return u.options.form == Form::Unformatted && u.options.access == Access::Sequential;
+}
+
+bool formatted_lines(const Unit& u) {
+  return u.options.form == Form::Formatted && u.options.access != Access::Direct;
+}
+
+// The unit for an operation of kind op: connected, not failed by a test, and
+// passing the check of its kind.
+template <class Check>
+Unit* unit_for(i4 unit, FaultOp op, Check ok, i4& status) {
+  Unit* u = detail::find_unit(unit, status);
+  if (u == nullptr) return nullptr;
+  if (fault_hit(op, unit, status)) return nullptr;
+  if (!ok(*u)) {
+    status = kWrongAccess;
+    return nullptr;
+  }
+  if (op == FaultOp::Write && u->options.action == Action::Read) {
+    status = kWrongAccess;
+    return nullptr;
+  }
+  return u;
+}
+
+// Grows the unit's record buffer to n bytes; kNoMemory when it cannot.
+i4 size_record(Unit& u, std::size_t n) {
+  try {
+    u.record.resize(n);
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  } catch (const std::length_error&) {
+    return kNoMemory;
+  }
+  return kOk;
+}
+
+// Reads the record that starts at the unit's position. With load, its bytes
+// are given in data (in the unit's buffer or record store); without, only
+// the length markers are read. The position moves past the record only when
+// it is whole.
+i4 next_record(Unit& u, bool load, const std::byte*& data, std::size_t& size) {
+  data = nullptr;
+  size = 0;
+  detail::before_read(u);
+  std::span<const std::byte> have;
+  if (const i4 st = detail::readable(u, u.pos, 2 * kMarker, have); st != kOk) return st;
+  if (have.empty()) {
+    u.at_eof = true;
+    return kEndOfFile;
+  }
+  if (have.size() < kMarker) return kBadFraming;
+  const std::uint32_t len = load_le32(have.data());
+  const std::int64_t total = static_cast<std::int64_t>(len) + 2 * kMarker;
+  // A length the rest of the file cannot hold is damage, not a reason to allocate.
+  if (!u.in_order && u.pos + total > u.size) return kBadFraming;
+
+  std::byte trailer[kMarker];
+  if (load && (len + 2 * kMarker <= detail::kBlock)) {
+    if (const i4 st = detail::readable(u, u.pos, static_cast<std::size_t>(total), have); st != kOk) return st;
+    if (have.size() < static_cast<std::size_t>(total)) return kBadFraming;
+    data = have.data() + kMarker;
+    std::memcpy(trailer, have.data() + kMarker + len, kMarker);
+  } else {
+    std::size_t got = 0;
+    if (load) {
+      // Grown as the bytes arrive, so that a pipe's damaged length costs no more than its data.
+      std::size_t filled = 0;
+      while (filled < len) {
+        const std::size_t step = std::min<std::size_t>(len - filled, std::size_t{1} << 24);
+        if (const i4 st = size_record(u, filled + step); st != kOk) return st;
+        const std::int64_t at = u.pos + static_cast<std::int64_t>(kMarker + filled);
+        if (const i4 st = detail::read_at(u, at, u.record.data() + filled, step, got); st != kOk) return st;
+        if (got < step) return kBadFraming;
+        filled += step;
+      }
+      data = u.record.data();
+    } else if (u.in_order) {
+      return kWrongAccess;  // skipping needs positioning
+    }
+    const std::int64_t at = u.pos + static_cast<std::int64_t>(kMarker + len);
+    if (const i4 st = detail::read_at(u, at, trailer, kMarker, got); st != kOk) return st;
+    if (got < kMarker) return kBadFraming;
+  }
+  if (load_le32(trailer) != len) return kBadFraming;
+  u.pos += total;
+  u.at_eof = false;
+  size = len;
+  return kOk;
+}
+
+// The buffered bytes [end - want, end) of the file; shorter only near its start.
+i4 readable_before(Unit& u, std::int64_t end, std::size_t want, std::span<const std::byte>& out) {
+  const std::int64_t start = std::max<std::int64_t>(0, end - static_cast<std::int64_t>(want));
+  const bool held = u.mode == Unit::Mode::Reading && start >= u.base && end <= u.base + static_cast<std::int64_t>(u.len);
+  std::int64_t from = start;
+  if (!held) from = std::max<std::int64_t>(0, end - static_cast<std::int64_t>(detail::kBlock / 2));
+  std::span<const std::byte> have;
+  if (const i4 st = detail::readable(u, from, static_cast<std::size_t>(end - from), have); st != kOk) return st;
+  const std::size_t skip = static_cast<std::size_t>(start - from);
+  const std::size_t n = static_cast<std::size_t>(end - start);
+  if (have.size() < skip + n) return kBadFraming;
+  out = have.subspan(skip, n);
+  return kOk;
+}
+
+i4 backspace_record(Unit& u) {
+  if (u.pos < static_cast<std::int64_t>(2 * kMarker)) return kBadFraming;
+  std::span<const std::byte> have;
+  if (const i4 st = readable_before(u, u.pos, kMarker, have); st != kOk) return st;
+  const std::int64_t total = static_cast<std::int64_t>(load_le32(have.data())) + 2 * kMarker;
+  if (total > u.pos) return kBadFraming;
+  const std::int64_t start = u.pos - total;
+  if (const i4 st = readable_before(u, start + static_cast<std::int64_t>(kMarker), kMarker, have); st != kOk) return st;
+  if (static_cast<std::int64_t>(load_le32(have.data())) + 2 * static_cast<std::int64_t>(kMarker) != total) return kBadFraming;
+  u.pos = start;
+  return kOk;
+}
+
+i4 backspace_line(Unit& u) {
+  std::int64_t end = u.pos;
+  std::span<const std::byte> have;
+  if (const i4 st = readable_before(u, end, 1, have); st != kOk) return st;
+  if (have[0] == std::byte{'\n'}) --end;  // the line feed of the line to step back over
+  while (end > 0) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(end, 8192));
+    if (const i4 st = readable_before(u, end, want, have); st != kOk) return st;
+    const void* lf = nullptr;
+    for (std::size_t i = have.size(); i > 0; --i) {
+      if (have[i - 1] == std::byte{'\n'}) {
+        lf = &have[i - 1];
+        break;
+      }
+    }
+    if (lf != nullptr) {
+      end -= static_cast<std::int64_t>(have.data() + have.size() - static_cast<const std::byte*>(lf)) - 1;
+      break;
+    }
+    end -= static_cast<std::int64_t>(have.size());
+  }
+  u.pos = end;
+  return kOk;
+}
+
+}  // namespace
+
+// ---- unformatted sequential records ----
+
+RecordWriter::RecordWriter(i4 unit) : unit_(unit) {
+  Unit* u = detail::find_unit(unit, status_);
+  if (u != nullptr) u->record.clear();
+}
+
+RecordWriter::~RecordWriter() = default;
+
+void RecordWriter::append(const void* data, std::size_t n) {
+  if (status_ != kOk || done_) return;
+  Unit* u = detail::find_unit(unit_, status_);
+  if (u == nullptr) return;
+  const std::size_t at = u->record.size();
+  if ((status_ = size_record(*u, at + n)) != kOk) return;
+  if (n > 0) std::memcpy(u->record.data() + at, data, n);
+}
+
+void RecordWriter::append_words(const void* words, std::size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    append(words, n * 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      std::byte b[4];
+      copy_words(b, static_cast<const std::byte*>(words) + 4 * i, 1);
+      append(b, 4);
+    }
+  }
+}
+
+RecordWriter& RecordWriter::put_int(i4 v) { return put_ints(std::span<const i4>(&v, 1)); }
+RecordWriter& RecordWriter::put_real(float v) { return put_reals(std::span<const float>(&v, 1)); }
+RecordWriter& RecordWriter::put_text(std::string_view s) {
+  append(s.data(), s.size());
+  return *this;
+}
+
+RecordWriter& RecordWriter::put_ints(std::span<const i4> v) {
+  append_words(v.data(), v.size());
+  return *this;
+}
+
+RecordWriter& RecordWriter::put_reals(std::span<const float> v) {
+  append_words(v.data(), v.size());
+  return *this;
+}
+
+RecordWriter& RecordWriter::put_bytes(const void* data, std::size_t n) {
+  append(data, n);
+  return *this;
+}
+
+i4 RecordWriter::finish() {
+  if (done_) return status_;
+  done_ = true;
+  if (status_ != kOk) return status_;
+  i4 st = kOk;
+  Unit* u = unit_for(unit_, FaultOp::Write, unformatted_sequential, st);
+  if (u == nullptr) return status_ = st;
+  const std::size_t len = u->record.size();
+  if (len > static_cast<std::size_t>(std::numeric_limits<i4>::max())) return status_ = kRecordTooLong;
+  if ((st = detail::prepare_sequential_write(*u)) != kOk) return status_ = st;
+  std::byte marker[kMarker];
+  store_le32(marker, static_cast<std::uint32_t>(len));
+  std::int64_t at = u->pos;
+  if ((st = detail::write_at(*u, at, marker, kMarker)) != kOk) return status_ = st;
+  at += kMarker;
+  if ((st = detail::write_at(*u, at, u->record.data(), len)) != kOk) return status_ = st;
+  at += static_cast<std::int64_t>(len);
+  if ((st = detail::write_at(*u, at, marker, kMarker)) != kOk) return status_ = st;
+  u->pos = at + static_cast<std::int64_t>(kMarker);
+  return status_ = kOk;
+}
+
+RecordReader::RecordReader(i4 unit) : unit_(unit) {
+  Unit* u = unit_for(unit, FaultOp::Read, unformatted_sequential, status_);
+  if (u == nullptr) return;
+  status_ = next_record(*u, true, data_, size_);
+}
+
+bool RecordReader::take(void* out, std::size_t n) {
+  if (status_ != kOk) return false;
+  if (n > remaining()) {
+    status_ = kRecordTooShort;
+    return false;
+  }
+  if (n > 0) std::memcpy(out, data_ + pos_, n);
+  pos_ += n;
+  return true;
+}
+
+bool RecordReader::get_int(i4& v) { return get_ints(std::span<i4>(&v, 1)); }
+bool RecordReader::get_real(float& v) { return get_reals(std::span<float>(&v, 1)); }
+bool RecordReader::get_text(Chars s) { return take(s.data(), s.size()); }
+
+bool RecordReader::get_ints(std::span<i4> v) {
+  if (!take(v.data(), v.size_bytes())) return false;
+  if constexpr (std::endian::native == std::endian::big) copy_words(v.data(), v.data(), v.size());
+  return true;
+}
+
+bool RecordReader::get_reals(std::span<float> v) {
+  if (!take(v.data(), v.size_bytes())) return false;
+  if constexpr (std::endian::native == std::endian::big) copy_words(v.data(), v.data(), v.size());
+  return true;
+}
+
+bool RecordReader::get_bytes(void* data, std::size_t n) { return take(data, n); }
+
+bool RecordReader::skip(std::size_t n) {
+  if (status_ != kOk) return false;
+  if (n > remaining()) {
+    status_ = kRecordTooShort;
+    return false;
+  }
+  pos_ += n;
+  return true;
+}
+
+std::span<const std::byte> RecordReader::rest() const {
+  if (data_ == nullptr) return {};
+  return {data_ + pos_, size_ - pos_};
+}
+
+i4 skip_record(i4 unit) {
+  i4 st = kOk;
+  Unit* u = unit_for(unit, FaultOp::Read, unformatted_sequential, st);
+  if (u == nullptr) return st;
+  const std::byte* data = nullptr;
+  std::size_t size = 0;
+  return next_record(*u, u->in_order, data, size);
+}
+
+i4 backspace(i4 unit) {
+  i4 st = kOk;
+  Unit* u = unit_for(unit, FaultOp::Backspace, [](const Unit& x) { return x.options.access == Access::Sequential; }, st);
+  if (u == nullptr) return st;
+  if (u->in_order) return u->preconnected ? kOk : ESPIPE;
+  u->open_line = false;
+  if (u->at_eof) {
+    // After the end was met the file stays positioned after its last record.
+    u->at_eof = false;
+    return kOk;
+  }
+  if (u->pos == 0) return kOk;
+  return u->options.form == Form::Unformatted ? backspace_record(*u) : backspace_line(*u);
+}
+
+// ---- direct access ----
+
+i4 write_direct(i4 unit, i4 record, const void* data, std::size_t n) {
+  i4 st = kOk;
+  Unit* u = unit_for(unit, FaultOp::Write, [](const Unit& x) { return x.options.access == Access::Direct; }, st);
+  if (u == nullptr) return st;
+  if (record < 1) return kNoSuchRecord;
+  const std::size_t recl = static_cast<std::size_t>(u->options.recl);
+  if (n > recl) return kRecordTooLong;
+  if ((st = size_record(*u, recl)) != kOk) return st;
+  if (n > 0) std::memcpy(u->record.data(), data, n);
+  const std::byte pad = u->options.form == Form::Formatted ? std::byte{' '} : std::byte{0};
+  std::fill(u->record.begin() + static_cast<std::ptrdiff_t>(n), u->record.end(), pad);
+  const std::int64_t at = static_cast<std::int64_t>(record - 1) * static_cast<std::int64_t>(recl);
+  if ((st = detail::write_at(*u, at, u->record.data(), recl)) != kOk) return st;
+  u->pos = at + static_cast<std::int64_t>(recl);
+  return kOk;
+}
+
+i4 read_direct(i4 unit, i4 record, void* data, std::size_t n) {
+  i4 st = kOk;
+  Unit* u = unit_for(unit, FaultOp::Read, [](const Unit& x) { return x.options.access == Access::Direct; }, st);
+  if (u == nullptr) return st;
+  const std::int64_t recl = u->options.recl;
+  if (record < 1 || static_cast<std::int64_t>(record) * recl > u->size) return kNoSuchRecord;
+  if (n > static_cast<std::size_t>(recl)) return kRecordTooShort;
+  const std::int64_t at = static_cast<std::int64_t>(record - 1) * recl;
+  std::size_t got = 0;
+  if ((st = detail::read_at(*u, at, data, n, got)) != kOk) return st;
+  if (got < n) return kNoSuchRecord;
+  u->pos = at + recl;
+  return kOk;
+}
+
+// ---- byte streams ----
+
+i4 stream_read(i4 unit, void* data, std::size_t n, std::size_t& got) {
+  got = 0;
+  i4 st = kOk;
+  Unit* u = unit_for(unit, FaultOp::Read, [](const Unit& x) { return x.options.access == Access::Stream; }, st);
+  if (u == nullptr) return st;
+  detail::before_read(*u);
+  if ((st = detail::read_at(*u, u->pos, data, n, got)) != kOk) return st;
+  u->pos += static_cast<std::int64_t>(got);
+  return got < n ? kEndOfFile : kOk;
+}
+
+i4 stream_write(i4 unit, const void* data, std::size_t n) {
+  i4 st = kOk;
+  Unit* u = unit_for(unit, FaultOp::Write, [](const Unit& x) { return x.options.access == Access::Stream; }, st);
+  if (u == nullptr) return st;
+  if ((st = detail::write_at(*u, u->pos, data, n)) != kOk) return st;
+  u->pos += static_cast<std::int64_t>(n);
+  return detail::after_write(*u);
+}
+
+// ---- formatted lines ----
+
+i4 write_line(i4 unit, std::string_view line) {
+  i4 st = kOk;
+  Unit* u = unit_for(unit, FaultOp::Write, formatted_lines, st);
+  if (u == nullptr) return st;
+  if ((st = detail::prepare_sequential_write(*u)) != kOk) return st;
+  if ((st = detail::write_at(*u, u->pos, line.data(), line.size())) != kOk) return st;
+  u->pos += static_cast<std::int64_t>(line.size());
+  const char lf = '\n';
+  if ((st = detail::write_at(*u, u->pos, &lf, 1)) != kOk) return st;
+  u->pos += 1;
+  return detail::after_write(*u);
+}
+
+i4 read_line(i4 unit, std::string& line) {
+  line.clear();
+  i4 st = kOk;
+  Unit* u = unit_for(unit, FaultOp::Read, formatted_lines, st);
+  if (u == nullptr) return st;
+  detail::before_read(*u);
+  bool any = false;
+  for (;;) {
+    std::span<const std::byte> have;
+    if ((st = detail::readable(*u, u->pos, 1, have)) != kOk) return st;
+    if (have.empty()) {
+      if (!any) {
+        u->at_eof = true;
+        return kEndOfFile;
+      }
+      u->open_line = true;  // the last line of the file, without its line feed
+      return kOk;
+    }
+    any = true;
+    const auto* begin = reinterpret_cast<const char*>(have.data());
+    const void* lf = std::memchr(begin, '\n', have.size());
+    const std::size_t n = lf == nullptr ? have.size() : static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
+    line.append(begin, n);
+    if (lf == nullptr) {
+      u->pos += static_cast<std::int64_t>(n);
+      continue;
+    }
+    u->pos += static_cast<std::int64_t>(n) + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    u->at_eof = false;
+    return kOk;
+  }
+}
+
+}  // namespace kel::rt

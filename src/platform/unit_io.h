@@ -1,0 +1,69 @@
+// Inside of the connection table, shared by files.cpp and records.cpp only.
+//
+// Each connected unit has one block buffer. It holds either bytes read from
+// the file (the range [base, base + len)) or bytes waiting to be written at
+// base. Files are read and written with whole-block system calls at explicit
+// offsets; the standard units, which may be terminals or pipes, are read and
+// written in order and never positioned.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace kel::rt::detail {
+
+inline constexpr std::size_t kBlock = std::size_t{1} << 19;
+
+struct Unit {
+  bool connected = false;
+  bool preconnected = false;  // a standard stream (or its test redirection): the descriptor is not ours
+  bool in_order = false;      // a stream, pipe or device: read and written in order, never positioned
+  int fd = -1;
+  std::string name;
+  OpenOptions options;
+  dev_t dev = 0;
+  ino_t ino = 0;
+
+  std::int64_t pos = 0;   // where the next record starts
+  std::int64_t size = 0;  // size of the file, buffered bytes included
+  bool at_eof = false;    // the last read met the end of the file
+  bool open_line = false;  // the last line read had no line feed and ended the file
+
+  enum class Mode { Idle, Reading, Writing };
+  Mode mode = Mode::Idle;
+  std::vector<std::byte> buf;
+  std::int64_t base = 0;
+  std::size_t len = 0;
+
+  std::vector<std::byte> record;  // the record being built or read
+};
+
+// The unit, or nullptr with status set (kBadUnit, kNotConnected).
+Unit* find_unit(i4 unit, i4& status);
+
+// Writes out waiting bytes and forgets read-ahead.
+i4 flush_buffer(Unit& u);
+// Copies up to n bytes at off; got < n only at the end of the file.
+i4 read_at(Unit& u, std::int64_t off, void* dst, std::size_t n, std::size_t& got);
+// The buffered bytes from off on, at least want of them when the file has
+// them and want fits the buffer (empty at the end of the file).
+i4 readable(Unit& u, std::int64_t off, std::size_t want, std::span<const std::byte>& out);
+i4 write_at(Unit& u, std::int64_t off, const void* src, std::size_t n);
+// Cuts the file at off.
+i4 truncate_at(Unit& u, std::int64_t off);
+// Before a sequential write: a write after a read, rewind or backspace makes
+// its record the last one.
+i4 prepare_sequential_write(Unit& u);
+// Standard output is flushed before standard input is read; standard error
+// is written at once.
+void before_read(const Unit& u);
+i4 after_write(Unit& u);
+
+}  // namespace kel::rt::detail

@@ -1,0 +1,25 @@
+// Small services on file names: extensions, quotes, suffixes, lengths, and
+// showing the name of the file open on a unit.
+#pragma once
+
+#include <string_view>
+
+#include "platform/fixed_text.h"
+
+namespace kel {
+
+// Whether sub occurs in text; pos is the start of its last occurrence (0 when none).
+void KLFPLC(std::string_view text, std::string_view sub, bool& found, i4& pos, Chars err);
+// newfn := oldfn with everything from its last "." replaced by newext.
+void KLCFE(std::string_view oldfn, std::string_view newext, Chars newfn, Chars err);
+// Removes enclosing double quotes from str.
+void KLOMQ(Chars str, Chars err);
+// Removes enclosing double quotes and then the suffix (case ignored) from name.
+void KLOMSF(Chars name, std::string_view suffix, Chars err);
+// Position of the last non-blank character of name, 1 for an all-blank name.
+i4 NLFNAM(std::string_view name, i4 maxlen, Chars err);
+// Writes text and the quoted name of the file open on lunit to outunit
+// (0: the terminal and the log file).
+void KLIEFN(i4 outunit, i4 lunit, std::string_view text, Chars err);
+
+}  // namespace kel

@@ -1,0 +1,7 @@
+#include "services/sequential_open.h"
+
+namespace kel {
+
+OseqBlock OSEQ;
+
+}  // namespace kel

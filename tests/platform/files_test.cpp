@@ -1,0 +1,230 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/fault.h"
+#include "platform/records.h"
+#include "platform/status.h"
+#include "platform/system.h"
+#include "support/test_support.h"
+#include "unit_fixture.h"
+
+namespace kel::rt {
+namespace {
+
+using Files = UnitTest;
+
+OpenOptions with_status(OpenStatus s) {
+  OpenOptions o;
+  o.status = s;
+  return o;
+}
+
+TEST_F(Files, OpenStatusesAndRefusals) {
+  test::write_file(dir.file("old.txt"), "old content\n");
+  ::mkdir(dir.file("sub").c_str(), 0755);
+  OpenOptions read_new = with_status(OpenStatus::New);
+  read_new.action = Action::Read;
+  OpenOptions direct_without_length;
+  direct_without_length.access = Access::Direct;
+  struct Case {
+    const char* what;
+    i4 unit;
+    std::string name;
+    OpenOptions options;
+    i4 status;
+  };
+  const std::vector<Case> cases = {
+      {"old, missing", 10, "missing.txt", with_status(OpenStatus::Old), kNoFile},
+      {"new, existing", 10, "old.txt", with_status(OpenStatus::New), kFileExists},
+      {"read-only new", 10, "n.txt", read_new, kWrongAccess},
+      {"direct without a record length", 10, "d.bin", direct_without_length, kWrongAccess},
+      {"unit below the table", -1, "x.txt", OpenOptions(), kBadUnit},
+      {"unit above the table", 1000, "x.txt", OpenOptions(), kBadUnit},
+      {"a directory", 10, "sub", OpenOptions(), EISDIR},
+      {"an empty name", 10, "   ", OpenOptions(), ENOENT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(open(c.unit, c.name, c.options), c.status);
+    EXPECT_FALSE(is_connected(10));
+  }
+  EXPECT_FALSE(test::file_exists(dir.file("n.txt")));
+  EXPECT_EQ(test::read_file(dir.file("old.txt")), "old content\n");
+
+  // Trailing blanks of a fixed-length name are not part of the file's name.
+  ASSERT_EQ(open(10, "new.txt     ", with_status(OpenStatus::New)), kOk);
+  std::string name;
+  ASSERT_TRUE(unit_name(10, name));
+  EXPECT_EQ(name, "new.txt");
+  ASSERT_EQ(close(10), kOk);
+  EXPECT_TRUE(test::file_exists(dir.file("new.txt")));
+
+  ASSERT_EQ(open(10, "old.txt", with_status(OpenStatus::Replace)), kOk);
+  EXPECT_EQ(unit_file_size(10), 0);
+}
+
+TEST_F(Files, OldReadOnlyReadsAndKeepsTheFile) {
+  test::write_file(dir.file("in.txt"), "line\n");
+  ::chmod(dir.file("in.txt").c_str(), 0444);
+  OpenOptions o = with_status(OpenStatus::Old);
+  o.action = Action::Read;
+  ASSERT_EQ(open(11, "in.txt", o), kOk);
+  std::string line;
+  ASSERT_EQ(read_line(11, line), kOk);
+  EXPECT_EQ(line, "line");
+  EXPECT_EQ(write_line(11, "more"), kWrongAccess);
+  ASSERT_EQ(close(11), kOk);
+  EXPECT_EQ(test::read_file(dir.file("in.txt")), "line\n");
+}
+
+TEST_F(Files, AFileConnectsToOneUnitOnly) {
+  ASSERT_EQ(open(12, "a.txt", OpenOptions()), kOk);
+  ASSERT_EQ(::symlink("a.txt", dir.file("link.txt").c_str()), 0);
+  for (const char* other : {"a.txt", "./a.txt", "link.txt", "a.txt  "}) {
+    SCOPED_TRACE(other);
+    EXPECT_EQ(open(13, other, OpenOptions()), kAlreadyConnected);
+    EXPECT_EQ(unit_of_file(other), 12);
+  }
+  EXPECT_FALSE(is_connected(13));
+  EXPECT_TRUE(same_file("link.txt", dir.file("a.txt")));
+  EXPECT_FALSE(same_file("a.txt", "missing.txt"));
+  EXPECT_EQ(unit_of_file("missing.txt"), -1);
+  // Opening again on its own unit is allowed.
+  EXPECT_EQ(open(12, "./a.txt", OpenOptions()), kOk);
+}
+
+TEST_F(Files, ReopeningAUnitClosesItsFileFirst) {
+  ASSERT_EQ(open(14, "first.txt", OpenOptions()), kOk);
+  ASSERT_EQ(write_line(14, "kept"), kOk);
+  ASSERT_EQ(open(14, "second.txt", OpenOptions()), kOk);
+  EXPECT_EQ(test::read_file(dir.file("first.txt")), "kept\n");
+  EXPECT_EQ(unit_of_file("first.txt"), -1);
+  EXPECT_EQ(unit_of_file("second.txt"), 14);
+}
+
+TEST_F(Files, CloseKeepsOrDeletes) {
+  ASSERT_EQ(open(15, "keep.txt", OpenOptions()), kOk);
+  ASSERT_EQ(write_line(15, "x"), kOk);
+  ASSERT_EQ(close(15), kOk);
+  EXPECT_EQ(test::read_file(dir.file("keep.txt")), "x\n");
+  ASSERT_EQ(open(15, "keep.txt", with_status(OpenStatus::Old)), kOk);
+  ASSERT_EQ(close(15, true), kOk);
+  EXPECT_FALSE(test::file_exists(dir.file("keep.txt")));
+  EXPECT_FALSE(is_connected(15));
+  EXPECT_EQ(close(15), kOk);  // not connected: nothing to do
+  EXPECT_EQ(close(1000), kBadUnit);
+  // Standard units are flushed, never closed or deleted.
+  EXPECT_EQ(close(kStdOut, true), kOk);
+  EXPECT_TRUE(is_connected(kStdOut));
+}
+
+TEST_F(Files, InquiriesAndRemoval) {
+  test::write_file(dir.file("here.txt"), "");
+  ::mkdir(dir.file("sub").c_str(), 0755);
+  EXPECT_TRUE(file_exists("here.txt"));
+  EXPECT_TRUE(file_exists("here.txt   "));
+  EXPECT_FALSE(file_exists("sub"));
+  EXPECT_FALSE(file_exists("gone.txt"));
+  std::string name;
+  EXPECT_FALSE(unit_name(16, name));
+  EXPECT_TRUE(unit_name(kStdIn, name));
+  EXPECT_EQ(unit_file_size(16), -1);
+  EXPECT_EQ(remove_file("here.txt"), kOk);
+  EXPECT_FALSE(file_exists("here.txt"));
+  EXPECT_EQ(remove_file("here.txt"), ENOENT);
+}
+
+TEST_F(Files, EndfileCutsAtThePosition) {
+  ASSERT_EQ(open(17, "e.txt", OpenOptions()), kOk);
+  for (const char* l : {"a", "b", "c"}) ASSERT_EQ(write_line(17, l), kOk);
+  ASSERT_EQ(rewind(17), kOk);
+  std::string line;
+  ASSERT_EQ(read_line(17, line), kOk);
+  ASSERT_EQ(endfile(17), kOk);
+  EXPECT_EQ(unit_file_size(17), 2);
+  EXPECT_EQ(read_line(17, line), kEndOfFile);
+  ASSERT_EQ(write_line(17, "d"), kOk);
+  ASSERT_EQ(close(17), kOk);
+  EXPECT_EQ(test::read_file(dir.file("e.txt")), "a\nd\n");
+}
+
+TEST_F(Files, CloseAllFlushesEveryUnit) {
+  ASSERT_EQ(open(18, "a.txt", OpenOptions()), kOk);
+  ASSERT_EQ(open(19, "b.bin", [] {
+              OpenOptions o;
+              o.form = Form::Unformatted;
+              return o;
+            }()),
+            kOk);
+  ASSERT_EQ(write_line(18, "text"), kOk);
+  ASSERT_EQ(RecordWriter(19).put_int(5).finish(), kOk);
+  close_all();
+  EXPECT_FALSE(is_connected(18));
+  EXPECT_TRUE(is_connected(kStdOut));
+  EXPECT_EQ(test::read_file(dir.file("a.txt")), "text\n");
+  EXPECT_EQ(test::read_file(dir.file("b.bin")).size(), 12u);
+}
+
+TEST_F(Files, InjectedOpenFailure) {
+  arm_fault(FaultOp::Open, 20, 1, EACCES);
+  EXPECT_EQ(open(20, "f.txt", OpenOptions()), EACCES);
+  EXPECT_FALSE(is_connected(20));
+  EXPECT_FALSE(test::file_exists(dir.file("f.txt")));
+  EXPECT_EQ(open(20, "f.txt", OpenOptions()), kOk);
+}
+
+TEST_F(Files, TerminalRedirectedToFiles) {
+  test::write_file(dir.file("answers.txt"), "first\r\nsecond\n");
+  redirect_terminal(dir.file("answers.txt"), dir.file("screen.txt"));
+  ASSERT_EQ(write_line(kStdOut, "prompt"), kOk);
+  // Standard output is buffered, but written out before standard input is read.
+  EXPECT_EQ(test::read_file(dir.file("screen.txt")), "");
+  std::string line;
+  ASSERT_EQ(read_line(kStdIn, line), kOk);
+  EXPECT_EQ(line, "first");
+  EXPECT_EQ(test::read_file(dir.file("screen.txt")), "prompt\n");
+  ASSERT_EQ(read_line(kStdIn, line), kOk);
+  EXPECT_EQ(line, "second");
+  EXPECT_EQ(read_line(kStdIn, line), kEndOfFile);
+  EXPECT_EQ(read_line(kStdIn, line), kEndOfFile);
+  ASSERT_EQ(write_line(kStdOut, "bye"), kOk);
+  redirect_terminal("", "");
+  EXPECT_EQ(test::read_file(dir.file("screen.txt")), "prompt\nbye\n");
+  std::string name;
+  ASSERT_TRUE(unit_name(kStdOut, name));
+  EXPECT_EQ(name, "stdout");
+}
+
+// In a child whose standard output and error share one file.
+TEST_F(Files, StandardErrorIsUnbufferedAndExitFlushes) {
+  flush(kStdOut);
+  const std::string path = dir.file("both.txt");
+  auto child = [&](bool exit_properly) {
+    return test::run_in_child([&] {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(fd, 1);
+      ::dup2(fd, 2);
+      write_line(kStdOut, "out 1");
+      write_line(kStdErr, "err 1");
+      write_line(kStdOut, "out 2");
+      if (exit_properly) exit_process(3);
+      ::_exit(4);
+    });
+  };
+  EXPECT_EQ(child(false), 4);
+  EXPECT_EQ(test::read_file(path), "out 1\nerr 1\n");
+  EXPECT_EQ(child(true), 3);
+  EXPECT_EQ(test::read_file(path), "out 1\nerr 1\nout 2\n");
+}
+
+}  // namespace
+}  // namespace kel::rt
