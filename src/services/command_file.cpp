@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/records.h"
+#include "platform/status.h"
 #include "services/checks.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"

@@ -48,7 +48,7 @@ void KLCML(Chars cmdline, Chars err) {
     pos = end + 1;
   }
   flush_group();
-  cmdline = built;
+  cmdline = std::string_view(built);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "services/checks.h"
 #include "services/command_error.h"
+#include "services/command_file.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
 #include "services/line_words.h"

@@ -265,7 +265,7 @@ void KLREPS(std::string_view key, i4 repok, std::string_view repl, Chars str, Ch
     out += piece;
     i += hit ? key.size() + 2 : 1;
   }
-  str = out;
+  str = std::string_view(out);
 }
 
 }  // namespace kel
