@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "platform/fixed_text.h"
+#include "platform/number_edit.h"  // edit_int, edit_fixed, edit_exp, edit_general
 
 namespace kel::rt {
 
@@ -70,12 +71,5 @@ struct FmtTarget {
 };
 // Reads A and Fw.d fields from one internal record.
 i4 read_internal(std::string_view record, std::string_view format, std::span<FmtTarget> targets);
-
-// Editing primitives, allocation-free; each writes exactly w characters to out.
-// scale is the kP factor in force.
-void edit_int(char* out, int w, int m, i4 v);                     // Iw.m (m < 0: Iw)
-void edit_fixed(char* out, int w, int d, int scale, float v);     // Fw.d
-void edit_exp(char* out, int w, int d, int e, int scale, float v);  // Ew.d (e = 0: default exponent), Ew.dEe
-void edit_general(char* out, int w, int d, int e, int scale, float v);  // Gw.d, Gw.dEe
 
 }  // namespace kel::rt

@@ -1,0 +1,44 @@
+#include <array>
+#include <string>
+
+#include "platform/format_write.h"
+
+namespace kel::rt::detail {
+
+namespace {
+
+// Programs of the last few format texts: the same texts are used for every
+// value of a file, so a text is parsed once and then found by comparison.
+constexpr std::size_t kCacheSlots = 8;
+
+struct CacheSlot {
+  std::string text;
+  FormatProgram prog;
+  bool valid = false;
+};
+
+}  // namespace
+
+const FormatProgram* cached_format(std::string_view format) {
+  static std::array<CacheSlot, kCacheSlots> slots;
+  static std::size_t next_slot = 0;
+  static std::size_t last_hit = 0;
+  // The text after the closing parenthesis does not matter, but is part of the
+  // key; texts passed at a declared length carry the same blanks every time.
+  if (slots[last_hit].valid && slots[last_hit].text == format) return &slots[last_hit].prog;
+  for (std::size_t i = 0; i < kCacheSlots; ++i) {
+    if (slots[i].valid && slots[i].text == format) {
+      last_hit = i;
+      return &slots[i].prog;
+    }
+  }
+  CacheSlot& slot = slots[next_slot];
+  slot.text.assign(format);
+  slot.valid = parse_format(slot.text, slot.prog);
+  if (!slot.valid) return nullptr;
+  last_hit = next_slot;
+  next_slot = (next_slot + 1) % kCacheSlots;
+  return &slot.prog;
+}
+
+}  // namespace kel::rt::detail

@@ -1,0 +1,24 @@
+// Numbers read from text: the fields of formatted input and the values of
+// free-form input.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kel::rt::detail {
+
+using i4 = std::int32_t;
+
+// A real: [sign] digits [. digits] [exponent], the exponent being E, D or Q
+// (either case) with an optional sign and digits, or a sign and digits alone;
+// also Inf, Infinity and NaN. In a formatted field (field true) blanks are
+// ignored, an all-blank field is 0, and without a decimal point the last
+// `decimals` digits are the fraction; a mantissa without an exponent is
+// divided by 10^scale. False when the text is not such a number or its
+// magnitude is beyond the 4-byte range (a value too small becomes 0).
+bool parse_real(std::string_view text, bool field, int decimals, int scale, float& value);
+
+// A 4-byte integer: [sign] digits, nothing else; false when not one or out of range.
+bool parse_int(std::string_view text, i4& value);
+
+}  // namespace kel::rt::detail
