@@ -33,10 +33,10 @@ inline constexpr i4 kCworkLength = 1024;
 
 struct KlcwkModule {
   i4 DCWORK = 0;  // entries of CWORK
-  CharArray CWORK;  // texts of kCworkLength characters
+  std::vector<char> CWORK;  // DCWORK texts of kCworkLength characters, end to end
   bool allocated = false;
   void reset();
-  CharArrayRef cwork() { return CWORK.ref(); }
+  CharArrayRef cwork() { return CharArrayRef(CWORK.data(), kCworkLength, CWORK.size() / kCworkLength); }
 };
 extern KlcwkModule KLCWK;
 

@@ -1,7 +1,202 @@
 #include "services/sequential_open.h"
 
+#include <algorithm>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/records.h"
+#include "services/conversions.h"
+#include "services/direct_access.h"
+#include "services/error_trace.h"
+#include "services/form_conversion.h"
+#include "services/install_params.h"
+#include "services/message_formatter.h"
+#include "services/unit_table.h"
+
 namespace kel {
 
 OseqBlock OSEQ;
+
+namespace {
+
+enum class SeqStatus { Old, Wro, New };
+
+// One OPSEQ2 call: the used name, the words and the open options.
+struct SeqOpen {
+  i4 lunit;
+  std::string_view name;
+  SeqStatus status;
+  bool formatted;
+  bool with_recl;
+  i4 acrec;
+
+  rt::OpenOptions options(rt::OpenStatus st, bool formatted_form, bool read_only) const {
+    rt::OpenOptions o;
+    o.status = st;
+    o.form = formatted_form ? rt::Form::Formatted : rt::Form::Unformatted;
+    o.recl = (formatted_form && with_recl) ? acrec : 0;
+    if (read_only) o.action = rt::Action::Read;
+    return o;
+  }
+  bool connected() const { return rt::unit_of_file(name) == lunit; }
+};
+
+// Outcome of one step: go on, return with the opened flag false, or report
+// the status of a failed operation first.
+enum class Step { Go, Fail, Report, Error };
+
+// Sets the unit's line width to the record length in force.
+bool set_width(i4 lunit, i4 acrec, Chars err) {
+  std::string action("w999");
+  if (acrec <= 999) {
+    Text<20> digits;
+    i4 count = 0;
+    KLPITC(acrec, digits, count, err);
+    if (err.is_error()) return false;
+    action = "w" + std::string(digits.view().substr(0, static_cast<std::size_t>(count)));
+  }
+  i4 unit = lunit;
+  KLUNIT(action, unit, err);
+  return !err.is_error();
+}
+
+Step old_pass(const SeqOpen& s, i4 pass, i4 passes, i4& st, Chars err) {
+  if (!rt::file_exists(s.name)) return Step::Fail;
+  if (s.status == SeqStatus::Old && !s.formatted) {
+    KLLAHTBF(s.name, OSEQ.reason, err);
+    if (err.is_error()) return Step::Error;
+    if (OSEQ.reason != 0) return Step::Fail;
+  }
+  const bool old = s.status == SeqStatus::Old;
+  st = rt::open(s.lunit, s.name, s.options(rt::OpenStatus::Old, s.formatted, old));
+  if (st != 0) return Step::Report;
+  if (!s.connected()) {
+    OSEQ.reason = 1;
+    return Step::Fail;
+  }
+  if (pass == passes) {
+    st = rt::rewind(s.lunit);
+    if (st != 0) {
+      OSEQ.reason = 1;
+      return Step::Report;
+    }
+  }
+  if (s.status == SeqStatus::Wro && pass == 1) {
+    st = rt::close(s.lunit);
+    if (st != 0) {
+      OSEQ.reason = 1;
+      return Step::Report;
+    }
+  }
+  return Step::Go;
+}
+
+// Deletes the existing file of a new file's name, in whichever form it opens.
+Step delete_existing(const SeqOpen& s, Chars err) {
+  rt::open(s.lunit, s.name, s.options(rt::OpenStatus::Old, s.formatted, false));
+  if (!s.connected()) {
+    if (rt::open(s.lunit, s.name, s.options(rt::OpenStatus::Old, !s.formatted, false)) != 0 || !s.connected()) {
+      OSEQ.reason = 2;
+      return Step::Fail;
+    }
+  }
+  if (rt::close(s.lunit, true) != 0 || rt::file_exists(s.name)) {
+    OSEQ.reason = 2;
+    return Step::Fail;
+  }
+  KLTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", s.name, 0, err);
+  return err.is_error() ? Step::Error : Step::Go;
+}
+
+// Writes one record to the new file and deletes it again.
+bool trial_write(const SeqOpen& s) {
+  i4 st = 0;
+  if (s.formatted) {
+    st = rt::write_line(s.lunit, "OPSEQ2");
+  } else {
+    rt::RecordWriter w(s.lunit);
+    st = w.put_text("OPSEQ2").finish();
+  }
+  const i4 cst = rt::close(s.lunit, true);
+  return st == 0 && cst == 0 && !rt::file_exists(s.name);
+}
+
+Step new_pass(const SeqOpen& s, i4 pass, i4& st, Chars err) {
+  if (rt::file_exists(s.name)) {
+    const Step d = delete_existing(s, err);
+    if (d != Step::Go) return d;
+  }
+  st = rt::open(s.lunit, s.name, s.options(rt::OpenStatus::New, s.formatted, false));
+  if (st != 0) return Step::Report;
+  if (!rt::file_exists(s.name) || !s.connected()) return Step::Fail;
+  if (pass == 1 && !trial_write(s)) {
+    OSEQ.reason = 3;
+    return Step::Fail;
+  }
+  return Step::Go;
+}
+
+}  // namespace
+
+void OPSEQ2(i4 lunit, std::string_view name, std::string_view status, std::string_view form, i4 recl, i4& acrec,
+            bool& opened, bool quiet, Chars err) {
+  OSEQ.reason = 0;
+  opened = false;
+  bool is_old = false, is_new = false, is_wro = false, is_nwk = false, fmt = false, unf = false;
+  ICCHEQ(status, "old", is_old, err);
+  ICCHEQ(status, "new", is_new, err);
+  ICCHEQ(status, "wro", is_wro, err);
+  ICCHEQ(status, "nwk", is_nwk, err);
+  ICCHEQ(form, "formatted", fmt, err);
+  ICCHEQ(form, "unformatted", unf, err);
+  if (!(is_old || is_new || is_wro || is_nwk) || !(fmt || unf)) {
+    err = "E-Unexpected STATUS or FORM";
+    PERETM("OPSEQ2", err);
+    return;
+  }
+  acrec = 0;
+  // A blank name names no file: opening it would create one called " ".
+  const std::string_view used = trimmed(name);
+  if (used.empty()) return;
+
+  SeqOpen s{lunit, used, is_old ? SeqStatus::Old : is_wro ? SeqStatus::Wro : SeqStatus::New, fmt, fmt && recl > 0, 0};
+  if (s.with_recl) {
+    i4 mxrecl = 0;
+    KLBNF1("mxrecl", mxrecl, err);
+    if (!err.is_error()) {
+      s.acrec = std::max<i4>(80, std::min(recl, mxrecl));
+      set_width(lunit, s.acrec, err);
+    }
+    if (err.is_error()) {
+      PERET("OPSEQ2");
+      return;
+    }
+  }
+  acrec = s.acrec;
+  const i4 passes = s.status == SeqStatus::Old ? 1 : 2;
+  i4 st = 0;
+  Step step = Step::Go;
+  for (i4 pass = 1; pass <= passes && step == Step::Go; ++pass) {
+    step = s.status == SeqStatus::New ? new_pass(s, pass, st, err) : old_pass(s, pass, passes, st, err);
+  }
+  if (step == Step::Go) {
+    opened = true;
+    return;
+  }
+  if (step == Step::Report) {
+    OPNOFH(name, static_cast<i4>(used.size()), st, err);
+    if (!err.is_error() && !quiet) {
+      KLTO1("     (IOSTAT value is %i.)", " ", st, err);
+      if (!err.is_error()) KLTIOS(st);
+    }
+  }
+  if (err.is_error()) PERET("OPSEQ2");
+}
+
+void OPSEQ(i4 lunit, std::string_view name, std::string_view status, std::string_view form, i4 recl, i4& acrec,
+           bool& opened, Chars err) {
+  OPSEQ2(lunit, name, status, form, recl, acrec, opened, false, err);
+  if (err.is_error()) PERET("OPSEQ ");
+}
 
 }  // namespace kel

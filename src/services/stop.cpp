@@ -1,10 +1,130 @@
 #include "services/stop.h"
 
+#include <string>
+
 #include "platform/system.h"
+#include "services/arithmetic_problems.h"
+#include "services/date_time.h"
+#include "services/end_of_run.h"
+#include "services/file_closing.h"
+#include "services/file_names.h"
+#include "services/line_output.h"
+#include "services/run_state.h"
 
 namespace kel {
 
+namespace {
+
+// A line to the terminal (and the log file, as the log mode says).
+void say(std::string_view line) { KLTOWE("t", 0, "x", line); }
+
+// Carries out the delete-file request of a good ("o") or failed ("e") run.
+void delete_request(std::string_view query, bool wanted_error, std::string_view why, Chars err) {
+  bool on = false;
+  i4 unit = 0;
+  Text<512> name;
+  KLDFRO(query, on, unit, name, err);
+  if (!on) return;
+  if (err.is_error() != wanted_error) {
+    CLSEQ(unit, "keep", err);
+    return;
+  }
+  say(" ");
+  say(why);
+  say("(Specified file is " + name.str());
+  CLSEQ(unit, "delete", err);
+}
+
+void warnings_summary(Chars err) {
+  i4 n = 0;
+  KLWRN("hm", n);
+  if (n <= 0) return;
+  if (n <= 999999999) {
+    say("(There were " + std::string(9 - std::to_string(n).size(), ' ') + std::to_string(n) + " warnings.)");
+  } else {
+    say("(There have been warnings.)");
+  }
+  say("(If you have a LOG file, search for '%%W' to see them.)");
+  Text<1> kind;
+  KLAPN(kind);
+  if (kind[0] == 'T') say("(Alternatively, search the Information file for '%%W'.)");
+  if (err.is_warning()) {
+    const std::string_view t = err.view();
+    const std::size_t last = len_trim(t);
+    const std::string_view quoted = last > 2 ? t.substr(2, std::min<std::size_t>(last - 2, 72)) : "";
+    say("(The last was:");
+    say(" '" + std::string(quoted) + "')");
+  }
+}
+
+}  // namespace
+
 [[noreturn]] void KLSTOP(Chars err) {
+  KLSSTP(true);
+
+  Text<1> policy, occurred;
+  KLDPHS("m", policy, occurred, 0, err);
+
+  bool pending = false;
+  Text<128> problem;
+  KLAPRB(1, pending, problem, err);
+  if (pending) {
+    say("%% Have encountered the arithmetic problem:");
+    say(problem.view());
+    if (!err.is_error()) err = "E-Arithmetic problem";
+  }
+
+  Text<1> sti;
+  i4 sti_unit = 0;
+  KLSTI(sti, sti_unit, err);
+  if (sti[0] != 'n') CLSEQ(sti_unit, "keep", err);
+
+  bool sif = false;
+  i4 sif_unit = 0;
+  KLSIF(sif, sif_unit, err);
+  if (sif) {
+    KLIEFN(0, sif_unit, "Inputs are stored on file", err);
+    CLSEQ(sif_unit, "keep", err);
+  }
+
+  delete_request("?o", false, "(Ran ok so deleting specified file)", err);
+  delete_request("?e", true, "(Ran with error so deleting specified file)", err);
+
+  Text<1> mode;
+  i4 log_unit = 0;
+  KLLOG(mode, log_unit, err);
+  bool log_only = false;
+  KLSIL(log_only, err);
+  if (mode[0] == 'l' && !log_only) KLSLOG(true, log_unit, "b", err);
+
+  say(" ");
+  say(err.is_error() ? "(The program terminated with an error.)" : "(The program has completed without error.)");
+  warnings_summary(err);
+  say(" ");
+
+  if (mode[0] == 'l' || mode[0] == 'b') {
+    KLSLOG(false, log_unit, mode, err);
+    if (!log_only) KLIEFN(0, log_unit, "Output has also been written to log file", err);
+    Text<75> stamp;
+    KLTDC(stamp, err);
+    KLTOWE("f", log_unit, "x", " ");
+    KLTOWE("f", log_unit, "x", "This run ended " + std::string(stamp.view().substr(0, 59)));
+    CLSEQ(log_unit, "keep", err);
+  }
+
+  bool report = false;
+  i4 report_unit = 0;
+  KLRPT(report, report_unit, err);
+  if (report) {
+    if (err.is_error()) {
+      KLTOWE("f", report_unit, "a", "Status = error");
+      KLTOWE("f", report_unit, "a", "Error = " + std::string(err.view().substr(0, std::min<std::size_t>(err.size(), 92))));
+    } else {
+      KLTOWE("f", report_unit, "a", "Status = ok");
+    }
+    CLSEQ(report_unit, "keep", err);
+  }
+
   rt::exit_process(err.is_error() ? 1 : 0);
 }
 

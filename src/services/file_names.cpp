@@ -1,0 +1,145 @@
+#include "services/file_names.h"
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/status.h"
+#include "services/conversions.h"
+#include "services/error_trace.h"
+#include "services/int_field.h"
+#include "services/line_output.h"
+#include "services/message_formatter.h"
+
+namespace kel {
+
+namespace {
+
+// The longest file name shown, as the run time gives it.
+constexpr std::size_t kMaxShownName = 522;
+
+}  // namespace
+
+void KLFPLC(std::string_view text, std::string_view sub, bool& found, i4& pos, Chars /*err*/) {
+  found = false;
+  pos = 0;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t p = text.find(sub, from);
+    if (p == std::string_view::npos) break;
+    found = true;
+    pos = static_cast<i4>(p + 1);
+    from = p + 1;
+  }
+}
+
+void KLCFE(std::string_view oldfn, std::string_view newext, Chars newfn, Chars err) {
+  bool found = false;
+  i4 p = 0;
+  KLFPLC(oldfn, ".", found, p, err);
+  std::string s;
+  if (found) {
+    s.assign(oldfn.substr(0, static_cast<std::size_t>(p - 1)));
+  } else {
+    s.assign(oldfn);
+    p = static_cast<i4>(oldfn.size()) + 1;
+  }
+  s.append(newext);
+  newfn.assign(s);
+  if (static_cast<std::size_t>(p - 1) + newext.size() > newfn.size()) {
+    err = "E-NEWFN not long enough";
+    KLPGER(0, err);
+    PERETM("KLCFE ", err);
+  }
+}
+
+void KLOMQ(Chars str, Chars err) {
+  if (str.size() > 1024) {
+    err = "E-NEWSTR not long enough";
+    KLPGER(0, err);
+    PERETM("KLOMQ ", err);
+    return;
+  }
+  const std::string_view s = str.view();
+  if (s.size() < 3 || s[0] != '"') return;
+  const std::size_t close = s.find('"', 1);
+  if (close == std::string_view::npos || close < 2) return;
+  if (len_trim(s.substr(close + 1)) != 0) return;
+  const std::string inner(s.substr(1, close - 1));
+  str = inner;
+}
+
+void KLOMSF(Chars name, std::string_view suffix, Chars err) {
+  KLOMQ(name, err);
+  if (err.is_error()) {
+    PERET("KLOMSF");
+    return;
+  }
+  i4 ls = 0, ln = 0;
+  QBSLL(suffix, ls, err);
+  QBSLL(name, ln, err);
+  if (ln > 1024) {
+    err = "E-STR2 too short";
+    KLPGER(0, err);
+    PERETM("KLOMSF", err);
+    return;
+  }
+  if (ln <= ls) return;
+  bool same = false;
+  ICCHEQ(name.view().substr(static_cast<std::size_t>(ln - ls), static_cast<std::size_t>(ls)),
+         suffix.substr(0, static_cast<std::size_t>(ls)), same, err);
+  if (same) name = std::string(name.view().substr(0, static_cast<std::size_t>(ln - ls)));
+}
+
+i4 NLFNAM(std::string_view name, i4 /*maxlen*/, Chars err) {
+  static i4 last = 0;
+  i4 n = 0;
+  QBSLL(name, n, err);
+  if (err.is_error()) {
+    PERET("NLFNAM");
+    return last;
+  }
+  last = n;
+  return n;
+}
+
+void KLIEFN(i4 outunit, i4 lunit, std::string_view text, Chars err) {
+  const bool entry_error = err.is_error();
+  std::string name;
+  const bool known = rt::unit_name(lunit, name);
+  if (name.size() > kMaxShownName) name.resize(kMaxShownName);
+  const std::size_t l = len_trim(name);
+  if (!known || l == 0) {
+    if (entry_error) return;
+    const i4 ios = (lunit < 0 || lunit > rt::kMaxUnit) ? rt::kBadUnit : 0;
+    KLTOWE("t", 0, "x", " ");
+    KLTOWE("t", 0, "x", "   ** INQUIRE ERROR on unit number " + int_field(lunit, 6) + ".");
+    KLTOWE("t", 0, "x", "      (IOSTAT value is " + int_field(ios, 6) + ".)");
+    KLTIOS(ios);
+    err = "E-INQUIRE ERROR";
+    PERETM("KLIEFN", err);
+    return;
+  }
+  const std::string_view shown = std::string_view(name).substr(0, l);
+  const bool terminal = outunit == 0;
+  KLTOWE("u", outunit, "x", " ");
+  const std::size_t w = terminal ? text.size() : text.size() + 2;
+  const std::string open = terminal ? "(" : "! (";
+  if (w + l < 72) {
+    KLTOWE("u", outunit, "x", open + std::string(text) + " '" + std::string(shown) + "'.)");
+    return;
+  }
+  KLTOWE("u", outunit, "x", open + std::string(text));
+  const std::string second = (terminal ? " '" : "! '") + std::string(shown) + "'.)";
+  if (entry_error) {
+    KLTOWE("u", outunit, "x", second);
+    return;
+  }
+  Text<70> own;
+  KLTOG("u", outunit, "%t", "\\x", "\\x", second, " ", " ", 0, 0, 0.0f, 0.0f, own);
+  if (own.is_error()) {
+    err = own.view();
+    PERET("KLIEFN");
+  }
+}
+
+}  // namespace kel

@@ -1,0 +1,192 @@
+#include "services/line_output.h"
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/format.h"
+#include "platform/records.h"
+#include "services/conversions.h"
+#include "services/error_trace.h"
+#include "services/run_state.h"
+#include "services/unit_table.h"
+
+namespace kel {
+
+namespace {
+
+char letter(std::string_view s) { return s.empty() ? ' ' : s[0]; }
+
+// The record of one line in the layout of its kind: "x" one blank column
+// first, "a" the line alone. The buffer is reused, so writing allocates
+// nothing once it has grown.
+std::string_view layout(char kind, std::string_view text, std::string& buf) {
+  buf.clear();
+  if (kind == 'x') buf.push_back(' ');
+  buf.append(text);
+  return buf;
+}
+
+// Text up to its last non-blank character; one blank when all blank.
+std::string_view significant(std::string_view line) {
+  const std::size_t n = len_trim(line);
+  return n == 0 ? std::string_view(" ") : line.substr(0, n);
+}
+
+}  // namespace
+
+void KLTOWE(std::string_view dest, i4 unit, std::string_view kind, std::string_view line) {
+  const char d = letter(dest);
+  const char k = letter(kind);
+  bool terminal = false;
+  if (d == 't' || (d == 'u' && unit == 0)) {
+    terminal = true;
+  } else if (d != 'f' && d != 'u') {
+    return;
+  }
+  if (k != 'x' && k != 'a') return;
+  static std::string buf;
+  const std::string_view record = layout(k, significant(line), buf);
+  // A failed write here has nowhere to be reported; the line is lost.
+  if (terminal) {
+    const char mode = KLRUN.rcon(19);
+    if (mode == 'n' || mode == 'b') rt::write_line(rt::kStdOut, record);
+    if (mode == 'l' || mode == 'b') rt::write_line(KLRUN.runi(3), record);
+  } else {
+    rt::write_line(unit, record);
+  }
+}
+
+namespace {
+
+// "     (IOSTAT value is " status ".)", the status right-aligned in 12 columns.
+std::string iostat_line(i4 status) {
+  char digits[12];
+  rt::edit_int(digits, 12, -1, status);
+  std::string line("     (IOSTAT value is ");
+  line.append(digits, 12).append(".)");
+  return line;
+}
+
+void report_terminal_failure(i4 status, Chars err) {
+  KLTOWE("t", 0, "x", "  **ERROR during write to unit *");
+  KLTOWE("t", 0, "x", iostat_line(status));
+  KLTIOS(status);
+  err = "E-WRITE ERROR in KLTOW";
+  PERETM("KLTOW ", err);
+}
+
+void report_unit_failure(i4 unit, i4 status, Chars err) {
+  char digits[12];
+  rt::edit_int(digits, 12, -1, unit);
+  std::string line("  ** ERROR during write to unit number ");
+  line.append(digits, 12);
+  KLTOWE("f", 0, "x", line);
+  KLTOWE("t", 0, "x", " ");
+  KLTOWE("t", 0, "x", " ?? Is the disk full?");
+  KLTOWE("f", 0, "x", iostat_line(status));
+  KLTIOS(status);
+  err = "E-WRITE ERROR in KLTOW";
+  PERETM("KLTOW ", err);
+}
+
+void internal_fault(std::string_view text, Chars err) {
+  err = text;
+  KLPGER(0, err);
+  PERETM("KLTOW ", err);
+}
+
+// Writes the record to a unit after testing the text against the unit's width.
+// False when it failed (err set and the trace written).
+bool write_to_unit(i4 unit, char kind, std::string_view text, Chars err) {
+  i4 width = 0;
+  KLWIDE(unit, width, err);
+  if (err.is_error()) {
+    PERET("KLTOW ");
+    return false;
+  }
+  if (width < 2) {
+    internal_fault("E - Output line length too short", err);
+    return false;
+  }
+  const std::size_t usable = static_cast<std::size_t>(kind == 'x' ? width - 1 : width);
+  if (text.size() > usable) {
+    internal_fault("E - Character string too long", err);
+    return false;
+  }
+  static std::string buf;
+  const i4 status = rt::write_line(unit, layout(kind, text, buf));
+  if (status != 0) {
+    report_unit_failure(unit, status, err);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_view text, Chars err) {
+  const char d = letter(dest);
+  bool terminal = false;
+  bool to_unit = false;
+  switch (d) {
+    case 't':
+      terminal = true;
+      break;
+    case 'f':
+      to_unit = true;
+      break;
+    case 'b':
+      terminal = to_unit = true;
+      break;
+    case 'u':
+      (unit == 0 ? terminal : to_unit) = true;
+      break;
+    default:
+      internal_fault("E-Unexpected ACT", err);
+      return;
+  }
+  const char k = letter(kind);
+  if (k != 'x' && k != 'a') {
+    internal_fault("E-Unexpected SPACE", err);
+    return;
+  }
+  i4 n = 0;
+  QBSLL(text, n, err);
+  if (err.is_error()) {
+    PERET("KLTOW ");
+    return;
+  }
+  const std::string_view line = text.substr(0, static_cast<std::size_t>(n));
+
+  if (terminal) {
+    Text<1> mode;
+    i4 log_unit = 0;
+    KLLOG(mode, log_unit, err);
+    if (err.is_error()) {
+      PERET("KLTOW ");
+      return;
+    }
+    if (mode[0] == 'n' || mode[0] == 'b') {
+      static std::string buf;
+      const i4 status = rt::write_line(rt::kStdOut, layout(k, line, buf));
+      if (status != 0) {
+        report_terminal_failure(status, err);
+        return;
+      }
+    }
+    if ((mode[0] == 'l' || mode[0] == 'b') && !write_to_unit(log_unit, k, line, err)) return;
+  }
+  if (to_unit) write_to_unit(unit, k, line, err);
+}
+
+void KLWIDE(i4 unit, i4& width, Chars err) {
+  i4 w = unit;
+  KLUNIT("width", w, err);
+  if (err.is_error()) {
+    PERET("KLWIDE");
+    return;
+  }
+  width = w;
+}
+
+}  // namespace kel

@@ -1,0 +1,41 @@
+#include "services/temporary_names.h"
+
+#include "platform/files.h"
+#include "services/conversions.h"
+#include "services/error_trace.h"
+
+namespace kel {
+
+void KLTMPN(std::string_view suffix, Chars name, Chars err) {
+  KLTMN2(suffix, " ", name, err);
+  if (err.is_error()) PERET("KLTMPN");
+}
+
+void KLTMN2(std::string_view suffix, std::string_view avoid, Chars name, Chars err) {
+  std::string start("klxxx");
+  start.append(suffix);
+  name.assign(start);
+  const auto free_name = [&]() {
+    bool same = false;
+    ICCHEQ(name, avoid, same, err);
+    return !same && !rt::file_exists(trimmed(name));
+  };
+  for (i4 i = 1; i <= 99; ++i) {
+    Text<20> digits;
+    i4 count = 0;
+    KLPITC(i, digits, count, err);
+    if (err.is_error()) {
+      PERET("KLTMN2");
+      return;
+    }
+    name.sub(static_cast<std::size_t>(6 - count), 5) = digits.view().substr(0, static_cast<std::size_t>(count));
+    if (free_name()) return;
+  }
+  // Every numbered name is taken: the fallback serves only while no file has it.
+  name.sub(3, 5) = "xxx";
+  if (free_name()) return;
+  err = "E-Cannot find new temporary file name";
+  PERETM("KLTMN2", err);
+}
+
+}  // namespace kel
