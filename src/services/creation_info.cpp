@@ -7,9 +7,9 @@
 #include "platform/records.h"
 #include "platform/status.h"
 #include "services/checks.h"
-#include "services/conversions.h"
 #include "services/date_time.h"
 #include "services/error_trace.h"
+#include "services/file_type_words.h"
 #include "services/file_positioning.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
@@ -21,24 +21,6 @@ namespace {
 constexpr i4 kCiLen = 70;
 constexpr std::string_view kCiLongName = "CREATION INFORMATION";
 constexpr std::string_view kCrei = "CREI";
-
-enum class FileType { None, Header, Formatted, Unformatted, Print };
-
-// The file type word, case ignored, at its exact length.
-FileType classify(std::string_view type, Chars err) {
-  constexpr std::pair<std::string_view, FileType> words[] = {{"header", FileType::Header},
-                                                             {"formatted", FileType::Formatted},
-                                                             {"unformatted", FileType::Unformatted},
-                                                             {"print", FileType::Print}};
-  FileType kind = FileType::None;
-  for (const auto& [word, k] : words) {
-    bool eq = false;
-    ICCHEQ(type, word, eq, err);
-    if (err.is_error()) return FileType::None;
-    if (eq) kind = k;
-  }
-  return kind;
-}
 
 // The three texts: program name, release, creation stamp.
 struct CreationTexts {
@@ -197,7 +179,7 @@ void ECHPRV(std::string_view progname, Chars err) {
 }
 
 void WRCREF(i4 unit, std::string_view progname, std::string_view filetype, Chars err) {
-  const FileType kind = classify(filetype, err);
+  const FileType kind = file_type_of(filetype, err);
   if (err.is_error()) {
     PERET("WRCREF");
     return;
@@ -240,7 +222,7 @@ void WRCREF(i4 unit, std::string_view progname, std::string_view filetype, Chars
 }
 
 void RCREPW(i4 unit, std::string_view filetype, bool echo, i4 echo_unit, Chars err) {
-  const FileType kind = classify(filetype, err);
+  const FileType kind = file_type_of(filetype, err);
   if (err.is_error()) {
     PERET("RCREPW");
     return;

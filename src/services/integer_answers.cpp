@@ -41,6 +41,20 @@ bool passed_up(std::string_view name, Chars err) {
   return true;
 }
 
+constexpr std::string_view kNonRecovery = "E-Unexpected input in non-recovery mode";
+
+// After a bad answer: true when recovery mode lets the user answer again;
+// otherwise the run ends with fail_text.
+bool may_ask_again(std::string_view name, std::string_view fail_text, Chars err) {
+  bool recovery = true;
+  KLREC(recovery, err);
+  if (passed_up(name, err)) return false;
+  if (recovery) return true;
+  err = fail_text;
+  PERETM(name, err);
+  return false;
+}
+
 // Takes the items of one line, storing values from element count on;
 // count grows by every item's repeat even past n. False with bad filled in
 // at the first bad item.
@@ -235,14 +249,7 @@ void KLINI2(i4 unit, std::string_view style, i4 ndim, std::span<i4> iarr, i4 fir
       PERET("KLINI2");
       return;
     }
-    bool recovery = true;
-    KLREC(recovery, err);
-    if (passed_up("KLINI2", err)) return;
-    if (!recovery) {
-      err = "E-Unexpected input in non-recovery mode";
-      PERETM("KLINI2", err);
-      return;
-    }
+    if (!may_ask_again("KLINI2", kNonRecovery, err)) return;
     if (!terminal) {
       got = 0;
       return;
@@ -284,14 +291,7 @@ void KLINIM(i4& ival, i4 imin, Chars err) {
     }
     KLTO1(R"(\n Your response must be greater than or equal to %i.)", " ", imin, err);
     if (passed_up("KLINIM", err)) return;
-    bool recovery = true;
-    KLREC(recovery, err);
-    if (passed_up("KLINIM", err)) return;
-    if (!recovery) {
-      err = "E-Unexpected input in non-recovery mode";
-      PERETM("KLINIM", err);
-      return;
-    }
+    if (!may_ask_again("KLINIM", kNonRecovery, err)) return;
     KLTO(" Please enter your response again.", err);
     if (passed_up("KLINIM", err)) return;
   }
@@ -317,14 +317,7 @@ void KLBET(i4 ilow, i4 ihigh, i4& ival, Chars err) {
       return;
     }
     if (passed_up("KLBET", err)) return;
-    bool recovery = true;
-    KLREC(recovery, err);
-    if (passed_up("KLBET", err)) return;
-    if (!recovery) {
-      err = "E-INVALID INPUT IN NON-RECOVERY MODE";
-      PERETM("KLBET", err);
-      return;
-    }
+    if (!may_ask_again("KLBET", "E-INVALID INPUT IN NON-RECOVERY MODE", err)) return;
     KLTO2(R"(\n Please input the integer again.)", R"(\n  (It must be between %i and %i.))", " ", " ", ilow, ihigh, err);
     if (passed_up("KLBET", err)) return;
   }
@@ -357,28 +350,14 @@ void ANSCK(Chars ans, std::string_view choices, Chars err) {
       KLTO1("%s", listed, 0, err);
       if (passed_up("ANSCK", err)) return;
     }
-    bool recovery = true;
-    KLREC(recovery, err);
-    if (passed_up("ANSCK", err)) return;
-    if (!recovery) {
-      err = "E-Unexpected choice in batch";
-      PERETM("ANSCK", err);
-      return;
-    }
+    if (!may_ask_again("ANSCK", "E-Unexpected choice in batch", err)) return;
     KLTO("Please enter your choice again.", err);
     if (passed_up("ANSCK", err)) return;
   }
 }
 
 void KLDFNM(i4& again, Chars err) {
-  bool recovery = true;
-  KLREC(recovery, err);
-  if (passed_up("KLDFNM", err)) return;
-  if (!recovery) {
-    err = "E-Unexpected input in non-recovery mode";
-    PERETM("KLDFNM", err);
-    return;
-  }
+  if (!may_ask_again("KLDFNM", kNonRecovery, err)) return;
   KLTO(R"(\n Do you wish to enter a different file name?    [Y/n])", err);
   if (passed_up("KLDFNM", err)) return;
   Text<1> ans;

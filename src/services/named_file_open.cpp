@@ -4,6 +4,7 @@
 #include "services/creation_info.h"
 #include "services/error_trace.h"
 #include "services/file_names.h"
+#include "services/file_type_words.h"
 #include "services/file_positioning.h"
 #include "services/form_conversion.h"
 #include "services/message_formatter.h"
@@ -20,27 +21,20 @@ constexpr std::string_view kName = "OPSFPN";
 constexpr std::size_t kNameMax = 512;
 
 enum class Status { None, Old, New, Wro };
-enum class Type { None, Header, Formatted, Unformatted, Print };
 
-// Matches word against the candidates, case ignored, at its exact length.
-template <class E, std::size_t N>
-E match(std::string_view word, const std::pair<std::string_view, E> (&words)[N], Chars err) {
-  E found = E::None;
-  for (const auto& [w, e] : words) {
+// The status word, case ignored, at its exact length; "nwk" is "new".
+Status status_of(std::string_view word, Chars err) {
+  static constexpr std::pair<std::string_view, Status> kWords[] = {
+      {"old", Status::Old}, {"new", Status::New}, {"wro", Status::Wro}, {"nwk", Status::New}};
+  Status status = Status::None;
+  for (const auto& [w, s] : kWords) {
     bool eq = false;
     ICCHEQ(word, w, eq, err);
-    if (err.is_error()) return E::None;
-    if (eq) found = e;
+    if (err.is_error()) return Status::None;
+    if (eq) status = s;
   }
-  return found;
+  return status;
 }
-
-constexpr std::pair<std::string_view, Status> kStatusWords[] = {
-    {"old", Status::Old}, {"new", Status::New}, {"wro", Status::Wro}, {"nwk", Status::New}};
-constexpr std::pair<std::string_view, Type> kTypeWords[] = {{"header", Type::Header},
-                                                            {"formatted", Type::Formatted},
-                                                            {"unformatted", Type::Unformatted},
-                                                            {"print", Type::Print}};
 
 bool passed_up(Chars err) {
   if (!err.is_error()) return false;
@@ -50,18 +44,18 @@ bool passed_up(Chars err) {
 
 // The Creation Information of an old file could not be read: the file stays
 // open (a Header Array file rewound) but the caller is told it is not usable.
-void creation_unreadable(Type type, bool& opened, Chars err) {
+void creation_unreadable(FileType type, bool& opened, Chars err) {
   err = "W-Problem reading Creation Information";
   i4 one = 1;
   KLWRN("in", one);
   opened = false;
   KLTO1(R"(\n  \%\% WARNING. Problem in reading the %s.)", "Creation Information from this file.", 0, err);
-  if (!err.is_error() && type == Type::Header) KLTO("    (Is this file really a Header Array file?)", err);
+  if (!err.is_error() && type == FileType::Header) KLTO("    (Is this file really a Header Array file?)", err);
   if (!err.is_error()) KLTO(" Despite that, continue executing the program.", err);
 }
 
 // After a successful open: the echo, and the Creation Information of an old file.
-void after_open(i4 lunit, Status status, Type type, std::string_view type_word, bool& opened, Chars err) {
+void after_open(i4 lunit, Status status, FileType type, std::string_view type_word, bool& opened, Chars err) {
   bool efo = false;
   bool eci = false;
   KLEFO(efo, err);
@@ -74,7 +68,7 @@ void after_open(i4 lunit, Status status, Type type, std::string_view type_word, 
   }
   if (status == Status::Wro) {
     if (efo) KLIEFN(0, lunit, "Opened, for writing, file", err);
-    if (!err.is_error() && type == Type::Header) KLREW(lunit, err);
+    if (!err.is_error() && type == FileType::Header) KLREW(lunit, err);
     passed_up(err);
     return;
   }
@@ -82,7 +76,7 @@ void after_open(i4 lunit, Status status, Type type, std::string_view type_word, 
   if (passed_up(err)) return;
   RCREPW(lunit, type_word, efo && eci, 0, err);
   if (err.is_error()) creation_unreadable(type, opened, err);
-  if (!err.is_error() && type == Type::Header) KLREW(lunit, err);
+  if (!err.is_error() && type == FileType::Header) KLREW(lunit, err);
   passed_up(err);
 }
 
@@ -141,21 +135,21 @@ void explain_failure(std::string_view name, Status status, i4 reason, Chars err)
 void OPSFPN(i4 lunit, std::string_view name, std::string_view status, std::string_view type, i4 recl, i4& acrec,
             bool& opened, Chars err) {
   OSEQ.reason = 0;
-  const Status st = match(status, kStatusWords, err);
+  const Status st = status_of(status, err);
   if (passed_up(err)) return;
-  const Type ty = match(type, kTypeWords, err);
+  const FileType ty = file_type_of(type, err);
   if (passed_up(err)) return;
-  if (st == Status::None || ty == Type::None) {
+  if (st == Status::None || ty == FileType::None) {
     err = "E-UNEXPECTED STATUS OR TYPE";
     PERETM(kName, err);
     return;
   }
-  if (ty == Type::Print && st != Status::New) {
+  if (ty == FileType::Print && st != Status::New) {
     err = "E--PRINT FILES CANNOT BE OLD FILES";
     PERETM(kName, err);
     return;
   }
-  const bool unformatted = ty == Type::Header || ty == Type::Unformatted;
+  const bool unformatted = ty == FileType::Header || ty == FileType::Unformatted;
   if (name.size() > kNameMax) {
     err = "E-CONVNM not long enough";
     KLPGER(0, err);
