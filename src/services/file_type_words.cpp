@@ -1,9 +1,5 @@
 #include "services/file_type_words.h"
 
-#include <utility>
-
-#include "services/conversions.h"
-
 namespace kel {
 
 FileType file_type_of(std::string_view word, Chars err) {
@@ -11,14 +7,7 @@ FileType file_type_of(std::string_view word, Chars err) {
                                                                       {"formatted", FileType::Formatted},
                                                                       {"unformatted", FileType::Unformatted},
                                                                       {"print", FileType::Print}};
-  FileType type = FileType::None;
-  for (const auto& [w, t] : kWords) {
-    bool eq = false;
-    ICCHEQ(word, w, eq, err);
-    if (err.is_error()) return FileType::None;
-    if (eq) type = t;
-  }
-  return type;
+  return word_value(word, kWords, err);
 }
 
 }  // namespace kel

@@ -1,6 +1,5 @@
 #include "services/named_file_open.h"
 
-#include "services/conversions.h"
 #include "services/creation_info.h"
 #include "services/error_trace.h"
 #include "services/file_names.h"
@@ -22,19 +21,8 @@ constexpr std::size_t kNameMax = 512;
 
 enum class Status { None, Old, New, Wro };
 
-// The status word, case ignored, at its exact length; "nwk" is "new".
-Status status_of(std::string_view word, Chars err) {
-  static constexpr std::pair<std::string_view, Status> kWords[] = {
-      {"old", Status::Old}, {"new", Status::New}, {"wro", Status::Wro}, {"nwk", Status::New}};
-  Status status = Status::None;
-  for (const auto& [w, s] : kWords) {
-    bool eq = false;
-    ICCHEQ(word, w, eq, err);
-    if (err.is_error()) return Status::None;
-    if (eq) status = s;
-  }
-  return status;
-}
+constexpr std::pair<std::string_view, Status> kStatusWords[] = {
+    {"old", Status::Old}, {"new", Status::New}, {"wro", Status::Wro}, {"nwk", Status::New}};
 
 bool passed_up(Chars err) {
   if (!err.is_error()) return false;
@@ -135,7 +123,7 @@ void explain_failure(std::string_view name, Status status, i4 reason, Chars err)
 void OPSFPN(i4 lunit, std::string_view name, std::string_view status, std::string_view type, i4 recl, i4& acrec,
             bool& opened, Chars err) {
   OSEQ.reason = 0;
-  const Status st = status_of(status, err);
+  const Status st = word_value(status, kStatusWords, err);
   if (passed_up(err)) return;
   const FileType ty = file_type_of(type, err);
   if (passed_up(err)) return;

@@ -16,31 +16,17 @@
 #include "services/sequential_open.h"
 #include "services/unit_table.h"
 #include "support/test_support.h"
+#include "file_services_fixture.h"
 
 namespace kel::test {
 
 inline void reset_session() {
   rt::reset_units();
-  KLRUN.start();
-  Text<70> err;
-  KLSREC(true);
-  KLSCMF(false);
-  KLSSTI("n", 0, err);
-  KLSTLF(true);
-  KLSSIF(false, 0, err);
-  KLSCLF(true, true);
-  KLSEHA("on", err);
-  KLSEFO(true);
-  KLSECI(true);
-  KLSLOG(false, 0, "n", err);
-  KLSSTP(false);
-  KLSRPT(false, 0);
-  KLSCMP();
-  i4 zero = 0;
-  KLWRN("st", zero);
+  start_run_state();
+  UNIT_TABLE.reset();
   KLRUN.runi(49) = 45;  // start day, for temporary names
   KLRUN.runi(50) = 2005;
-  UNIT_TABLE.reset();
+  Text<70> err;
   Text<1> ch;
   i4 a = 0, b = 0, c = 0;
   KLSTIL("b", "n", ch, a, b, c, err);
