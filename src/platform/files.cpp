@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/fault.h"
@@ -61,11 +64,23 @@ void connect_standard(i4 unit) {
   }
 }
 
+// Writes out what every unit holds, keeping the units connected.
+void flush_all() {
+  for (Unit& u : table()) {
+    if (u.connected && u.mode == Unit::Mode::Writing) flush_buffer(u);
+  }
+}
+
 void ensure_standard_units() {
   static bool done = false;
   if (done) return;
   done = true;
+  table();
   for (i4 unit : {kStdErr, kStdIn, kStdOut}) connect_standard(unit);
+  // Nothing buffered is lost when main() returns, and a child process does
+  // not inherit bytes that its parent will write too.
+  std::atexit(flush_all);
+  ::pthread_atfork(flush_all, nullptr, nullptr);
 }
 
 // Whole-buffer system calls, repeated over interruptions and short transfers.

@@ -226,5 +226,17 @@ TEST_F(Files, StandardErrorIsUnbufferedAndExitFlushes) {
   EXPECT_EQ(test::read_file(path), "out 1\nerr 1\nout 2\n");
 }
 
+TEST_F(Files, AChildDoesNotRepeatWhatItsParentHolds) {
+  redirect_terminal("", dir.file("screen.txt"));
+  ASSERT_EQ(write_line(kStdOut, "parent"), kOk);
+  EXPECT_EQ(test::run_in_child([] {
+              write_line(kStdOut, "child");
+              exit_process(0);
+            }),
+            0);
+  redirect_terminal("", "");
+  EXPECT_EQ(test::read_file(dir.file("screen.txt")), "parent\nchild\n");
+}
+
 }  // namespace
 }  // namespace kel::rt

@@ -1,0 +1,87 @@
+// Fixture for tests of the file services: a fresh temporary directory as the
+// current directory, the terminal captured, the run state as start-up leaves
+// it, a fresh unit table, and no fault left armed afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "services/end_of_run.h"
+#include "services/run_state.h"
+#include "services/sequential_open.h"
+#include "services/unit_table.h"
+#include "support/test_support.h"
+
+namespace kel::test {
+
+// The run-control switches and integers after start-up.
+inline void start_run_state() {
+  KLRUN.start();
+  Text<70> err;
+  KLSREC(true);
+  KLSAPN(" ");
+  KLSSCC(false);
+  KLSFPR(true);
+  KLSCMF(false);
+  KLSSIL(false);
+  KLSSTI("n", 0, err);
+  KLSTLF(true);
+  KLSSIF(false, 0, err);
+  KLSCLF(true, true);
+  KLSEHA("on", err);
+  KLSEFO(true);
+  KLSECI(true);
+  KLSLOG(false, 0, "n", err);
+  KLSSTP(false);
+  KLSRPT(false, 0);
+  KLSWER(false);
+  KLSCMP();
+  Text<1> d("d"), n("n");
+  KLDPHS("s", d, n, 0, err);
+  bool off = false;
+  i4 unit = 0;
+  Text<512> blank;
+  KLDFRO("so", off, unit, blank, err);
+  KLDFRO("se", off, unit, blank, err);
+  i4 zero = 0;
+  KLWRN("st", zero);
+}
+
+class FileServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::reset_units();
+    UNIT_TABLE.reset();
+    start_run_state();
+    i4 none = 0;
+    Text<70> err;
+    KLUNIT("begin", none, err);
+    OSEQ.reset();
+    rt::fp_clear();
+    term = std::make_unique<Terminal>();
+  }
+  void TearDown() override {
+    term.reset();
+    rt::disarm_faults();
+    rt::reset_units();
+  }
+  // Everything written to the terminal since the last call.
+  std::string out() { return term->take(); }
+  // A unit from the table.
+  i4 new_unit() {
+    i4 u = 0;
+    Text<70> err;
+    KLUNIT("new", u, err);
+    return u;
+  }
+
+  TempDir dir;
+  std::unique_ptr<Terminal> term;
+  Text<70> err;
+};
+
+}  // namespace kel::test

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "services/line_output.h"
+#include "services/unit_table.h"
+#include "services_fixture.h"
+
+namespace kel {
+namespace {
+
+class LineOutputTest : public test::ServicesTest {
+ protected:
+  // A text file on a unit of the table with the given width.
+  i4 open_unit(const std::string& name, const char* width_action = nullptr) {
+    Text<70> err;
+    i4 unit = 0;
+    KLUNIT("new", unit, err);
+    if (width_action != nullptr) KLUNIT(width_action, unit, err);
+    rt::OpenOptions o;
+    o.status = rt::OpenStatus::Replace;
+    EXPECT_EQ(rt::open(unit, name, o), 0);
+    return unit;
+  }
+  std::string read(i4 unit, const std::string& name) {
+    rt::flush(unit);
+    return test::read_file(name);
+  }
+};
+
+TEST_F(LineOutputTest, TerminalLinesFollowTheLogMode) {
+  Text<70> err;
+  const i4 log = open_unit("run.log");
+  const std::string line = "(The program has completed without error.)" + std::string(37, ' ');
+  KLSLOG(true, log, "b", err);
+  KLTOWE("t", 0, "x", line);
+  EXPECT_EQ(out(), " (The program has completed without error.)\n");
+  EXPECT_EQ(read(log, "run.log"), " (The program has completed without error.)\n");
+
+  KLSLOG(true, log, "l", err);
+  KLTOWE("u", 0, "a", "  ");  // unit 0 is the terminal; an all-blank line is one blank
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(read(log, "run.log"), " (The program has completed without error.)\n \n");
+
+  // Before start-up sets a log mode terminal lines go nowhere, and KLTOW says why.
+  KLRUN.rcon(19) = '?';
+  KLTOWE("t", 0, "x", "lost");
+  EXPECT_EQ(out(), "");
+  KLTOW("t", 0, "x", "refused", err);
+  EXPECT_EQ(err, "E-Unexpected LOG info in KLRCON(19:19)");
+  EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: KLTOW )"), std::string::npos);
+}
+
+TEST_F(LineOutputTest, LineWriterWithoutChecksIgnoresUnknownLetters) {
+  const i4 unit = open_unit("unit.txt");
+  KLTOWE("u", unit, "x", "to the unit");
+  KLTOWE("f", unit, "a", std::string(300, 'w'));  // no width is tested
+  KLTOWE("b", unit, "a", "never");
+  KLTOWE("z", unit, "a", "never");
+  KLTOWE("f", unit, "q", "never");
+  EXPECT_EQ(read(unit, "unit.txt"), " to the unit\n" + std::string(300, 'w') + "\n");
+  EXPECT_EQ(out(), "");
+}
+
+TEST_F(LineOutputTest, CheckedWriterRefusesLinesWiderThanTheUnit) {
+  Text<70> err;
+  const i4 unit = open_unit("unit.txt");
+  struct Case {
+    const char* kind;
+    std::size_t length;
+    bool accepted;
+  };
+  const Case cases[] = {{"a", 80, true}, {"a", 81, false}, {"x", 79, true}, {"x", 80, false}};
+  std::string expected;
+  for (const auto& c : cases) {
+    err = "";
+    // Trailing blanks do not count.
+    KLTOW("f", unit, c.kind, std::string(c.length, 'c') + std::string(40, ' '), err);
+    if (c.accepted) {
+      EXPECT_EQ(err, "") << c.kind << c.length;
+      expected += (c.kind[0] == 'x' ? " " : "") + std::string(c.length, 'c') + "\n";
+    } else {
+      EXPECT_EQ(err, "E - Character string too long") << c.kind << c.length;
+    }
+  }
+  EXPECT_EQ(read(unit, "unit.txt"), expected);
+  const std::string o = out();
+  EXPECT_NE(o.find("A fatal error has occurred"), std::string::npos);
+  EXPECT_NE(o.find("(E - Character string too long)"), std::string::npos);
+
+  // The terminal takes any length; its log copy is held to the log unit's width.
+  const i4 log = open_unit("run.log");
+  err = "";
+  KLTOW("t", 0, "x", std::string(200, 't'), err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(out(), " " + std::string(200, 't') + "\n");
+  KLSLOG(true, log, "b", err);
+  KLTOW("t", 0, "x", std::string(200, 't'), err);
+  EXPECT_EQ(err, "E - Character string too long");
+  EXPECT_EQ(out().substr(0, 202), " " + std::string(200, 't') + "\n");
+  EXPECT_EQ(read(log, "run.log").find(std::string(200, 't')), std::string::npos);
+}
+
+TEST_F(LineOutputTest, CheckedWriterRefusesBadLettersAndNarrowUnits) {
+  Text<70> err;
+  const i4 narrow = open_unit("narrow.txt", "w1");
+  KLTOW("z", 0, "x", "text", err);
+  EXPECT_EQ(err, "E-Unexpected ACT");
+  err = "";
+  KLTOW("t", 0, "y", "text", err);
+  EXPECT_EQ(err, "E-Unexpected SPACE");
+  err = "";
+  KLTOW("u", narrow, "a", "t", err);
+  EXPECT_EQ(err, "E - Output line length too short");
+  err = "";
+  KLTOW("f", 93, "a", "t", err);
+  EXPECT_EQ(err, "E - LUNIT does not exist");
+  const std::string o = out();
+  EXPECT_NE(o.find("(ERROR RETURN FROM ROUTINE: KLWIDE)\n (ERROR RETURN FROM ROUTINE: KLTOW )"), std::string::npos);
+}
+
+TEST_F(LineOutputTest, FailedWriteIsReportedWithTheDiskFullHint) {
+  Text<70> err;
+  const i4 unit = open_unit("unit.txt");
+  rt::arm_fault(rt::FaultOp::Write, unit, 1, 28);
+  KLTOW("b", unit, "a", "both", err);
+  EXPECT_EQ(err, "E-WRITE ERROR in KLTOW");
+  const std::string o = out();
+  EXPECT_EQ(o.substr(0, 5), "both\n");  // the terminal part came first
+  EXPECT_NE(o.find("  \n  ?? Is the disk full?\n"), std::string::npos);
+  EXPECT_NE(o.find("(ERROR RETURN FROM ROUTINE: KLTOW )\n (E-WRITE ERROR in KLTOW)"), std::string::npos);
+}
+
+TEST_F(LineOutputTest, WidthOfAUnit) {
+  Text<70> err;
+  const i4 unit = open_unit("unit.txt", "w132");
+  i4 width = 0;
+  KLWIDE(unit, width, err);
+  EXPECT_EQ(width, 132);
+  width = 7;
+  KLWIDE(5, width, err);
+  EXPECT_EQ(err, "E - LUNIT does not exist");
+  EXPECT_EQ(width, 7);
+  EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: KLUNIT)\n (ERROR RETURN FROM ROUTINE: KLWIDE)"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace kel

@@ -1,0 +1,262 @@
+#include "services/stop.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <regex>
+#include <string>
+
+#include "file_services_fixture.h"
+#include "platform/files.h"
+#include "platform/records.h"
+#include "services/arithmetic_problems.h"
+#include "services/end_of_run.h"
+
+namespace kel {
+namespace {
+
+using test::FileServicesTest;
+
+class StopTest : public FileServicesTest {
+ protected:
+  // Opens a new formatted file on a unit from the table.
+  i4 open_new(const std::string& name) {
+    const i4 u = new_unit();
+    rt::OpenOptions o;
+    o.status = rt::OpenStatus::New;
+    EXPECT_EQ(rt::open(u, name, o), 0);
+    return u;
+  }
+  // Runs KLSTOP with the error text in a child after prepare(); its exit status.
+  int stop_with(const std::string& text, const std::function<void()>& prepare = [] {}) {
+    return test::run_in_child([&] {
+      prepare();
+      Text<70> e(text);
+      KLSTOP(e);
+    });
+  }
+};
+
+TEST_F(StopTest, GoodRunEndsWithZero) {
+  EXPECT_EQ(stop_with(""), 0);
+  EXPECT_EQ(out(), "  \n (The program has completed without error.)\n  \n");
+}
+
+TEST_F(StopTest, FailedRunClosesReportAndLogAndDeletesTheErrorFile) {
+  const i4 log = open_new("run.log");
+  const i4 report = open_new("run.rpt");
+  const i4 keep_if_error = open_new("ok.del");
+  const i4 delete_if_error = open_new("error.del");
+  ASSERT_EQ(rt::write_line(report, "[Result]"), 0);
+  const int status = stop_with("E-x", [&] {
+    Text<70> e;
+    KLSLOG(true, log, "b", e);
+    KLSRPT(true, report);
+    bool on = true;
+    i4 u = keep_if_error;
+    KLDFRO("so", on, u, Text<512>("ok.del"), e);
+    u = delete_if_error;
+    KLDFRO("se", on, u, Text<512>("error.del"), e);
+  });
+  EXPECT_EQ(status, 1);
+  const std::string o = out();
+  EXPECT_NE(o.find("  \n (Ran with error so deleting specified file)\n (Specified file is error.del\n"),
+            std::string::npos);
+  EXPECT_NE(o.find(" (The program terminated with an error.)\n"), std::string::npos);
+  EXPECT_NE(o.find(" (Output has also been written to log file 'run.log'.)"), std::string::npos);
+  EXPECT_EQ(o.find("Ran ok"), std::string::npos);
+  EXPECT_TRUE(test::file_exists(dir.file("ok.del")));
+  EXPECT_FALSE(test::file_exists(dir.file("error.del")));
+
+  EXPECT_EQ(test::read_file(dir.file("run.rpt")), "[Result]\nStatus = error\nError = E-x\n");
+  const std::string log_text = test::read_file(dir.file("run.log"));
+  EXPECT_NE(log_text.find(" (The program terminated with an error.)\n"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(log_text, std::regex(
+                                              "  \n This run ended at \\d\\d:\\d\\d:\\d\\d on \\d\\d-[A-Z]{3}-\\d{4}\n$")))
+      << log_text;
+}
+
+TEST_F(StopTest, GoodRunDeletesTheOkFileAndLogOnlyStaysQuiet) {
+  const i4 log = open_new("run.log");
+  const i4 report = open_new("run.rpt");
+  const i4 delete_if_ok = open_new("ok.del");
+  const i4 keep_if_ok = open_new("error.del");
+  const int status = stop_with("", [&] {
+    Text<70> e;
+    KLSLOG(true, log, "l", e);
+    KLSSIL(true);  // "-los": the log file only, from the very start
+    KLSRPT(true, report);
+    bool on = true;
+    i4 u = delete_if_ok;
+    KLDFRO("so", on, u, Text<512>("ok.del"), e);
+    u = keep_if_ok;
+    KLDFRO("se", on, u, Text<512>("error.del"), e);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out(), "");
+  EXPECT_FALSE(test::file_exists(dir.file("ok.del")));
+  EXPECT_TRUE(test::file_exists(dir.file("error.del")));
+  EXPECT_EQ(test::read_file(dir.file("run.rpt")), "Status = ok\n");
+  const std::string log_text = test::read_file(dir.file("run.log"));
+  EXPECT_NE(log_text.find(" (Ran ok so deleting specified file)\n (Specified file is ok.del\n"), std::string::npos);
+  EXPECT_NE(log_text.find(" (The program has completed without error.)"), std::string::npos);
+  EXPECT_EQ(log_text.find("Output has also been written"), std::string::npos);
+}
+
+TEST_F(StopTest, LogOnlyModeFromTheOptionsShowsTheEndOnTheTerminal) {
+  const i4 log = open_new("run.log");
+  EXPECT_EQ(stop_with("", [&] {
+              Text<70> e;
+              KLSLOG(true, log, "l", e);
+            }),
+            0);
+  const std::string o = out();
+  EXPECT_NE(o.find(" (The program has completed without error.)"), std::string::npos);
+  EXPECT_NE(o.find(" (Output has also been written to log file 'run.log'.)"), std::string::npos);
+}
+
+TEST_F(StopTest, PendingDivisionByZeroFailsTheRun) {
+  const i4 report = open_new("run.rpt");
+  const int status = stop_with("", [&] {
+    KLSRPT(true, report);
+    std::feraiseexcept(FE_DIVBYZERO);
+  });
+  EXPECT_EQ(status, 1);
+  const std::string o = out();
+  EXPECT_NE(o.find(" %% Have encountered the arithmetic problem:\n  division by zero\n"), std::string::npos);
+  EXPECT_NE(o.find(" (The program terminated with an error.)"), std::string::npos);
+  EXPECT_EQ(test::read_file(dir.file("run.rpt")), "Status = error\nError = E-Arithmetic problem\n");
+}
+
+TEST_F(StopTest, DuplicateHeadersWarnedOnceNamingTheFirstFile) {
+  const i4 first = open_new("first.har");
+  const i4 second = open_new("second.har");
+  const int status = stop_with("", [&] {
+    Text<70> e;
+    Text<1> policy("w"), occurred("n");
+    KLDPHS("s", policy, occurred, 0, e);
+    Text<1> yes("y");
+    KLDPHS("o", policy, yes, first, e);
+    KLDPHS("o", policy, yes, second, e);
+    i4 two = 2;
+    KLWRN("st", two);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out(),
+            "  \n"
+            " %%WARNING. There have been duplicate headers on at least one file.\n"
+            " First such file is\n"
+            " first.har\n"
+            " See the LOG file (if is one) for details.\n"
+            "  \n"
+            "  \n"
+            " (The program has completed without error.)\n"
+            " (There were         3 warnings.)\n"
+            " (If you have a LOG file, search for '%%W' to see them.)\n"
+            " (The last was:\n"
+            "  'Have been duplicate headers')\n"
+            "  \n");
+}
+
+TEST_F(FileServicesTest, DuplicateHeaderPolicy) {
+  Text<1> policy("k"), occurred(" ");
+  KLDPHS("s", policy, occurred, 0, err);
+  Text<1> p, o;
+  KLDPHS("?", p, o, 0, err);
+  EXPECT_EQ(p.str(), "k");
+  EXPECT_EQ(o.str(), "n");
+
+  policy = "d";
+  Text<1> yes("y");
+  KLDPHS("s", policy, occurred, 0, err);
+  KLDPHS("o", p, yes, 0, err);
+  EXPECT_EQ(trimmed(err.view()), "E-Duplicate headers");
+  EXPECT_EQ(p.str(), "d");
+  KLDPHS("?", p, o, 0, err);
+  EXPECT_EQ(o.str(), "y");
+  std::string lines = out();
+  EXPECT_NE(lines.find("(ERROR RETURN FROM ROUTINE: KLDPHS)"), std::string::npos);
+  EXPECT_EQ(lines.find("A fatal error"), std::string::npos);
+
+  // Letters no setter stores are internal errors and are reset.
+  const struct {
+    const char* action;
+    const char* policy;
+    const char* occurred;
+    const char* error;
+  } bad[] = {{"s", "x", "n", "E-Unexpected DUPFAT value to set"},
+             {"s", "w", "q", "E-Unexpected DUPOCC value to set"},
+             {"z", "w", "n", "E-Unexpected ACTION=z"}};
+  for (const auto& c : bad) {
+    Text<70> e;
+    Text<1> pp(c.policy), oo(c.occurred);
+    KLDPHS(c.action, pp, oo, 0, e);
+    EXPECT_EQ(trimmed(e.view()), c.error);
+  }
+  KLRUN.rcon(16) = '?';
+  KLRUN.rcon(18) = '?';
+  Text<70> e;
+  KLDPHS("?", p, o, 0, e);
+  EXPECT_EQ(trimmed(e.view()), "E-Unexpected value in KLRCON(16:16)");
+  EXPECT_EQ(p.str(), "d");
+  EXPECT_EQ(o.str(), "n");
+  EXPECT_NE(out().find("A fatal error has occurred"), std::string::npos);
+}
+
+TEST_F(FileServicesTest, DeleteFileRequests) {
+  bool on = true;
+  i4 unit = 12;
+  KLDFRO("se", on, unit, Text<20>("gone.har"), err);
+  Text<512> name;
+  on = false;
+  unit = 0;
+  KLDFRO("?e", on, unit, name, err);
+  EXPECT_TRUE(on);
+  EXPECT_EQ(unit, 12);
+  EXPECT_EQ(trimmed(name.view()), "gone.har");
+  KLDFRO("?o", on, unit, name, err);
+  EXPECT_FALSE(on);
+  EXPECT_EQ(unit, -1000);
+  EXPECT_TRUE(name.blank());
+  EXPECT_TRUE(err.blank());
+
+  KLDFRO("xo", on, unit, name, err);
+  EXPECT_EQ(trimmed(err.view()), "E-Unexpected ACTION xo");
+}
+
+TEST_F(FileServicesTest, ArithmeticProblemsByName) {
+  bool pending = true;
+  Text<128> text("old");
+  std::feraiseexcept(FE_UNDERFLOW);
+  KLAPRB(1, pending, text, err);
+  EXPECT_FALSE(pending);
+  EXPECT_TRUE(text.blank());
+
+  std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+  KLAPRB(1, pending, text, err);
+  EXPECT_TRUE(pending);
+  EXPECT_EQ(trimmed(text.view()), " arithmetic overflow, division by zero, invalid operation");
+  KLAPRB(1, pending, text, err);  // cleared by the first query
+  EXPECT_FALSE(pending);
+  EXPECT_TRUE(err.blank());
+}
+
+TEST_F(FileServicesTest, ArithmeticProblemAroundAFormula) {
+  KLAPRW(" before calculating formula for coefficient 'X_L'", " ", err);
+  EXPECT_TRUE(err.blank());
+  EXPECT_EQ(out(), "");
+
+  std::feraiseexcept(FE_INVALID);
+  KLAPRW(" while calculating formula for coefficient 'X_L'", " ", err);
+  EXPECT_EQ(trimmed(err.view()), "E-Arithmetic problem - invalid operation");
+  const std::string o = out();
+  EXPECT_NE(o.find(" %% Have encountered the following arithmetic problem(s)\n    invalid operation\n"),
+            std::string::npos)
+      << o;
+  EXPECT_NE(o.find("  This problem occurred\n   while calculating formula for coefficient 'X_L'\n"), std::string::npos);
+  EXPECT_NE(o.find("See section 15.3 of KLD-3 for details of arithmetic problems"), std::string::npos);
+  EXPECT_NE(o.find("(ERROR RETURN FROM ROUTINE: KLAPRW)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kel
