@@ -7,6 +7,7 @@
 
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "platform/status.h"
 #include "services/log_files.h"
 #include "services/memory_probe.h"
 #include "services/message_formatter.h"

@@ -19,6 +19,7 @@
 #include "services/run_state.h"
 #include "services/startup_block.h"
 #include "services/unit_table.h"
+#include "services_fixture.h"
 #include "support/test_support.h"
 
 namespace kel::test::start_of_run {
@@ -26,32 +27,12 @@ namespace kel::test::start_of_run {
 inline void reset_run_state() {
   rt::disarm_faults();
   rt::reset_units();
-  KLRUN.start();
   UNIT_TABLE.reset();
   KLBAS1.reset();
   KLCM.reset();
-  Text<70> e;
-  KLSLOG(false, 0, " ", e);
-  KLSREC(true);
-  KLSSCC(false);
-  KLSFPR(true);
-  KLSCMF(false);
-  KLSSTI("n", 0, e);
-  KLSSIF(false, 0, e);
-  KLSEHA("on", e);
-  KLSEFO(true);
-  KLSECI(true);
-  KLSRPT(false, 0);
-  KLSWER(false);
-  KLSTLF(true);
-  KLSCLF(true, true);
-  KLSSTP(false);
+  set_run_defaults();
   KLSSIL(false);
-  KLSCMP();
-  KLSPVI(32000);
-  KLSPRN("QGPROG", e);
-  i4 zero = 0;
-  KLWRN("st", zero);
+  Text<70> e;
   Text<1> ch;
   i4 line = 0, pos = 0, count = 0;
   KLSTIL("b", "n", ch, line, pos, count, e);
