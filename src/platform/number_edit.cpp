@@ -32,26 +32,49 @@ bool edit_special(char* out, int w, float v) {
 
 // Rounded digits of a value placed by decimal exponent: the digit with
 // exponent exp (as shown, the scale factor applied) is the first of count
-// digits held in digits; every other position shows 0. count 0 is zero.
+// digits held; every other position shows 0. count 0 is zero.
 struct Digits {
-  std::uint32_t digits = 0;
+  char dig[kMaxSignificant] = {};
   int count = 0;
   int exp = 0;
+  Digits() = default;
+  Digits(std::uint32_t digits, int n, int e) : count(n), exp(e) {
+    for (int i = n - 1; i >= 0; --i, digits /= 10) dig[i] = static_cast<char>('0' + digits % 10);
+  }
   char at(int j) const {
     const int i = exp - j;
-    if (i < 0 || i >= count) return '0';
-    std::uint32_t x = digits;
-    for (int k = count - 1; k > i; --k) x /= 10;
-    return static_cast<char>('0' + x % 10);
+    return (i < 0 || i >= count) ? '0' : dig[i];
   }
   bool zero() const { return count == 0; }
 };
+
+// Lays out [-][0]<before digits>.<after digits> right-justified in the field,
+// with tail characters left for the caller after it. The "0" before a point
+// with no digit before it is written when there is room, always when forced.
+// Returns where the tail goes, or nullptr after filling the field with '*'.
+char* put_number(char* out, int w, const Digits& r, bool neg, int before, int after, int tail, bool force_zero) {
+  int len = (neg ? 1 : 0) + before + 1 + after + tail;
+  const bool lead_zero = before == 0 && (force_zero || len + 1 <= w);
+  if (lead_zero) ++len;
+  if (len > w) {
+    stars(out, w);
+    return nullptr;
+  }
+  std::memset(out, ' ', static_cast<std::size_t>(w - len));
+  char* q = out + (w - len);
+  if (neg) *q++ = '-';
+  if (lead_zero) *q++ = '0';
+  for (int j = before - 1; j >= 0; --j) *q++ = r.at(j);
+  *q++ = '.';
+  for (int j = -1; j >= -after; --j) *q++ = r.at(j);
+  return q;
+}
 
 // a > 0 rounded to n >= 1 significant digits (positions after the ninth are zeros).
 Digits significant(float a, int n, int scale) {
   const int held = n < kMaxSignificant ? n : kMaxSignificant;
   const detail::Rounded r = detail::round_significant(a, held);
-  return {r.digits, held, r.exp + scale};
+  return Digits(r.digits, held, r.exp + scale);
 }
 
 // a > 0 times 10^scale rounded to d decimals.
@@ -60,7 +83,7 @@ Digits to_decimals(float a, int d, int scale) {
   const int n = x + scale + 1 + d;
   if (n >= 1) return significant(a, n, scale);
   // The first digit lies just right of the last shown: rounds up from 5.
-  if (n == 0 && detail::at_least_pow10(2.0f * a, x + 1)) return {1, 1, -d};
+  if (n == 0 && detail::at_least_pow10(2.0f * a, x + 1)) return Digits(1, 1, -d);
   return {};
 }
 
@@ -109,18 +132,8 @@ void edit_fixed(char* out, int w, int d, int scale, float v) {
   const Digits r = a == 0.0f ? Digits{} : to_decimals(a, d, scale);
   const bool neg = std::signbit(v) && !r.zero();
   const int int_digits = (!r.zero() && r.exp >= 0) ? r.exp + 1 : 0;
-  int len = (neg ? 1 : 0) + int_digits + 1 + d;
-  // "0." before the fraction when there is room; always when it is the only digit.
-  const bool lead_zero = int_digits == 0 && (d == 0 || len + 1 <= w);
-  if (lead_zero) ++len;
-  if (len > w) return stars(out, w);
-  std::memset(out, ' ', static_cast<std::size_t>(w - len));
-  char* q = out + (w - len);
-  if (neg) *q++ = '-';
-  if (lead_zero) *q++ = '0';
-  for (int j = int_digits - 1; j >= 0; --j) *q++ = r.at(j);
-  *q++ = '.';
-  for (int j = -1; j >= -d; --j) *q++ = r.at(j);
+  // A zero before the point is the only digit when there are no decimals.
+  put_number(out, w, r, neg, int_digits, d, 0, d == 0);
 }
 
 void edit_exp(char* out, int w, int d, int e, int scale, float v) {
@@ -151,17 +164,8 @@ void edit_exp(char* out, int w, int d, int e, int scale, float v) {
   }
   const int before = k > 0 ? k : 0;
   const int after = k > 0 ? d - k + 1 : d;
-  int len = (neg ? 1 : 0) + before + 1 + after + exp_len;
-  const bool lead_zero = before == 0 && len + 1 <= w;
-  if (lead_zero) ++len;
-  if (len > w) return stars(out, w);
-  std::memset(out, ' ', static_cast<std::size_t>(w - len));
-  char* q = out + (w - len);
-  if (neg) *q++ = '-';
-  if (lead_zero) *q++ = '0';
-  for (int j = before - 1; j >= 0; --j) *q++ = r.at(j);
-  *q++ = '.';
-  for (int j = -1; j >= -after; --j) *q++ = r.at(j);
+  char* q = put_number(out, w, r, neg, before, after, exp_len, false);
+  if (q == nullptr) return;
   int width = e;
   if (e == 0) {
     width = mag > 99 ? 3 : 2;
@@ -179,18 +183,19 @@ void edit_general(char* out, int w, int d, int e, int scale, float v) {
   const int blanks = e > 0 ? e + 2 : 4;
   const float a = std::fabs(v);
   // The form follows the magnitude after rounding to d significant digits;
-  // the fixed form shows those same digits, without the scale factor.
-  int s = 0;
+  // the fixed form shows those same digits (s before the point, d - s after),
+  // without the scale factor. Zero shows d - 1 decimals.
+  Digits r;
+  int s = 1;
   if (a != 0.0f) {
-    s = detail::round_significant(a, d < kMaxSignificant ? d : kMaxSignificant).exp + 1;
+    r = significant(a, d, 0);
+    s = r.exp + 1;
     if (s < 0 || s > d) return edit_exp(out, w, d, e, scale, v);
-  } else {
-    s = 1;
   }
-  if (w - blanks <= 0) return stars(out, w);
-  edit_fixed(out, w - blanks, d - s, 0, v);
-  if (out[0] == '*') return stars(out, w);
-  std::memset(out + (w - blanks), ' ', static_cast<std::size_t>(blanks));
+  const int fixed = w - blanks;
+  if (fixed <= 0 || put_number(out, fixed, r, std::signbit(v) && !r.zero(), s, d - s, 0, false) == nullptr)
+    return stars(out, w);
+  std::memset(out + fixed, ' ', static_cast<std::size_t>(blanks));
 }
 
 }  // namespace kel::rt

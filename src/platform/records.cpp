@@ -109,10 +109,12 @@ i4 next_record(Unit& u, bool load, const std::byte*& data, std::size_t& size) {
   } else {
     std::size_t got = 0;
     if (load) {
-      // Grown as the bytes arrive, so that a pipe's damaged length costs no more than its data.
+      // A file's length was checked above; from a pipe the record grows as
+      // its bytes arrive, so that a damaged length costs no more than the data.
+      const std::size_t chunk = u.in_order ? std::size_t{1} << 24 : len;
       std::size_t filled = 0;
       while (filled < len) {
-        const std::size_t step = std::min<std::size_t>(len - filled, std::size_t{1} << 24);
+        const std::size_t step = std::min<std::size_t>(len - filled, chunk);
         if (const i4 st = size_record(u, filled + step); st != kOk) return st;
         const std::int64_t at = u.pos + static_cast<std::int64_t>(kMarker + filled);
         if (const i4 st = detail::read_at(u, at, u.record.data() + filled, step, got); st != kOk) return st;
