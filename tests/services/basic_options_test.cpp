@@ -121,8 +121,11 @@ TEST_F(BasicOptionsTest, AnInvalidAnswerIsAskedAgainAtTheTerminal) {
 }
 
 TEST_F(BasicOptionsTest, InBatchAnInvalidAnswerEndsTheRunWithStatus1) {
+  input("bat\nxyz\n");
   const int status = test::run_in_child([&] {
-    Text<70> err = dialogue("bat\nxyz\n");
+    Text<70> err;
+    KLTLOG("keldrovan id", err);
+    KLCBOP("keldrovan id", false, err);
     KLSTOP(err);
   });
   EXPECT_EQ(status, 1);

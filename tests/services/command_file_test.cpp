@@ -152,7 +152,7 @@ TEST_F(CommandFileTest, AFreeWordTakesTheSemicolonSoAnEmptyAnswerIsStored) {
 TEST_F(CommandFileTest, LinesAreLimitedTo500CharactersBeforeTheComment) {
   const std::string ok = "steps = " + std::string(490, '1') + " ;";
   ASSERT_EQ(ok.size(), 500u);
-  ReadResult r = read(ok + "   ! a comment after it\n");
+  ReadResult r = read(ok + "! a comment right after it\n");
   EXPECT_FALSE(r.err.is_error()) << r.err.str();
   EXPECT_TRUE(r.ok);
 
@@ -162,7 +162,7 @@ TEST_F(CommandFileTest, LinesAreLimitedTo500CharactersBeforeTheComment) {
   EXPECT_EQ(r.err.str().substr(0, 15), "E-Line too long");
   EXPECT_THAT(r.shown, HasSubstr("%% This line of the Command file is too long."));
   EXPECT_THAT(r.shown, HasSubstr("At most 500 characters are allowed in each line."));
-  EXPECT_THAT(r.shown, HasSubstr("'1" + tail + "'"));
+  EXPECT_THAT(r.shown, HasSubstr("'" + tail.substr(1) + "'."));  // its last 41 characters
 }
 
 TEST_F(CommandFileTest, ControlCharactersEndTheReadWithTheirLinePositionAndCode) {

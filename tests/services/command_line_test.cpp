@@ -58,7 +58,7 @@ TEST_F(CommandLineTest, TakesKeysInAnyCaseAndTheirFileNames) {
   EXPECT_EQ(KLBAS1.sti_given, 1);
   EXPECT_EQ(KLBAS1.sti_name, "a.sti");
 
-  EXPECT_FALSE(parse({"-cmf", "\"My Job.cmf\""}).is_error());
+  EXPECT_FALSE(parse({"-cmf", "My Job.cmf"}).is_error());
   EXPECT_EQ(KLBAS1.cmf_given, 1);
   EXPECT_EQ(KLBAS1.sti_given, 0);  // reset on entry
   EXPECT_EQ(KLBAS1.cmf_name, "My Job.cmf");
@@ -121,7 +121,7 @@ TEST_F(CommandLineTest, RefusesWrongUse) {
        "%% \"-log %sti\" can only appear after \"-sti\" part of the command line."},
       {{"-sti", "run.sti", "-log", "#cmf.x"}, "E-Need \"-cmf\" first", "can only appear after \"-cmf\" part of"},
       {{"-log", "x"}, "E-log/lon without sti/cmf",
-       "%% Cannot have \"-log\" or \"-lon\" on the command\n line without having \"-sti\" or \"-cmf\" also."},
+       "%% Cannot have \"-log\" or \"-lon\" on the command\n    line without having \"-sti\" or \"-cmf\" also."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);

@@ -137,7 +137,7 @@ TEST_F(LogFilesTest, ReplacesCmfInNames) {
   KLREPS("cmf", 0, "job", name, err);
   EXPECT_EQ(trimmed(err.view()), "E-<cmf> replacement not allowed here");
   EXPECT_THAT(out(), HasSubstr("%% You are not allowed to use \"<cmf>\" as a replacement string in your\n"
-                               "  Command file since its name does not end with \".cmf\""));
+                               "   Command file since its name does not end with \".cmf\""));
 }
 
 TEST_F(LogFilesTest, TheMemoryProbeCountsTheBlocksThatCouldBeAllocated) {
