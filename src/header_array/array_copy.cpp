@@ -13,6 +13,7 @@
 #include "header_array/matrix_read.h"
 #include "header_array/matrix_write.h"
 #include "header_array/real_array_blocks.h"
+#include "header_array/ha_support.h"
 #include "header_array/real_array_common.h"
 #include "header_array/real_array_write.h"
 #include "header_array/set_labelling.h"
@@ -58,11 +59,9 @@ i8 product(const I7& dims, i4 ndim) {
 // The two checks of a matrix's sizes against its description record.
 bool sizes_match(i4 rows, i4 cols, const I7& dims, std::string_view code_rows, std::string_view code_cols,
                  Chars err) {
-  TSTEQI(rows, dims[0], code_rows, err);
-  if (!err.is_error()) TSTEQI(cols, dims[1], code_cols, err);
-  if (!err.is_error()) return true;
-  PERETM(kName, err);
-  return false;
+  ha::check_eq(rows, dims[0], code_rows, err);
+  if (!err.is_error()) ha::check_eq(cols, dims[1], code_cols, err);
+  return !ha::traced_m(kName, err);
 }
 
 void copy_integer_matrix(const I7& dims, i4 unitrd, i4 unitwr, std::string_view header, std::string_view lname,
@@ -103,12 +102,10 @@ void copy_strings(const I7& dims, i4 unitrd, i4 unitwr, std::string_view header,
                   Chars err) {
   const i4 length = dims[1];
   if (length > kLongest) {
-    KLTO2("\n \\%\\% This routine cannot handle strings of length %i.", "\n  [Maximum length is %i at present.]", " ",
-          " ", length, kLongest, err);
-    if (err.is_error()) return PERET(kName);
-    err = "E-Cannot handle strings of length " + std::to_string(length);
-    KLPGER(0, err);
-    return PERETM(kName, err);
+    ha::say2("\n \\%\\% This routine cannot handle strings of length %i.", "\n  [Maximum length is %i at present.]",
+             " ", " ", length, kLongest, err);
+    if (ha::traced(kName, err)) return;
+    return real_array::fail_internal(kName, "E-Cannot handle strings of length " + std::to_string(length), err);
   }
   i4 n = 0;
   if (!work_size(std::max(dims[0], 0), n, err)) return;
@@ -118,8 +115,8 @@ void copy_strings(const I7& dims, i4 unitrd, i4 unitwr, std::string_view header,
   i4 nstr = 0;
   XMRCBD(unitrd, n, "DCWORK", KLCWK.cwork(), 1, length, nstr, "    ", leadrd, err);
   if (err.is_error()) return PERET(kName);
-  TSTEQI(nstr, dims[0], "E 3 520", err);
-  if (err.is_error()) return PERETM(kName, err);
+  ha::check_eq(nstr, dims[0], "E 3 520", err);
+  if (ha::traced_m(kName, err)) return;
   PUTCV(unitwr, header, KLCWK.cwork(), n, 1, dims[0], length, lname, err);
   if (err.is_error()) return PERETM(kName, err);
   KLDCW(err);

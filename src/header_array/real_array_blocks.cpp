@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "header_array/ha_support.h"
 #include "header_array/real_array_common.h"
 #include "platform/memory.h"
 #include "platform/records.h"
@@ -18,9 +19,9 @@
 
 namespace kel {
 
-using real_array::fail;
+using ha::fail;
 using real_array::fail_internal;
-using real_array::fail_read;
+using ha::fail_read;
 using real_array::I7;
 using real_array::i8;
 using real_array::volume;
@@ -91,14 +92,10 @@ class BlockWriter {
       return true;
     }
     if (dir_) {
-      KLTO1(" Writing to record number %i.", " ", rec_, err_);
-      if (err_.is_error()) {
-        PERET("WR7RM");
-        return false;
-      }
+      ha::say1(" Writing to record number %i.", " ", rec_, err_);
+      if (ha::traced("WR7RM", err_)) return false;
     }
-    KLWERR(unit_, st, err_);
-    PERETM("WR7RM", err_);
+    ha::fail_write("WR7RM", unit_, st, err_);
     return false;
   }
 
@@ -137,7 +134,7 @@ void WR7RM(i4 unit, std::string_view access, std::string_view lead, i4 irec, i4 
   const i8 budget = i8(mmrecl) - (dir ? 20 : 4);
   if (budget < 1) return fail_internal("WR7RM", "E-MMRECL too small", err);
   // The caller's part must lie within ARRAY: nothing is ever read outside it.
-  if (!part_within(dim, first, size, array.size())) return fail_internal("WR7RM", "E-Part not within ARRAY", err);
+  if (!part_within(dim, first, size, array.size())) return ha::fail_array_size("WR7RM", err);
 
   // KDIME: the leading dimensions whose whole slices fit in one record.
   int kdime = 0;
@@ -246,13 +243,8 @@ class BlockReader {
     }
     if (nrec < 1) return failed_internal("E-NREC not as expected");
     last_ = nrec;
-    for (int d = 0; d < 7; ++d) {
-      TSTLEI(0, fsize[d], "E 3 360", err_);
-      if (err_.is_error()) {
-        PERETM(name_, err_);
-        return false;
-      }
-    }
+    for (int d = 0; d < 7 && !err_.is_error(); ++d) ha::check_le(0, fsize[d], "E 3 360", err_);
+    if (ha::traced_m(name_, err_)) return false;
     return true;
   }
 
@@ -370,13 +362,9 @@ class BlockReader {
   bool read_direct(void* data, std::size_t n, bool advance = true) {
     const i4 st = rt::read_direct(unit_, rec_, data, n);
     if (st != 0) {
-      KLTO2("\n  **STOP since error during read from unit number %i.", "\n     (IOSTAT value is %i.)", " ", " ",
-            unit_, st, err_);
-      if (!err_.is_error()) KLTO1(" Reading record number %i.", " ", rec_, err_);
-      if (err_.is_error()) {
-        PERET(name_);
-        return false;
-      }
+      ha::say2("\n  **STOP since error during read from unit number %i.", "\n     (IOSTAT value is %i.)", " ", " ",
+               unit_, st, err_);
+      ha::say1(" Reading record number %i.", " ", rec_, err_);
       return failed("E--READ ERROR");
     }
     if (advance) ++rec_;
@@ -438,15 +426,14 @@ void RD7RM(i4 unit, std::string_view access, std::string_view lead, i4 irec, i4 
   for (int d = 0; d < 7; ++d)
     if (first[d] < 1 || i8(first[d]) + fsize[d] - 1 > dim[d]) room = false;
   if (!room) {
-    KLTO("\n Not enough room in array to read data.", err);
-    if (!err.is_error()) KLTO1(" Start at positions: %t.", real_array::seven_numbers(first), 0, err);
-    if (!err.is_error()) KLTO1(" Data size is: %t.", real_array::seven_numbers(fsize), 0, err);
-    if (!err.is_error()) KLTO1(" Array size is: %t.", real_array::seven_numbers(dim), 0, err);
-    if (err.is_error()) return PERET("RD7RM");
+    ha::say("\n Not enough room in array to read data.", err);
+    ha::say1(" Start at positions: %t.", real_array::seven_numbers(first), 0, err);
+    ha::say1(" Data size is: %t.", real_array::seven_numbers(fsize), 0, err);
+    ha::say1(" Array size is: %t.", real_array::seven_numbers(dim), 0, err);
     return fail("RD7RM", "E-Not enough room in array", err);
   }
   if (volume(fsize) > 0 && volume(dim) > static_cast<i8>(array.size()))
-    return fail_internal("RD7RM", "E-ARRAY smaller than its dimensions", err);
+    return ha::fail_array_size("RD7RM", err);
   I7 shift;
   for (int d = 0; d < 7; ++d) shift[d] = first[d] - 1;
   in.read_blocks(fsize, Target{array, 0, dim, shift});
@@ -462,11 +449,10 @@ void RD7RB1(i4 unit, std::string_view lead, i4 dwork, std::span<float> work, i4 
 
   dwork = static_cast<i4>(std::min<i8>(dwork, static_cast<i8>(work.size())));
   if (iwork < 1 || i8(iwork) + volume(fsize) - 1 > dwork) {
-    KLTO("\n Not enough room in array to read data.", err);
-    if (!err.is_error()) KLTO1(" Start at position %i.", " ", iwork, err);
-    if (!err.is_error()) KLTO1(" Data size is: %t", real_array::seven_numbers(fsize), 0, err);
-    if (!err.is_error()) KLTO1(" Array size is %i.", " ", dwork, err);
-    if (err.is_error()) return PERET("RD7RB1");
+    ha::say("\n Not enough room in array to read data.", err);
+    ha::say1(" Start at position %i.", " ", iwork, err);
+    ha::say1(" Data size is: %t", real_array::seven_numbers(fsize), 0, err);
+    ha::say1(" Array size is %i.", " ", dwork, err);
     return fail("RD7RB1", "E-Not enough room in array", err);
   }
   in.read_blocks(fsize, Target{work, iwork - 1, fsize, I7{}});

@@ -63,13 +63,8 @@ void for_each_run(const I7& ext, const I7& lo, const I7& hi, Fn&& fn) {
   }
 }
 
-// err := text, the internal-error notice, then the trace line with it.
+// The internal-error notice, then err := text and the trace line with it.
 void fail_internal(std::string_view name, std::string_view text, Chars err);
-// err := text, then the trace line with it.
-void fail(std::string_view name, std::string_view text, Chars err);
-// A failed sequential read: the end-of-file report and "E--END OF FILE DURING
-// READ", or the read-error lines and "E--READ ERROR"; then the trace line.
-void fail_read(std::string_view name, i4 unit, i4 status, Chars err);
 // Seven integers, each right-justified in 7 characters.
 std::string seven_numbers(const I7& v);
 

@@ -7,6 +7,7 @@
 #include "header_array/header_search.h"
 #include "header_array/matrix_read.h"
 #include "header_array/real_array_blocks.h"
+#include "header_array/ha_support.h"
 #include "header_array/real_array_common.h"
 #include "header_array/set_labelling.h"
 #include "header_array/size_reports.h"
@@ -17,7 +18,7 @@
 
 namespace kel {
 
-using real_array::fail;
+using ha::fail;
 using real_array::fail_internal;
 using real_array::I7;
 using real_array::i8;
@@ -25,43 +26,22 @@ using real_array::volume;
 
 namespace {
 
-// Finds HEADER (4 characters, case ignored); false after a reported failure.
-bool find_header(std::string_view name, i4 unit, std::string_view header, Chars err) {
-  if (header.size() != 4) {
-    fail(name, "E-UNEXPECTED HEADER LENGTH", err);
-    return false;
-  }
-  bool found = false;
-  PS4BFS(unit, header, found, err);
-  if (err.is_error()) {
-    PERET(name);
-    return false;
-  }
-  if (found) return true;
-  KLTO1("\n There is no header '%s' on the file.", header, 0, err);
-  if (err.is_error()) {
-    PERET(name);
-    return false;
-  }
-  fail(name, "E-HEADER NOT FOUND", err);
-  return false;
+// GRVDET's report of an array that is not real: "E--UNEXPECTED DATA TYPE".
+void fail_not_real(std::string_view name, std::string_view dtype, std::string_view header, Chars err) {
+  if (dtype == "2I")
+    ha::say("\n Expected real data, found integer data", err);
+  else if (dtype == "1C")
+    ha::say("\n Expected real data, found character data", err);
+  else
+    ha::say("\n Unexpected data type", err);
+  ha::say1("  at header '%s'.", header, 0, err);
+  fail(name, "E--UNEXPECTED DATA TYPE", err);
 }
 
-// The lines for an array of a type that is not real, then "  at header".
-bool report_not_real(std::string_view name, std::string_view dtype, std::string_view other, std::string_view header,
-                     Chars err) {
-  if (dtype == "2I")
-    KLTO("\n Expected real data, found integer data", err);
-  else if (dtype == "1C")
-    KLTO("\n Expected real data, found character data", err);
-  else
-    KLTO(other, err);
-  if (!err.is_error()) KLTO1("  at header '%s'.", header, 0, err);
-  if (err.is_error()) {
-    PERET(name);
-    return false;
-  }
-  return true;
+// " Amount of data at header ... is not as expected." and "E-Unexpected amount of data".
+void fail_amount(std::string_view name, std::string_view header, Chars err) {
+  ha::say1(" Amount of data at header '%s' is not as expected.", header, 0, err);
+  fail(name, "E-Unexpected amount of data", err);
 }
 
 // Refuses sizes whose numbers of values differ (sizes of 0 among sizes that
@@ -74,15 +54,9 @@ bool same_amount(std::string_view name, const I7& expected, const I7& found, std
   KLCXSZ(l1, expected[0], expected[1], expected[2], expected[3], expected[4], expected[5], expected[6], t1, n1, err);
   if (!err.is_error())
     KLCXSZ(l2, found[0], found[1], found[2], found[3], found[4], found[5], found[6], t2, n2, err);
-  if (!err.is_error())
-    KLTO2("\n Expecting data of size %s but found data of size %s", " on the file.", t1.view().substr(0, n1),
-          t2.view().substr(0, n2), 0, 0, err);
-  if (!err.is_error()) KLTO1(" Amount of data at header '%s' is not as expected.", header, 0, err);
-  if (err.is_error()) {
-    PERET(name);
-    return false;
-  }
-  fail(name, "E-Unexpected amount of data", err);
+  ha::say2("\n Expecting data of size %s but found data of size %s", " on the file.", t1.view().substr(0, n1),
+           t2.view().substr(0, n2), 0, 0, err);
+  fail_amount(name, header, err);
   return false;
 }
 
@@ -105,34 +79,25 @@ void FGR7CE(i4 unit, std::string_view header, std::span<float> array, i4 dim1, i
   const I7 dim{dim1, dim2, dim3, dim4, dim5, dim6, dim7};
   const I7 first{first1, first2, first3, first4, first5, first6, first7};
   const I7 size{size1, size2, size3, size4, size5, size6, size7};
-  if (!find_header(kName, unit, header, err)) return;
-
-  Text<2> dtype;
-  Text<4> stmeth;
-  i4 ndim = 0;
-  I7 found{1, 1, 1, 1, 1, 1, 1};
-  RDR2HA(unit, dtype, stmeth, 7, ndim, found, lname, err);
-  if (err.is_error()) return PERET(kName);
+  ha::Description desc;
+  desc.dims.fill(1);
+  if (!ha::find_and_describe(kName, unit, header, desc, lname, err)) return;
+  const auto& dtype = desc.dtype;
+  i4 ndim = desc.ndim;
+  I7 found = desc.dims;
   const bool is_2r = dtype == "2R";
   if (is_2r) {
     if (ndim != 2) return fail_internal(kName, "E-Expected NSUM=2", err);
     ndim = 7;
   }
-  if (!(dtype == "RL" || is_2r || dtype == "RE") || !(stmeth == "FULL")) {
-    if (report_not_real(kName, dtype.view(), "\n Unexpected data type and storage method", header, err))
-      fail(kName, "E-Unexpected data type and storage method", err);
-    return;
-  }
+  if (!(dtype == "RL" || is_2r || dtype == "RE") || !(desc.stmeth == "FULL"))
+    return ha::fail_data_type(kName, header, "real", dtype.view(), err);
   if (ndim != 7) return fail_internal(kName, "E-Not implemented", err);
 
   bool agree = false, exact = false;
   KLCHMD(size, 7, found, agree, exact, err);
   if (err.is_error()) return PERET(kName);
-  if (!agree) {
-    KLTO1(" Amount of data at header '%s' is not as expected.", header, 0, err);
-    if (err.is_error()) return PERET(kName);
-    return fail(kName, "E-Unexpected amount of data", err);
-  }
+  if (!agree) return fail_amount(kName, header, err);
   if (!same_amount(kName, size, found, header, err)) return;
   if (is_2r)
     for (int d = 2; d < 7; ++d)
@@ -142,13 +107,12 @@ void FGR7CE(i4 unit, std::string_view header, std::span<float> array, i4 dim1, i
   for (int d = 0; d < 7; ++d)
     if (first[d] < 1 || i8(first[d]) + size[d] - 1 > dim[d]) room = false;
   if (!room) {
-    KLTO1("\n  ** Unable to read array with header '%s'.", header, 0, err);
-    if (!err.is_error()) KLTO1(" because insufficient memory has been allocated %s", "to read this array.", 0, err);
-    if (err.is_error()) return PERET(kName);
+    ha::say1("\n  ** Unable to read array with header '%s'.", header, 0, err);
+    ha::say1(" because insufficient memory has been allocated %s", "to read this array.", 0, err);
     return fail(kName, "E-INSUFFICIENT MEMORY TO READ DATA", err);
   }
   if (volume(size) > 0 && volume(dim) > static_cast<i8>(array.size()))
-    return fail_internal(kName, "E-ARRAY smaller than its dimensions", err);
+    return ha::fail_array_size(kName, err);
 
   aconly = false;
   acdim = 0;
@@ -165,8 +129,7 @@ void FGR7CE(i4 unit, std::string_view header, std::span<float> array, i4 dim1, i
 
   dwork = static_cast<i4>(std::min<i8>(dwork, static_cast<i8>(work.size())));
   if (!exact && (iwork < 1 || i8(iwork) + volume(size) - 1 > dwork)) {
-    KLTO("\n Must increase dimension of WORK array.", err);
-    if (err.is_error()) return PERET(kName);
+    ha::say("\n Must increase dimension of WORK array.", err);
     return fail(kName, "E-DWORK too small", err);
   }
 
@@ -224,16 +187,16 @@ void GRVDET(i4 unit, std::string_view header, std::span<i4> dims, i4 mxdim, Char
             CharArrayRef rdelst, std::span<i4> elad, Chars dtype, Chars stmeth, i4& nellst, i4& neltrd,
             CharArrayRef eltrd, i4& tpstel, Chars err) {
   constexpr std::string_view kName = "GRVDET";
-  if (!find_header(kName, unit, header, err)) return;
-  i4 ndim = 0;
-  I7 found{1, 1, 1, 1, 1, 1, 1};
-  RDR2HA(unit, dtype, stmeth, 7, ndim, found, lname, err);
-  if (err.is_error()) return PERET(kName);
+  ha::Description desc;
+  desc.dims.fill(1);
+  if (!ha::find_and_describe(kName, unit, header, desc, lname, err)) return;
+  dtype = desc.dtype.view();
+  stmeth = desc.stmeth.view();
+  const i4 ndim = desc.ndim;
+  I7 found = desc.dims;
   const bool is_2r = text_eq(dtype, "2R");
   if (!(is_2r || text_eq(dtype, "RL") || text_eq(dtype, "RE"))) {
-    if (report_not_real(kName, dtype.view(), "\n Unexpected data type", header, err))
-      fail(kName, "E--UNEXPECTED DATA TYPE", err);
-    return;
+    return fail_not_real(kName, dtype.view(), header, err);
   }
   if (!text_eq(stmeth, "FULL")) return fail(kName, "E-UNEXPECTED STORAGE METHOD", err);
   // The seven sizes are taken from a description record that holds seven.
@@ -243,10 +206,10 @@ void GRVDET(i4 unit, std::string_view header, std::span<i4> dims, i4 mxdim, Char
   const std::size_t n = std::min<std::size_t>({7, dims.size(), static_cast<std::size_t>(std::max(mxdim, 0))});
   std::copy_n(found.begin(), n, dims.begin());
   if (is_2r) {
-    TSTLEI(0, found[0], "E 3 340", err);
-    if (!err.is_error()) TSTLEI(0, found[1], "E 3 350", err);
+    ha::check_le(0, found[0], "E 3 340", err);
+    if (!err.is_error()) ha::check_le(0, found[1], "E 3 350", err);
   } else {
-    for (int d = 0; d < 7 && !err.is_error(); ++d) TSTLEI(0, found[d], "E 3 360", err);
+    for (int d = 0; d < 7 && !err.is_error(); ++d) ha::check_le(0, found[d], "E 3 360", err);
   }
   if (err.is_error()) return PERETM(kName, err);
   aconly = false;
@@ -287,24 +250,22 @@ void GRVDEB(i4 unit, std::string_view header, std::span<float> work, i4 dwork, s
     i4 nrows = 0, ncols = 0;
     XR2R1B(unit, dwork, work, iwork, nrows, ncols, "    ", leadrd, err);
     if (err.is_error()) return PERET(kName);
-    TSTEQI(nrows, want[0], "E 3 510", err);
-    if (!err.is_error()) TSTEQI(ncols, want[1], "E 3 520", err);
+    ha::check_eq(nrows, want[0], "E 3 510", err);
+    if (!err.is_error()) ha::check_eq(ncols, want[1], "E 3 520", err);
     if (err.is_error()) return PERETM(kName, err);
   } else if (text_eq(dtype, "RL") || text_eq(dtype, "RE")) {
     I7 got{};
     RD7RB1(unit, "    ", dwork, work, iwork, got[0], got[1], got[2], got[3], got[4], got[5], got[6], err);
     if (err.is_error()) return PERET(kName);
     if (!same_amount(kName, want, got, header, err)) return;
-    for (i4 d = 0; d < nd && !err.is_error(); ++d) TSTEQI(got[d], want[d], "E 3 510", err);
+    for (i4 d = 0; d < nd && !err.is_error(); ++d) ha::check_eq(got[d], want[d], "E 3 510", err);
     if (err.is_error()) return PERETM(kName, err);
   } else {
     return fail_internal(kName, "E-Unexpected DTYPE", err);
   }
   if (report && header.size() >= 2) {
-    bool xx = false;
-    ICCHEQ(header.substr(0, 2), "XX", xx, err);
-    if (err.is_error()) return PERET(kName);
-    if (xx) return;
+    const bool xx = ha::same_ignoring_case(header.substr(0, 2), "XX", err);
+    if (ha::traced(kName, err) || xx) return;
     RPRWHS("r", "r", is_2r ? 2 : nd, want, true, header, 78, err);
     if (err.is_error()) return PERET(kName);
   }

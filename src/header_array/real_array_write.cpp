@@ -1,11 +1,13 @@
 #include "header_array/real_array_write.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "header_array/char_arrays.h"
 #include "header_array/description_record.h"
 #include "header_array/real_array_blocks.h"
+#include "header_array/ha_support.h"
 #include "header_array/real_array_common.h"
 #include "header_array/size_reports.h"
 #include "platform/records.h"
@@ -27,8 +29,7 @@ constexpr i4 kMaxArgs = 7;
 bool finish(rt::RecordWriter& w, i4 unit, Chars err) {
   const i4 st = w.finish();
   if (st == 0) return true;
-  KLWERR(unit, st, err);
-  PERETM(kName, err);
+  ha::fail_write(kName, unit, st, err);
   return false;
 }
 
@@ -39,17 +40,7 @@ void write_real_array(i4 unit, std::string_view header, const RealArrayPart& par
   Text<70> ndname;
   CKHLN(header, lname, ndname, err);
   if (err.is_error()) return PERET(kName);
-  {
-    rt::RecordWriter w(unit);
-    w.put_text(header);
-    if (!finish(w, unit, err)) return;
-  }
-  {
-    rt::RecordWriter w(unit);
-    w.put_text("    ").put_text(labeld ? "RE" : "RL").put_text("FULL").put_text(ndname).put_int(7);
-    w.put_ints(part.size);
-    if (!finish(w, unit, err)) return;
-  }
+  if (!ha::write_heading(kName, unit, header, labeld ? "RE" : "RL", ndname, part.size, err)) return;
 
   if (labeld) {
     // The caller's per-argument arrays hold at least ACDIM entries.
@@ -73,8 +64,8 @@ void write_real_array(i4 unit, std::string_view header, const RealArrayPart& par
           bool repeat = false;
           for (i4 j = 1; j < i && !repeat; ++j) {
             if (!text_eq(lb.stelst.get(j), "k")) continue;
-            ICCHEQ(lb.setnam.get(i), lb.setnam.get(j), repeat, err);
-            if (err.is_error()) return PERET(kName);
+            repeat = ha::same_ignoring_case(lb.setnam.get(i), lb.setnam.get(j), err);
+            if (ha::traced(kName, err)) return;
           }
           if (!repeat) {
             marked[i - 1] = true;
@@ -90,9 +81,7 @@ void write_real_array(i4 unit, std::string_view header, const RealArrayPart& par
             eltrd[neltrd - 1] = lb.elnam.get(at);
           }
         } else if (!text_eq(code, "u")) {
-          err = "E-Unexpected STELST";
-          err.sub(21, err.size()) = code;
-          return fail_internal(kName, err, err);
+          return fail_internal(kName, "E-Unexpected STELST " + std::string(code), err);
         }
       }
     }
@@ -119,8 +108,8 @@ void write_real_array(i4 unit, std::string_view header, const RealArrayPart& par
         if (err.is_error()) return PERET(kName);
         ++written;
       }
-      TSTEQI(nellst, written, "E 1 160", err);
-      if (err.is_error()) return PERETM(kName, err);
+      ha::check_eq(nellst, written, "E 1 160", err);
+      if (ha::traced_m(kName, err)) return;
     }
   }
 

@@ -6,6 +6,7 @@
 
 #include "header_array/array_skip.h"
 #include "header_array/char_arrays.h"
+#include "header_array/ha_support.h"
 #include "header_array/real_array_common.h"
 #include "platform/records.h"
 #include "platform/status.h"
@@ -16,7 +17,7 @@
 namespace kel {
 
 using real_array::fail_internal;
-using real_array::fail_read;
+using ha::fail_read;
 using real_array::i8;
 
 void KLCLOG(i4& l) { l = (static_cast<std::uint32_t>(l) & 0xFFu) != 0 ? 1 : 0; }
@@ -129,9 +130,8 @@ void RDHSE(i4 unit, std::span<const i4> dims, std::string_view hmtord, bool& aco
         i4 j = 0;
         for (i4 m = 1; m < i && j == 0; ++m) {
           if (!text_eq(rdelst.get(m), "k")) continue;
-          bool equal = false;
-          ICCHEQ(setnam.get(i), setnam.get(m), equal, err);
-          if (err.is_error()) return PERET(kName);
+          const bool equal = ha::same_ignoring_case(setnam.get(i), setnam.get(m), err);
+          if (ha::traced(kName, err)) return;
           if (equal) j = m;
         }
         i8 n = 0;
@@ -172,10 +172,7 @@ void RDHSE(i4 unit, std::span<const i4> dims, std::string_view hmtord, bool& aco
       } else if (text_eq(code, "u")) {
         if (!phase_t) elstrt[i - 1] = 0;
       } else {
-        err = "E-Unexpected RDELST ";
-        err.sub(21, err.size()) = code.substr(0, 1);
-        fail_internal(kName, err, err);
-        return;
+        return fail_internal(kName, "E-Unexpected RDELST " + std::string(code.substr(0, 1)), err);
       }
     }
     for (i4 i = acdim + 1; i <= ddset; ++i) samest[i - 1] = 0;
@@ -187,9 +184,9 @@ void RDHSE(i4 unit, std::span<const i4> dims, std::string_view hmtord, bool& aco
     }
   }
   if (phase_t) return;
-  TSTEQI(nelrd, nellst, "E 1 160", err);
-  if (!err.is_error()) TSTEQI(neltrd, neseen, "E 1 170", err);
-  if (err.is_error()) PERETM(kName, err);
+  ha::check_eq(nelrd, nellst, "E 1 160", err);
+  if (!err.is_error()) ha::check_eq(neltrd, neseen, "E 1 170", err);
+  ha::traced_m(kName, err);
 }
 
 void RDHSET(i4 unit, std::span<const i4> dims, bool readse, bool& aconly, i4& acdim, Chars coefnm, i4& nellst,

@@ -3,7 +3,7 @@
 #include "platform/files.h"
 #include "services/error_trace.h"
 #include "services/file_positioning.h"
-#include "services/int_field.h"
+#include "services/io_report.h"
 #include "services/line_output.h"
 #include "services/run_state.h"
 
@@ -42,10 +42,7 @@ void CLFILE(i4 lunit, std::string_view status, Chars err) {
   }
   const i4 st = rt::close(lunit, remove);
   if (st == 0 || entry_error) return;
-  KLTOWE("t", 0, "x", " ");
-  KLTOWE("t", 0, "x", "   ** ERROR closing file attached to unit number " + int_field(lunit, 6) + ".");
-  KLTOWE("t", 0, "x", "      (IOSTAT value is " + int_field(st, 6) + ".)");
-  KLTIOS(st);
+  report_unit_status("ERROR closing file attached to", lunit, st, false);
   err = "E-Error closing unit";
   PERETM("CLFILE", err);
 }

@@ -6,7 +6,7 @@
 #include "platform/status.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
-#include "services/int_field.h"
+#include "services/io_report.h"
 #include "services/line_output.h"
 #include "services/message_formatter.h"
 
@@ -111,10 +111,7 @@ void KLIEFN(i4 outunit, i4 lunit, std::string_view text, Chars err) {
   if (!known || l == 0) {
     if (entry_error) return;
     const i4 ios = (lunit < 0 || lunit > rt::kMaxUnit) ? rt::kBadUnit : 0;
-    KLTOWE("t", 0, "x", " ");
-    KLTOWE("t", 0, "x", "   ** INQUIRE ERROR on unit number " + int_field(lunit, 6) + ".");
-    KLTOWE("t", 0, "x", "      (IOSTAT value is " + int_field(ios, 6) + ".)");
-    KLTIOS(ios);
+    report_unit_status("INQUIRE ERROR on", lunit, ios, false);
     err = "E-INQUIRE ERROR";
     PERETM("KLIEFN", err);
     return;

@@ -7,7 +7,7 @@
 #include "platform/status.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
-#include "services/int_field.h"
+#include "services/io_report.h"
 #include "services/line_output.h"
 #include "services/message_formatter.h"
 #include "services/unit_table.h"
@@ -37,11 +37,7 @@ void report_read_error(i4 lunit, i4 st, Chars err) {
 void KLREW(i4 lunit, Chars err) {
   const i4 st = rt::rewind(lunit);
   if (st == 0 || err.is_error()) return;
-  KLTOWE("t", 0, "x", " ");
-  KLTOWE("t", 0, "x", "   ** ERROR rewinding file attached to unit number " + int_field(lunit, 6) + ".");
-  KLTUN(lunit);
-  KLTOWE("t", 0, "x", "      (IOSTAT value is " + int_field(st, 6) + ".)");
-  KLTIOS(st);
+  report_unit_status("ERROR rewinding file attached to", lunit, st, true);
   err = "E-ERROR REWINDING FILE";
   PERETM("KLREW ", err);
 }

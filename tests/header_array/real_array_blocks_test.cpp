@@ -298,7 +298,7 @@ TEST_F(Blocks, CountsLeadingTextAccessAndBudgetAreChecked) {
   };
   const std::vector<float> one{1.0f};
   for (const Refusal& c : {Refusal{"Seq", 1, 8000, "E-Unexpected access type"}, Refusal{"seq", 1, 4, "E-MMRECL too small"},
-                           Refusal{"dir", 1, 20, "E-MMRECL too small"}, Refusal{"seq", 2, 8000, "E-Part not within ARRAY"}}) {
+                           Refusal{"dir", 1, 20, "E-MMRECL too small"}, Refusal{"seq", 2, 8000, "E-Unexpected array size"}}) {
     err = " ";
     WR7RM(kFile, c.access, "    ", 1, 1, 1, 1, 1, 1, 1, 1, one, 1, 1, 1, 1, 1, 1, 1, c.size1, 1, 1, 1, 1, 1, 1, c.mmrecl,
           err);

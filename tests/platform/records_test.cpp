@@ -213,6 +213,11 @@ TEST_F(Records, DirectAccessRecordsByNumber) {
   EXPECT_EQ(read_direct(kUnit, 1, buf, 13), kRecordTooShort);
   EXPECT_EQ(write_direct(kUnit, 1, "0123456789abc", 13), kRecordTooLong);
   EXPECT_EQ(unit_file_size(kUnit), 48);
+  // A record rewritten after its block was read ahead is read back new.
+  ASSERT_EQ(read_direct(kUnit, 1, buf, sizeof buf), kOk);
+  ASSERT_EQ(write_direct(kUnit, 2, "changed", 7), kOk);
+  ASSERT_EQ(read_direct(kUnit, 2, buf, 7), kOk);
+  EXPECT_EQ(std::string(buf, 7), "changed");
   ASSERT_EQ(close(kUnit), kOk);
   EXPECT_EQ(test::read_file(dir.file("d.bin")).substr(24, 12), three);
 

@@ -27,6 +27,25 @@ class StopTest : public FileServicesTest {
     EXPECT_EQ(rt::open(u, name, o), 0);
     return u;
   }
+  // The log and Report files, a file to delete after a good run and one to
+  // delete after a failed run, each open on a unit.
+  struct RunFiles {
+    i4 log, report, ok, error;
+  };
+  RunFiles open_run_files() {
+    return {open_new("run.log"), open_new("run.rpt"), open_new("ok.del"), open_new("error.del")};
+  }
+  // Puts the run files into the run state, the log in the given mode.
+  static void use_run_files(const RunFiles& f, std::string_view log_mode) {
+    Text<70> e;
+    KLSLOG(true, f.log, log_mode, e);
+    KLSRPT(true, f.report);
+    bool on = true;
+    i4 u = f.ok;
+    KLDFRO("so", on, u, Text<512>("ok.del"), e);
+    u = f.error;
+    KLDFRO("se", on, u, Text<512>("error.del"), e);
+  }
   // Runs KLSTOP with the error text in a child after prepare(); its exit status.
   int stop_with(const std::string& text, const std::function<void()>& prepare = [] {}) {
     return test::run_in_child([&] {
@@ -43,21 +62,9 @@ TEST_F(StopTest, GoodRunEndsWithZero) {
 }
 
 TEST_F(StopTest, FailedRunClosesReportAndLogAndDeletesTheErrorFile) {
-  const i4 log = open_new("run.log");
-  const i4 report = open_new("run.rpt");
-  const i4 keep_if_error = open_new("ok.del");
-  const i4 delete_if_error = open_new("error.del");
-  ASSERT_EQ(rt::write_line(report, "[Result]"), 0);
-  const int status = stop_with("E-x", [&] {
-    Text<70> e;
-    KLSLOG(true, log, "b", e);
-    KLSRPT(true, report);
-    bool on = true;
-    i4 u = keep_if_error;
-    KLDFRO("so", on, u, Text<512>("ok.del"), e);
-    u = delete_if_error;
-    KLDFRO("se", on, u, Text<512>("error.del"), e);
-  });
+  const RunFiles files = open_run_files();
+  ASSERT_EQ(rt::write_line(files.report, "[Result]"), 0);
+  const int status = stop_with("E-x", [&] { use_run_files(files, "b"); });
   EXPECT_EQ(status, 1);
   const std::string o = out();
   EXPECT_NE(o.find("  \n (Ran with error so deleting specified file)\n (Specified file is error.del\n"),
@@ -77,20 +84,10 @@ TEST_F(StopTest, FailedRunClosesReportAndLogAndDeletesTheErrorFile) {
 }
 
 TEST_F(StopTest, GoodRunDeletesTheOkFileAndLogOnlyStaysQuiet) {
-  const i4 log = open_new("run.log");
-  const i4 report = open_new("run.rpt");
-  const i4 delete_if_ok = open_new("ok.del");
-  const i4 keep_if_ok = open_new("error.del");
+  const RunFiles files = open_run_files();
   const int status = stop_with("", [&] {
-    Text<70> e;
-    KLSLOG(true, log, "l", e);
+    use_run_files(files, "l");
     KLSSIL(true);  // "-los": the log file only, from the very start
-    KLSRPT(true, report);
-    bool on = true;
-    i4 u = delete_if_ok;
-    KLDFRO("so", on, u, Text<512>("ok.del"), e);
-    u = keep_if_ok;
-    KLDFRO("se", on, u, Text<512>("error.del"), e);
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out(), "");

@@ -1,0 +1,336 @@
+#include "services/answers.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/records.h"
+#include "platform/status.h"
+#include "services/error_trace.h"
+#include "services/file_names.h"
+#include "services/file_positioning.h"
+#include "services/install_params.h"
+#include "services/line_cleaning.h"
+#include "services/message_formatter.h"
+#include "services/run_state.h"
+
+namespace kel {
+
+namespace {
+
+// Lines are read 512 characters wide; what a caller receives is cut there.
+constexpr std::size_t kReadWidth = 512;
+// Texts handed to the formatter stay within its 1000-character contract.
+constexpr std::size_t kShowMax = 1000;
+
+struct InputSlot {
+  char ch = ' ';  // a Control-Z met at the end of a line, with its line and position
+  i4 line = 0;
+  i4 pos = 0;
+  i4 count = 0;  // lines read
+};
+std::array<InputSlot, 2> g_slots;
+
+i4 g_answer_length = 0;
+
+// The whole line as read and its cleaned copy; kept between calls so that
+// reading allocates only when a longer line than any before arrives.
+std::string g_raw;
+std::string g_clean;
+
+std::string_view shown(std::string_view s) { return s.substr(0, std::min(s.size(), kShowMax)); }
+
+bool fail(std::string_view text, Chars err) {
+  err = text;
+  PERETM("KLINC2", err);
+  return false;
+}
+
+bool passed_up(Chars err) {
+  if (!err.is_error()) return false;
+  PERET("KLINC2");
+  return true;
+}
+
+constexpr std::string_view kCtrlzNote1 = "[Having such a character before the end of the file will";
+constexpr std::string_view kCtrlzNote2 = "  confuse some compilers and editors.]\\n";
+constexpr std::string_view kCtrlText = "E-Control character in Stored-input file/terminal input";
+
+// The end of an incomplete Stored-input file: the run goes on at the
+// terminal, and every later answer is added to the same file.
+bool switch_to_terminal(i4 sti_unit, Chars err) {
+  KLSSTI("n", 0, err);
+  if (passed_up(err)) return false;
+  KLSSIF(true, sti_unit, err);
+  if (passed_up(err)) return false;
+  Text<1> mode;
+  i4 log_unit = 0;
+  KLLOG(mode, log_unit, err);
+  if (passed_up(err)) return false;
+  if (mode[0] != 'n') {
+    KLSLOG(true, log_unit, "b", err);
+    if (passed_up(err)) return false;
+  }
+  bool done = false;
+  ENDSEQ(sti_unit, "formatted", done, err);
+  if (passed_up(err)) return false;
+  if (!done) return fail("E-ENDSEQ failed", err);
+  KLIEFN(0, sti_unit, "Finished reading incomplete Stored-input file", err);
+  if (passed_up(err)) return false;
+  KLTO2(R"(\n  Please respond to the previous prompt )", R"(and to all that follow.\n%s)",
+        "  Your answers will be added to this Stored-input file.", " ", 0, 0, err);
+  if (passed_up(err)) return false;
+  KLCPMT(err);
+  return !passed_up(err);
+}
+
+enum class Read { Line, Again, Failed };
+
+// Reads one answer line from the terminal or the Stored-input file into
+// g_raw, counting it; Again after an unreadable line in recovery mode.
+Read read_answer_line(bool recovery, Text<1>& kind, i4& lineno, Chars err) {
+  for (;;) {
+    i4 sti_unit = 0;
+    KLSTI(kind, sti_unit, err);
+    if (passed_up(err)) return Read::Failed;
+    Text<1> ch;
+    i4 zl = 0;
+    i4 zp = 0;
+    KLSTIL("i", kind, ch, zl, zp, lineno, err);
+    if (passed_up(err)) return Read::Failed;
+    const char k = kind[0];
+    if (k != 'n' && k != 'u' && k != 'a') {
+      err = "E-Unexpected ISSTI";
+      KLPGER(0, err);
+      PERETM("KLINC2", err);
+      return Read::Failed;
+    }
+    const i4 status = rt::read_line(k == 'n' ? rt::kStdIn : sti_unit, g_raw);
+    if (status == rt::kEndOfFile) {
+      if (k == 'n') {
+        KLTO1(R"(\n  **STOP since end of file reached during\n%s)", "    a read statement from default input unit *.",
+              0, err);
+        if (passed_up(err)) return Read::Failed;
+        fail("E--END OF FILE DURING READ", err);
+        return Read::Failed;
+      }
+      if (k == 'u') {
+        KLTO2(R"(\n  ** END OF FILE reached during a read from)", R"(\n    the Stored-input file on unit number %i.)",
+              " ", " ", sti_unit, 0, err);
+        if (passed_up(err)) return Read::Failed;
+        fail("E--END OF FILE DURING READ", err);
+        return Read::Failed;
+      }
+      if (!switch_to_terminal(sti_unit, err)) return Read::Failed;
+      continue;  // the same prompt, now answered at the terminal
+    }
+    if (status != rt::kOk) {
+      KLTO(R"(\n Error reading your input.)", err);
+      if (passed_up(err)) return Read::Failed;
+      if (!recovery) {
+        fail("E-Unexpected input in non-recovery mode", err);
+        return Read::Failed;
+      }
+      KLTO(R"(\n Please input it again.)", err);
+      if (passed_up(err)) return Read::Failed;
+      return Read::Again;
+    }
+    return Read::Line;
+  }
+}
+
+// Refuses control characters of an answer line of significant length len;
+// a Control-Z closing the line is recorded and cleaned away. On success
+// g_clean holds the line with tabs and that Control-Z as blanks.
+bool check_controls(std::string_view kind, i4 lineno, std::size_t len, char tab, char ctrlz, Chars err) {
+  const bool sti = kind[0] != 'n';
+  const std::string_view where = sti ? "Stored-input file" : "terminal data (or input file)";
+  Text<1> zch;
+  i4 zline = 0;
+  i4 zpos = 0;
+  i4 count = 0;
+  KLSTIL("?", kind, zch, zline, zpos, count, err);
+  if (passed_up(err)) return false;
+  if (zch[0] == ctrlz && len_trim(g_raw) > 0) {
+    KLTOG("t", 0, R"(\n \%\% Found a Control-Z character in the %t)", R"(\n   at character position %i in line %i.)",
+          R"(\n   Please remove this character and try again.\n)", where, " ", " ", zpos, zline, 0.0f, 0.0f, err);
+    if (passed_up(err)) return false;
+    KLTO2(kCtrlzNote1, kCtrlzNote2, " ", " ", 0, 0, err);
+    if (passed_up(err)) return false;
+    return fail(kCtrlText, err);
+  }
+  g_clean.assign(len, ' ');
+  i4 found = 0;
+  i4 pos = 0;
+  const char blankset[1] = {tab};
+  KLRMCC(std::string_view(g_raw).substr(0, len), std::string_view(blankset, 1), " ",
+         Chars(g_clean.data(), g_clean.size()), found, pos, err);
+  if (passed_up(err)) return false;
+  if (found == 0) return true;
+  const char bad = g_raw[static_cast<std::size_t>(pos) - 1];
+  if (bad == ctrlz && static_cast<std::size_t>(pos) == len) {
+    Text<1> mark(std::string_view(&ctrlz, 1));
+    i4 line = lineno;
+    i4 at = pos;
+    KLSTIL("s", kind, mark, line, at, count, err);
+    return !passed_up(err);
+  }
+  if (bad == ctrlz) {
+    KLTOG("t", 0, R"(\n \%\% Found a Control-Z character in the %t)", R"(\n   at character position %i in line %i \n%t)",
+          R"(\n   Please remove this character and try again.\n)", where, shown(g_clean), " ", pos, lineno, 0.0f,
+          0.0f, err);
+    if (passed_up(err)) return false;
+    KLTO2(kCtrlzNote1, kCtrlzNote2, " ", " ", 0, 0, err);
+  } else {
+    KLTOG("t", 0, R"(\n \%\% Found a Control Character in the %t)", R"(\n   at character position %i in line %i\n%t)",
+          R"(\n   Please remove this character and try again.\n)", where, shown(g_clean), " ", pos, lineno, 0.0f,
+          0.0f, err);
+    if (passed_up(err)) return false;
+    KLTO1(R"(   [The offending character has ICHAR value %i.]\n)", " ", static_cast<unsigned char>(bad), err);
+  }
+  if (passed_up(err)) return false;
+  return fail(kCtrlText, err);
+}
+
+// Shows an answer line on the terminal and copies it to the SIF file.
+bool echo_answer(std::string_view text, Chars err) {
+  KLTO1("%t", shown(text), 0, err);
+  if (passed_up(err)) return false;
+  bool sif = false;
+  i4 sif_unit = 0;
+  KLSIF(sif, sif_unit, err);
+  if (passed_up(err)) return false;
+  if (sif) {
+    KLTOG("f", sif_unit, "%t", R"(\x)", R"(\x)", shown(text), " ", " ", 0, 0, 0.0f, 0.0f, err);
+    if (passed_up(err)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+i4 answer_length() { return g_answer_length; }
+
+void KLINC2(i4 unit, Chars line, i4& got, Chars err) {
+  got = 0;
+  i4 itab = 9;
+  i4 ictrlz = 26;
+  KLBNF1("tab", itab, err);
+  if (passed_up(err)) return;
+  KLBNF1("ctrlz", ictrlz, err);
+  if (passed_up(err)) return;
+  const char tab = static_cast<char>(itab);
+  const char ctrlz = static_cast<char>(ictrlz);
+  const bool terminal = unit == 0;
+  bool recovery = true;
+  KLREC(recovery, err);
+  if (passed_up(err)) return;
+
+  for (;;) {
+    std::size_t width = kReadWidth;
+    std::size_t len = 0;
+    if (terminal) {
+      KLCPMT(err);
+      if (passed_up(err)) return;
+      Text<1> kind;
+      i4 lineno = 0;
+      const Read r = read_answer_line(recovery, kind, lineno, err);
+      if (r == Read::Failed) return;
+      if (r == Read::Again) continue;
+      len = std::max<std::size_t>(len_trim(g_raw), 1);
+      if (g_raw.size() < len) g_raw.resize(len, ' ');
+      if (!check_controls(kind.view(), lineno, len, tab, ctrlz, err)) return;
+      g_raw.replace(0, len, g_clean);
+      if (!echo_answer(std::string_view(g_raw).substr(0, len), err)) return;
+    } else {
+      i4 maxread = static_cast<i4>(kReadWidth);
+      KLBNF1("max read length", maxread, err);
+      if (passed_up(err)) return;
+      width = std::min<std::size_t>(kReadWidth, static_cast<std::size_t>(std::max<i4>(maxread, 0)));
+      const i4 status = rt::read_line(unit, g_raw);
+      if (status != rt::kOk) {
+        KLTO(R"(\n Error reading from file.)", err);
+        if (passed_up(err)) return;
+        if (recovery) return;
+        fail("E-Unexpected input in non-recovery mode", err);
+        return;
+      }
+      len = std::max<std::size_t>(len_trim(g_raw), 1);
+      if (g_raw.size() < len) g_raw.resize(len, ' ');
+    }
+
+    i4 noncom = 0;
+    KLISEX(Chars(g_raw.data(), len), noncom, err);
+    if (passed_up(err)) return;
+    if (noncom == 0) continue;  // a comment line answers nothing
+    g_answer_length = noncom;
+    line = std::string_view(g_raw).substr(0, std::min(static_cast<std::size_t>(noncom), width));
+    if (terminal && noncom > kAnswerMax) {
+      KLTOG("t", 0, R"(\n \%\% Problem reading input from terminal (or STI file).)",
+            R"(\n  Maximum number of characters accepted is %i but)",
+            R"(\n   input line has at least %i non-comment characters.\n)", " ", " ", " ", kAnswerMax, noncom,
+            0.0f, 0.0f, err);
+      if (passed_up(err)) return;
+      fail("E-Terminal input too long", err);
+      return;
+    }
+    got = 1;
+    return;
+  }
+}
+
+void KLINCS(Chars line, Chars err) {
+  i4 got = 0;
+  KLINC2(0, line, got, err);
+  if (err.is_error()) {
+    PERET("KLINCS");
+    return;
+  }
+  if (got == 0) {
+    err = "E-DONEOK problem";
+    KLPGER(0, err);
+    PERETM("KLINCS", err);
+  }
+}
+
+void KLPAUS(Chars line, Chars err) {
+  KLINCS(line, err);
+  if (err.is_error()) PERET("KLPAUS");
+}
+
+void KLCPMT(Chars err) {
+  KLTO(R"(\n )", err);
+  if (err.is_error()) PERET("klcpmt");
+}
+
+void KLSTIL(std::string_view action, std::string_view kind, Chars ch, i4& lineno, i4& pos, i4& count,
+            Chars err) {
+  InputSlot& slot = g_slots[(kind.empty() || kind[0] == 'n') ? 0 : 1];
+  if (text_eq(action, "b")) {
+    g_slots = {};
+  } else if (text_eq(action, "s")) {
+    slot.ch = ch.size() > 0 ? ch[0] : ' ';
+    slot.line = lineno;
+    slot.pos = pos;
+  } else if (text_eq(action, "i")) {
+    if (slot.count < INT32_MAX) ++slot.count;
+    count = slot.count;
+  } else if (text_eq(action, "?")) {
+    ch = std::string_view(&slot.ch, 1);
+    lineno = slot.line;
+    pos = slot.pos;
+    count = slot.count;
+  } else if (text_eq(action, "L")) {
+    count = slot.count;
+  } else {
+    std::string text = "E-Unexpected ACTION=";
+    text += action.empty() ? ' ' : action[0];
+    err = std::string_view(text);
+    KLPGER(0, err);
+    PERETM("KLSTIL", err);
+  }
+}
+
+}  // namespace kel
