@@ -1,0 +1,7 @@
+#include "run/blocks/qgchel.h"
+
+namespace kel {
+
+QgchelBlock QGCHEL;
+
+}  // namespace kel
