@@ -182,7 +182,8 @@ void STHDAN(i4 capacity, CharArrayRef heads, i4 nheads, Chars err) {
 void CLNWHF(i4 unit, std::string_view status, Chars err) {
   constexpr std::string_view kName = "CLNWHF";
   if (same_ignoring_case(status, "delete", err)) {
-    CLSEQ(unit, status, err);
+    // The close status is taken in lower case only: "DELETE" deletes too.
+    CLSEQ(unit, "delete", err);
     traced(kName, err);
     return;
   }
