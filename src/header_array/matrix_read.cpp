@@ -82,7 +82,13 @@ void read_blocks(std::string_view name, i4 unit, std::span<T> data, const Target
     if (r2 >= r1 && c2 >= c1) {
       if (rec.remaining() / sizeof(T) < static_cast<std::size_t>(block)) return fail_read(name, unit, rt::kRecordTooShort, err);
       const auto n = static_cast<std::size_t>(r2 - r1 + 1);
-      for (i4 j = c1; j <= c2; ++j) get_values(rec, data.subspan(target.column(j, nrows) + static_cast<std::size_t>(r1 - 1), n));
+      const auto cols = static_cast<std::size_t>(c2 - c1 + 1);
+      const std::size_t at = target.column(c1, nrows);
+      if (n == static_cast<std::size_t>(nrows) && target.column(c2, nrows) == at + (cols - 1) * n) {
+        get_values(rec, data.subspan(at, n * cols));  // whole columns lying together
+      } else {
+        for (i4 j = c1; j <= c2; ++j) get_values(rec, data.subspan(target.column(j, nrows) + static_cast<std::size_t>(r1 - 1), n));
+      }
     }
     values_read += block;
     previous = to_come;
