@@ -111,8 +111,6 @@ i4 format_write(RecordSink& sink, std::string_view format, std::span<const FmtIt
         break;
       case FormatCursor::Event::Done:
         return sink.put(rb.record());
-      case FormatCursor::Event::Error:
-        return kFormatError;
     }
   }
 }

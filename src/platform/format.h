@@ -1,17 +1,22 @@
 // Run-time format texts and number editing.
 //
 // The interpreter takes format texts such as "(1X,4(1PG15.8E2,A))" and a list
-// of items. Descriptors: A, Aw, Iw, Iw.m, Fw.d, Ew.d, Gw.d, Gw.dEe, kP, nX,
-// quoted literals, "/", repeat counts and one level of groups, with the usual
-// reversion to the last group when items remain at the end of the format.
-// Writing stops at the first data descriptor left without an item. Output
-// longer than an internal record is kInternalRecordTooLong and never cut;
-// reading takes A and Fw.d.
+// of items. Descriptors: A, Aw, Iw, Iw.m, Fw.d, Ew.d, Ew.dEe, Gw.d, Gw.dEe,
+// kP, nX, quoted literals (a doubled quote stands for one), "/", ":", repeat
+// counts and groups (nested up to 8 deep), with the usual reversion to the
+// last group when items remain at the end of the format. Writing stops at the
+// first data descriptor left without an item; a format without data
+// descriptors writes its text once and leaves any items unused. Gw.d takes
+// integers (as Iw) and texts (as Aw) too; any other mismatch of item and
+// descriptor is kFormatError. Output longer than an internal record is
+// kInternalRecordTooLong and never cut; reading takes A, Aw, Fw.d (E and G
+// fields read as F) and nX.
 //
 // Reals are 4-byte: the digits shown are the exact binary value rounded once
 // to the digits shown, ties away from zero; more than 9 significant digits
 // show the first 9 and zeros; "-" only before a non-zero printed digit; NaN,
-// Inf and -Inf right-justified; a field too narrow is filled with '*'.
+// Inf and -Inf right-justified; a field too narrow is filled with '*'
+// (number_edit.h).
 #pragma once
 
 #include <cstddef>

@@ -66,7 +66,7 @@ class Parser {
           if (!add(op)) return false;
           continue;
         }
-        if (signed_count || n == 0) return false;
+        if (signed_count || (n == 0 && letter != 'X')) return false;
         const i4 repeat = n < 0 ? 1 : n;
         if (letter == '(') {
           ++i_;
@@ -256,8 +256,10 @@ FormatCursor::Event FormatCursor::next(bool items_left) {
       case Kind::End:
         if (!items_left) return Event::Done;
         // Items remain: a new record, and the format again from the last group
-        // (or from its start). A format without data descriptors would never end.
-        if (!data_seen_) return Event::Error;
+        // (or from its start). A format (or last group) without data
+        // descriptors would take none of them: its text is written once and
+        // the items are left unused.
+        if (!data_seen_) return Event::Done;
         data_seen_ = false;
         depth_ = 0;
         pc_ = prog_.reversion;

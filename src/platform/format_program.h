@@ -49,7 +49,7 @@ void copy_literal(const FormatProgram& prog, const FormatOp& op, char* out);
 // One walk through a parsed format.
 class FormatCursor {
  public:
-  enum class Event { Data, Literal, Skip, NewRecord, Done, Error };
+  enum class Event { Data, Literal, Skip, NewRecord, Done };
   explicit FormatCursor(const FormatProgram& prog) : prog_(prog) {}
   // The next thing to do; items_left says whether a data item remains.
   // Done comes at the first data descriptor (or the end) met without an item.

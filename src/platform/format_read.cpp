@@ -70,8 +70,7 @@ i4 read_internal(std::string_view record, std::string_view format, std::span<Fmt
       case FormatCursor::Event::Done:
         return kOk;
       case FormatCursor::Event::Literal:
-      case FormatCursor::Event::Error:
-        return kFormatError;
+        return kFormatError;  // no literals in input
     }
   }
 }

@@ -33,13 +33,14 @@ bool passed_up(Chars err) {
 // The Creation Information of an old file could not be read: the file stays
 // open (a Header Array file rewound) but the caller is told it is not usable.
 void creation_unreadable(FileType type, bool& opened, Chars err) {
-  err = "W-Problem reading Creation Information";
   i4 one = 1;
   KLWRN("in", one);
   opened = false;
+  err = "";  // the reader's failure becomes the warning below, once its lines are written
   KLTO1(R"(\n  \%\% WARNING. Problem in reading the %s.)", "Creation Information from this file.", 0, err);
   if (!err.is_error() && type == FileType::Header) KLTO("    (Is this file really a Header Array file?)", err);
   if (!err.is_error()) KLTO(" Despite that, continue executing the program.", err);
+  if (!err.is_error()) err = "W-Problem reading Creation Information";
 }
 
 // After a successful open: the echo, and the Creation Information of an old file.

@@ -14,11 +14,10 @@
 #include "platform/status.h"
 #include "real_array_fixture.h"
 
-namespace kel::ratest {
+namespace kel::test {
 namespace {
 
 using I7 = std::array<i4, 7>;
-constexpr i4 kFile = 31;
 
 std::int64_t volume(const I7& s) {
   std::int64_t n = 1;
@@ -26,33 +25,28 @@ std::int64_t volume(const I7& s) {
   return n;
 }
 
-std::vector<float> counting(std::size_t n) {
-  std::vector<float> v(n);
-  std::iota(v.begin(), v.end(), 1.0f);
-  return v;
-}
 
 class Blocks : public RealArrayTest {
  protected:
   // Writes all of an array of these sizes, values 1, 2, ... first index fastest.
   void write_whole(const I7& s, std::string_view access = "seq", i4 irec = 0) {
     const auto v = counting(static_cast<std::size_t>(volume(s)));
-    WR7RM(kFile, access, "    ", irec, s[0], s[1], s[2], s[3], s[4], s[5], s[6], v, 1, 1, 1, 1, 1, 1, 1, s[0], s[1],
+    WR7RM(kUnit, access, "    ", irec, s[0], s[1], s[2], s[3], s[4], s[5], s[6], v, 1, 1, 1, 1, 1, 1, 1, s[0], s[1],
           s[2], s[3], s[4], s[5], s[6], 8000, err);
   }
   // RD7RM of the file a.bin into a 10 x 10 array of zeros from (first1, first2).
   std::vector<float> read_into_10_by_10(i4 first1, i4 first2, I7& f) {
-    open_old(kFile, "a.bin");
+    open_old("a.bin");
     std::vector<float> b(100, 0.0f);
-    RD7RM(kFile, "seq", "    ", 0, 10, 10, 1, 1, 1, 1, 1, b, first1, first2, 1, 1, 1, 1, 1, f[0], f[1], f[2], f[3], f[4],
+    RD7RM(kUnit, "seq", "    ", 0, 10, 10, 1, 1, 1, 1, 1, b, first1, first2, 1, 1, 1, 1, 1, f[0], f[1], f[2], f[3], f[4],
           f[5], f[6], err);
     return b;
   }
   // RD7RB1 of the file a.bin into work from position 1.
   std::vector<float> read_back(std::size_t room, I7& found) {
-    open_old(kFile, "a.bin");
+    open_old("a.bin");
     std::vector<float> work(room, -7.0f);
-    RD7RB1(kFile, "    ", static_cast<i4>(room), work, 1, found[0], found[1], found[2], found[3], found[4], found[5],
+    RD7RB1(kUnit, "    ", static_cast<i4>(room), work, 1, found[0], found[1], found[2], found[3], found[4], found[5],
            found[6], err);
     return work;
   }
@@ -86,12 +80,12 @@ TEST_F(Blocks, SplitsIntoTheLargestBlocksThatFitAndCountsRecordsDown) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.size));
     err = " ";
-    open_new(kFile, "a.bin");
+    open_new("a.bin");
     write_whole(c.size);
     ASSERT_TRUE(err.blank()) << err.str();
-    rt::close(kFile);
+    rt::close(kUnit);
 
-    const auto recs = records_of(dir.file("a.bin"));
+    const auto recs = records_of(read_file(dir.file("a.bin")));
     ASSERT_EQ(recs.size(), c.nrec);
     EXPECT_EQ(recs[0].substr(0, 4), "    ");
     EXPECT_EQ(ints_at(recs[0], 4, 9), (std::vector<i4>{c.nrec, 7, c.size[0], c.size[1], c.size[2], c.size[3],
@@ -131,17 +125,17 @@ TEST_F(Blocks, SplitsIntoTheLargestBlocksThatFitAndCountsRecordsDown) {
     const auto v = counting(n);
     EXPECT_TRUE(std::equal(v.begin(), v.end(), work.begin()));
     EXPECT_EQ(work[n], -7.0f);
-    rt::close(kFile);
+    rt::close(kUnit);
   }
 }
 
 TEST_F(Blocks, WritesAPartAndReadsItIntoAPartLeavingTheRestAlone) {
   // Part rows 2..4, columns 5..8 of a 10 x 10 array.
   const auto a = counting(100);
-  open_new(kFile, "a.bin");
-  WR7RM(kFile, "seq", "    ", 0, 10, 10, 1, 1, 1, 1, 1, a, 2, 5, 1, 1, 1, 1, 1, 3, 4, 1, 1, 1, 1, 1, 8000, err);
+  open_new("a.bin");
+  WR7RM(kUnit, "seq", "    ", 0, 10, 10, 1, 1, 1, 1, 1, a, 2, 5, 1, 1, 1, 1, 1, 3, 4, 1, 1, 1, 1, 1, 8000, err);
   ASSERT_TRUE(err.blank());
-  rt::close(kFile);
+  rt::close(kUnit);
 
   I7 f{};
   const auto b = read_into_10_by_10(2, 5, f);
@@ -155,26 +149,26 @@ TEST_F(Blocks, WritesAPartAndReadsItIntoAPartLeavingTheRestAlone) {
 }
 
 TEST_F(Blocks, DirectAccessBlocksFromAGivenRecordReadBackWithTheirSizes) {
-  open_direct(kFile, "d.bin", 4 * 8000 - 20);
+  open_direct("d.bin", 4 * 8000 - 20);
   write_whole({100, 100, 1, 1, 1, 1, 1}, "dir", 10);
   ASSERT_TRUE(err.blank()) << err.str();
 
   std::vector<i4> head(15);
-  ASSERT_EQ(rt::read_direct(kFile, 10, head.data(), 36), rt::kOk);
+  ASSERT_EQ(rt::read_direct(kUnit, 10, head.data(), 36), rt::kOk);
   EXPECT_EQ(std::vector<i4>(head.begin(), head.begin() + 9), (std::vector<i4>{3, 7, 100, 100, 1, 1, 1, 1, 1}));
-  ASSERT_EQ(rt::read_direct(kFile, 11, head.data(), 60), rt::kOk);
+  ASSERT_EQ(rt::read_direct(kUnit, 11, head.data(), 60), rt::kOk);
   EXPECT_EQ(head, (std::vector<i4>{2, 1, 100, 1, 79, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
-  ASSERT_EQ(rt::read_direct(kFile, 12, head.data(), 60), rt::kOk);
+  ASSERT_EQ(rt::read_direct(kUnit, 12, head.data(), 60), rt::kOk);
   EXPECT_EQ(head, (std::vector<i4>{1, 1, 100, 80, 100, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
 
   std::vector<float> b(10000, 0.0f);
-  R7RDC(kFile, 10, 100, 100, 1, 1, 1, 1, 1, b, 1, 1, 1, 1, 1, 1, 1, 100, 100, 1, 1, 1, 1, 1, err);
+  R7RDC(kUnit, 10, 100, 100, 1, 1, 1, 1, 1, b, 1, 1, 1, 1, 1, 1, 1, 100, 100, 1, 1, 1, 1, 1, err);
   ASSERT_TRUE(err.blank()) << err.str();
   EXPECT_EQ(b, counting(10000));
 
   // Other expected sizes: the values are placed, then the sizes are refused.
   std::fill(b.begin(), b.end(), 0.0f);
-  R7RDC(kFile, 10, 100, 100, 1, 1, 1, 1, 1, b, 1, 1, 1, 1, 1, 1, 1, 100, 99, 1, 1, 1, 1, 1, err);
+  R7RDC(kUnit, 10, 100, 100, 1, 1, 1, 1, 1, b, 1, 1, 1, 1, 1, 1, 1, 100, 99, 1, 1, 1, 1, 1, err);
   EXPECT_EQ(err.view().substr(0, 24), "E-Sizes not as expected ");
   EXPECT_EQ(b[9999], 10000.0f);
 }
@@ -182,39 +176,39 @@ TEST_F(Blocks, DirectAccessBlocksFromAGivenRecordReadBackWithTheirSizes) {
 TEST_F(Blocks, AnArrayWithoutBlocksEndsAtItsDimensionsRecord) {
   // Written by WR7RM itself for sizes (8000, 0): the next array's header
   // record must not be taken for a bounds record.
-  open_new(kFile, "a.bin");
+  open_new("a.bin");
   write_whole({8000, 0, 1, 1, 1, 1, 1});
-  rt::RecordWriter(kFile).put_text("NEXT").finish();
-  rt::close(kFile);
+  rt::RecordWriter(kUnit).put_text("NEXT").finish();
+  rt::close(kUnit);
   for (bool into_work : {false, true}) {
-    open_old(kFile, "a.bin");
+    open_old("a.bin");
     std::vector<float> b(4, -7.0f);
     I7 f{};
     if (into_work)
-      RD7RB1(kFile, "    ", 4, b, 1, f[0], f[1], f[2], f[3], f[4], f[5], f[6], err);
+      RD7RB1(kUnit, "    ", 4, b, 1, f[0], f[1], f[2], f[3], f[4], f[5], f[6], err);
     else
-      RD7RM(kFile, "seq", "    ", 0, 8000, 1, 1, 1, 1, 1, 1, b, 1, 1, 1, 1, 1, 1, 1, f[0], f[1], f[2], f[3], f[4],
+      RD7RM(kUnit, "seq", "    ", 0, 8000, 1, 1, 1, 1, 1, 1, b, 1, 1, 1, 1, 1, 1, 1, f[0], f[1], f[2], f[3], f[4],
             f[5], f[6], err);
     EXPECT_TRUE(err.blank()) << err.str();
     EXPECT_EQ(f, (I7{8000, 0, 1, 1, 1, 1, 1}));
     Text<4> next;
-    rt::RecordReader r(kFile);
+    rt::RecordReader r(kUnit);
     r.get_text(next);
     EXPECT_EQ(next.view(), "NEXT");
-    rt::close(kFile);
+    rt::close(kUnit);
   }
 }
 
 // A 3 x 4 array as records: dimensions, bounds, values.
 std::vector<Rec> three_by_four(i4 dims_nrec, std::array<i4, 14> bounds, std::size_t nvalues, i4 ndim = 7) {
   Rec d;
-  d.t("    ").i(dims_nrec).i(ndim);
-  for (i4 k = 0; k < ndim; ++k) d.i(k == 0 ? 3 : k == 1 ? 4 : 1);
+  d.text("    ").i4v(dims_nrec).i4v(ndim);
+  for (i4 k = 0; k < ndim; ++k) d.i4v(k == 0 ? 3 : k == 1 ? 4 : 1);
   Rec b;
-  b.t("    ").i(2);
-  for (i4 x : bounds) b.i(x);
+  b.text("    ").i4v(2);
+  for (i4 x : bounds) b.i4v(x);
   Rec v;
-  v.t("    ").i(1).reals(counting(nvalues));
+  reals(v.text("    ").i4v(1), counting(nvalues));
   return {d, b, v};
 }
 
@@ -240,19 +234,19 @@ TEST_F(Blocks, RefusesBlocksOutsideTheArrayOrOfAnotherVolumeBeforeStoring) {
   for (const auto& c : cases) {
     for (bool into_work : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (into_work ? " RD7RB1" : " RD7RM"));
-      write_records(dir.file("a.bin"), c.recs);
-      open_old(kFile, "a.bin");
+      write_file(dir.file("a.bin"), frame(c.recs));
+      open_old("a.bin");
       err = " ";
       std::vector<float> b(40, -7.0f);
       I7 f{};
       if (into_work)
-        RD7RB1(kFile, "    ", 40, b, 1, f[0], f[1], f[2], f[3], f[4], f[5], f[6], err);
+        RD7RB1(kUnit, "    ", 40, b, 1, f[0], f[1], f[2], f[3], f[4], f[5], f[6], err);
       else
-        RD7RM(kFile, "seq", "    ", 0, 4, 10, 1, 1, 1, 1, 1, b, 1, 1, 1, 1, 1, 1, 1, f[0], f[1], f[2], f[3], f[4], f[5],
+        RD7RM(kUnit, "seq", "    ", 0, 4, 10, 1, 1, 1, 1, 1, b, 1, 1, 1, 1, 1, 1, 1, f[0], f[1], f[2], f[3], f[4], f[5],
               f[6], err);
-      EXPECT_EQ(trimmed(err.view()), c.text);
+      EXPECT_EQ(error(), c.text);
       EXPECT_EQ(std::count(b.begin(), b.end(), -7.0f), 40) << "nothing stored";
-      rt::close(kFile);
+      rt::close(kUnit);
     }
   }
   term.take();
@@ -260,35 +254,35 @@ TEST_F(Blocks, RefusesBlocksOutsideTheArrayOrOfAnotherVolumeBeforeStoring) {
 
 TEST_F(Blocks, CountsLeadingTextAccessAndBudgetAreChecked) {
   // Three blocks whose second bounds record counts 5 instead of 4.
-  open_new(kFile, "a.bin");
+  open_new("a.bin");
   write_whole({20000, 1, 1, 1, 1, 1, 1});
-  rt::close(kFile);
-  auto recs = records_of(dir.file("a.bin"));
+  rt::close(kUnit);
+  auto recs = records_of(read_file(dir.file("a.bin")));
   ASSERT_EQ(recs.size(), 7u);
   EXPECT_EQ(int_at(recs[0], 4), 7);
   std::vector<Rec> bad;
   for (std::size_t k = 0; k < recs.size(); ++k) {
     if (k == 3) std::memcpy(recs[k].data() + 4, "\x05\0\0\0", 4);
-    bad.push_back(Rec().t(recs[k]));
+    bad.push_back(Rec().text(recs[k]));
   }
-  write_records(dir.file("a.bin"), bad);
+  write_file(dir.file("a.bin"), frame(bad));
   I7 f{};
   read_back(20001, f);
-  EXPECT_EQ(trimmed(err.view()), "E-NREC not as expected");
+  EXPECT_EQ(error(), "E-NREC not as expected");
   EXPECT_NE(term.take().find("A fatal error has occurred"), std::string::npos);
-  rt::close(kFile);
+  rt::close(kUnit);
 
   err = " ";
-  write_records(dir.file("a.bin"), {Rec().t("xxxx").ints({1, 7, 1, 1, 1, 1, 1, 1, 1})});
+  write_file(dir.file("a.bin"), frame({ints(Rec().text("xxxx"), {1, 7, 1, 1, 1, 1, 1, 1, 1})}));
   read_back(2, f);
-  EXPECT_EQ(trimmed(err.view()), "E-Expected blanks not found");
-  rt::close(kFile);
+  EXPECT_EQ(error(), "E-Expected blanks not found");
+  rt::close(kUnit);
 
   err = " ";
-  write_records(dir.file("a.bin"), {});
+  write_file(dir.file("a.bin"), frame({}));
   read_back(2, f);
-  EXPECT_EQ(trimmed(err.view()), "E--END OF FILE DURING READ");
-  rt::close(kFile);
+  EXPECT_EQ(error(), "E--END OF FILE DURING READ");
+  rt::close(kUnit);
 
   // Writer refusals; the last is a part reaching beyond the caller's array.
   struct Refusal {
@@ -300,42 +294,42 @@ TEST_F(Blocks, CountsLeadingTextAccessAndBudgetAreChecked) {
   for (const Refusal& c : {Refusal{"Seq", 1, 8000, "E-Unexpected access type"}, Refusal{"seq", 1, 4, "E-MMRECL too small"},
                            Refusal{"dir", 1, 20, "E-MMRECL too small"}, Refusal{"seq", 2, 8000, "E-Unexpected array size"}}) {
     err = " ";
-    WR7RM(kFile, c.access, "    ", 1, 1, 1, 1, 1, 1, 1, 1, one, 1, 1, 1, 1, 1, 1, 1, c.size1, 1, 1, 1, 1, 1, 1, c.mmrecl,
+    WR7RM(kUnit, c.access, "    ", 1, 1, 1, 1, 1, 1, 1, 1, one, 1, 1, 1, 1, 1, 1, 1, c.size1, 1, 1, 1, 1, 1, 1, c.mmrecl,
           err);
-    EXPECT_EQ(trimmed(err.view()), c.text);
+    EXPECT_EQ(error(), c.text);
   }
   term.take();
 }
 
 TEST_F(Blocks, ArraysWithoutRoomAreRefusedWithTheirPositionsAndSizes) {
-  open_new(kFile, "a.bin");
+  open_new("a.bin");
   write_whole({3, 4, 1, 1, 1, 1, 1});
-  rt::close(kFile);
+  rt::close(kUnit);
   I7 f{};
   read_into_10_by_10(9, 5, f);
-  EXPECT_EQ(trimmed(err.view()), "E-Not enough room in array");
+  EXPECT_EQ(error(), "E-Not enough room in array");
   const std::string out = term.take();
   EXPECT_NE(out.find("Not enough room in array to read data."), std::string::npos);
   EXPECT_NE(out.find("Start at positions:       9      5      1      1      1      1      1."), std::string::npos);
   EXPECT_NE(out.find("Data size is:       3      4      1      1      1      1      1."), std::string::npos);
   EXPECT_NE(out.find("Array size is:      10     10      1      1      1      1      1."), std::string::npos);
-  rt::close(kFile);
+  rt::close(kUnit);
 
   err = " ";
   read_back(11, f);
-  EXPECT_EQ(trimmed(err.view()), "E-Not enough room in array");
+  EXPECT_EQ(error(), "E-Not enough room in array");
   const std::string out2 = term.take();
   EXPECT_NE(out2.find("Start at position 1."), std::string::npos);
   EXPECT_NE(out2.find("Array size is 11."), std::string::npos);
 }
 
 TEST_F(Blocks, AFailedWriteIsReportedAsAWriteError) {
-  open_new(kFile, "a.bin");
-  rt::arm_fault(rt::FaultOp::Write, kFile, 2, 28);
+  open_new("a.bin");
+  rt::arm_fault(rt::FaultOp::Write, kUnit, 2, 28);
   write_whole({3, 4, 1, 1, 1, 1, 1});
-  EXPECT_EQ(trimmed(err.view()), "E-WRITE ERROR");
+  EXPECT_EQ(error(), "E-WRITE ERROR");
   EXPECT_NE(term.take().find("(ERROR RETURN FROM ROUTINE: WR7RM)"), std::string::npos);
 }
 
 }  // namespace
-}  // namespace kel::ratest
+}  // namespace kel::test

@@ -1,95 +1,41 @@
 #include "real_array_fixture.h"
 
-#include "engine/work_arrays.h"
-#include "platform/status.h"
-#include "services/run_state.h"
+#include <algorithm>
+#include <numeric>
 
-namespace kel::ratest {
-using test::TempDir;
-using test::Terminal;
-using test::read_file;
-using test::write_file;
+#include "header_array/real_array_write.h"
 
-namespace {
-std::string le32(std::uint32_t v) {
-  std::string s(4, '\0');
-  std::memcpy(s.data(), &v, 4);
-  return s;
-}
-}  // namespace
+namespace kel::test {
 
-std::string framed(const Rec& r) {
-  const std::string n = le32(static_cast<std::uint32_t>(r.bytes().size()));
-  return n + r.bytes() + n;
-}
-
-void write_records(const std::string& path, const std::vector<Rec>& recs) {
-  std::string all;
-  for (const Rec& r : recs) all += framed(r);
-  write_file(path, all);
-}
-
-std::vector<std::string> records_of(const std::string& path) {
-  const std::string all = read_file(path);
-  std::vector<std::string> out;
-  std::size_t p = 0;
-  while (p + 8 <= all.size()) {
-    std::uint32_t n = 0;
-    std::memcpy(&n, all.data() + p, 4);
-    if (p + 8 + n > all.size()) break;
-    out.push_back(all.substr(p + 4, n));
-    p += 8 + n;
-  }
-  return out;
-}
-
-std::vector<i4> ints_at(const std::string& rec, std::size_t off, std::size_t n) {
-  std::vector<i4> v(n);
-  for (std::size_t k = 0; k < n; ++k) v[k] = int_at(rec, off + 4 * k);
+std::vector<float> counting(std::size_t n) {
+  std::vector<float> v(n);
+  std::iota(v.begin(), v.end(), 1.0f);
   return v;
 }
 
-void RealArrayTest::SetUp() {
-  rt::reset_units();
-  KLRUN.start();
-  Text<70> e;
-  KLSEHA("on", e);
-  KLSLOG(false, -1, "n", e);
-  KLRWK.reset();
-  KLIWK.reset();
-  KLCWK.reset();
+void put_array(std::int32_t unit, std::string_view header, const std::vector<float>& a, const Sizes& s,
+               const Labelling* lb, std::string_view lname, bool report, Chars err) {
+  Sizes e;
+  for (int d = 0; d < 7; ++d) e[d] = std::max(s[d], 1);
+  if (!lb) {
+    PUT7R(unit, header, a, e[0], e[1], e[2], e[3], e[4], e[5], e[6], 1, 1, 1, 1, 1, 1, 1, s[0], s[1], s[2], s[3], s[4],
+          s[5], s[6], lname, 8000, report, err);
+    return;
+  }
+  const std::size_t n = std::max<std::size_t>(lb->args.size(), 1);
+  CharArray setnam(12, n), stelst(1, n), elnam(12, std::max<std::size_t>(lb->elnam.size(), 1));
+  std::vector<std::int32_t> elad(n, 0), elstrt(n, 0);
+  for (std::size_t i = 0; i < lb->args.size(); ++i) {
+    setnam(i + 1) = lb->args[i].set;
+    stelst(i + 1) = std::string(1, lb->args[i].code);
+    elad[i] = lb->args[i].elad;
+    if (i < lb->elstrt.size()) elstrt[i] = lb->elstrt[i];
+  }
+  for (std::size_t k = 0; k < lb->elnam.size(); ++k) elnam(k + 1) = lb->elnam[k];
+  PUT7RE(unit, header, a, e[0], e[1], e[2], e[3], e[4], e[5], e[6], 1, 1, 1, 1, 1, 1, 1, s[0], s[1], s[2], s[3], s[4],
+         s[5], s[6], true, lb->aconly, static_cast<std::int32_t>(lb->args.size()), n12("COEF"), lb->elstor,
+         static_cast<std::int32_t>(n), setnam, stelst, elad, elstrt, static_cast<std::int32_t>(elnam.count()), elnam,
+         lname, 8000, report, err);
 }
 
-void RealArrayTest::TearDown() {
-  rt::disarm_faults();
-  rt::reset_units();
-  KLRWK.reset();
-  KLIWK.reset();
-  KLCWK.reset();
-  KLRUN.reset();
-}
-
-void RealArrayTest::open_old(i4 unit, const std::string& name) {
-  rt::OpenOptions o;
-  o.status = rt::OpenStatus::Old;
-  o.form = rt::Form::Unformatted;
-  ASSERT_EQ(rt::open(unit, name, o), rt::kOk);
-}
-
-void RealArrayTest::open_new(i4 unit, const std::string& name) {
-  rt::OpenOptions o;
-  o.status = rt::OpenStatus::Replace;
-  o.form = rt::Form::Unformatted;
-  ASSERT_EQ(rt::open(unit, name, o), rt::kOk);
-}
-
-void RealArrayTest::open_direct(i4 unit, const std::string& name, i4 recl) {
-  rt::OpenOptions o;
-  o.status = rt::OpenStatus::Unknown;
-  o.access = rt::Access::Direct;
-  o.form = rt::Form::Unformatted;
-  o.recl = recl;
-  ASSERT_EQ(rt::open(unit, name, o), rt::kOk);
-}
-
-}  // namespace kel::ratest
+}  // namespace kel::test

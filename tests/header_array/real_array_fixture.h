@@ -1,65 +1,36 @@
-// Fixture for tests of Header Array files: a temporary directory, the
-// terminal captured, the run state at its start-up values with the Header
-// Array echo on, and helpers to build records byte by byte and to take a
-// written file apart record by record.
+// Fixture for the tests of real arrays: the Header Array fixture with the
+// work arrays freed, a second unit, direct-access files, and helpers for the
+// fields of records.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstring>
+#include <array>
+#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/fault.h"
-#include "platform/files.h"
-#include "platform/fixed_text.h"
-#include "support/test_support.h"
+#include "engine/work_arrays.h"
+#include "ha_fixture.h"
 
-namespace kel::ratest {
-using test::TempDir;
-using test::Terminal;
-using test::read_file;
-using test::write_file;
+namespace kel::test {
 
-// The bytes of one record, built field by field.
-class Rec {
- public:
-  Rec& t(std::string_view s) {
-    b_.append(s);
-    return *this;
-  }
-  Rec& i(i4 v) { return raw(&v, 4); }
-  Rec& r(float v) { return raw(&v, 4); }
-  Rec& ints(std::initializer_list<i4> v) {
-    for (i4 x : v) i(x);
-    return *this;
-  }
-  Rec& reals(const std::vector<float>& v) {
-    for (float x : v) r(x);
-    return *this;
-  }
-  const std::string& bytes() const { return b_; }
+inline Rec& ints(Rec& r, std::initializer_list<std::int32_t> v) {
+  for (auto x : v) r.i4v(x);
+  return r;
+}
+inline Rec& reals(Rec& r, const std::vector<float>& v) {
+  for (float x : v) r.f4(x);
+  return r;
+}
+// A name blank-padded to 12 characters.
+inline std::string n12(std::string_view s) {
+  std::string t(s);
+  t.resize(12, ' ');
+  return t;
+}
 
- private:
-  Rec& raw(const void* p, std::size_t n) {
-    b_.append(static_cast<const char*>(p), n);
-    return *this;
-  }
-  std::string b_;
-};
-
-// A record as an unformatted sequential file holds it.
-std::string framed(const Rec& r);
-// Writes the records to a new file.
-void write_records(const std::string& path, const std::vector<Rec>& recs);
-// The records of a file, each without its length markers.
-std::vector<std::string> records_of(const std::string& path);
-
-inline i4 int_at(const std::string& rec, std::size_t off) {
-  i4 v = 0;
-  std::memcpy(&v, rec.data() + off, 4);
+inline std::vector<std::int32_t> ints_at(const std::string& rec, std::size_t off, std::size_t n) {
+  std::vector<std::int32_t> v(n);
+  for (std::size_t k = 0; k < n; ++k) v[k] = int_at(rec, off + 4 * k);
   return v;
 }
 inline float real_at(const std::string& rec, std::size_t off) {
@@ -67,22 +38,92 @@ inline float real_at(const std::string& rec, std::size_t off) {
   std::memcpy(&v, rec.data() + off, 4);
   return v;
 }
-// n integers from byte offset off.
-std::vector<i4> ints_at(const std::string& rec, std::size_t off, std::size_t n);
 
-class RealArrayTest : public ::testing::Test {
+// A set argument of a labelled array: its set, its code and its ELAD.
+struct Arg {
+  std::string set;
+  char code;
+  std::int32_t elad;
+};
+
+// A set information record with the coefficient name "COEF".
+inline Rec set_info(std::int32_t nellst, std::int32_t aconly, const std::vector<Arg>& args, std::int32_t elstor,
+             const std::vector<std::string>& eltrd) {
+  Rec r;
+  r.text("    ").i4v(nellst).i4v(aconly).i4v(static_cast<std::int32_t>(args.size())).text(n12("COEF")).i4v(elstor);
+  for (const auto& a : args) r.text(n12(a.set));
+  for (const auto& a : args) r.text(std::string(1, a.code));
+  for (const auto& a : args) r.i4v(a.elad);
+  r.i4v(static_cast<std::int32_t>(eltrd.size()));
+  for (const auto& e : eltrd) r.text(n12(e));
+  return r;
+}
+
+// One element-name list in a single 1C data record.
+inline Rec name_list(const std::vector<std::string>& names) {
+  Rec r;
+  const auto n = static_cast<std::int32_t>(names.size());
+  r.text("    ").i4v(1).i4v(n).i4v(n);
+  for (const auto& s : names) r.text(n12(s));
+  return r;
+}
+
+// The labelling of an array to write: its set arguments, the element names
+// end to end, and where each "k" argument's names start.
+struct Labelling {
+  std::vector<Arg> args;
+  std::vector<std::string> elnam;
+  std::vector<std::int32_t> elstrt;
+  bool elstor = true;
+  bool aconly = false;
+};
+
+using Sizes = std::array<std::int32_t, 7>;
+
+// PUT7RE of a whole array of sizes s held in a (declared with those sizes),
+// "RE" with the labelling when lb is given, else "RL" through PUT7R.
+void put_array(std::int32_t unit, std::string_view header, const std::vector<float>& a, const Sizes& s,
+               const Labelling* lb, std::string_view lname, bool report, Chars err);
+
+// Values 1, 2, ..., n.
+std::vector<float> counting(std::size_t n);
+
+class RealArrayTest : public HaTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-  // Connects a sequential unformatted file: an existing one for reading, a new one for writing.
-  void open_old(i4 unit, const std::string& name);
-  void open_new(i4 unit, const std::string& name);
-  // A direct-access file of records of recl bytes.
-  void open_direct(i4 unit, const std::string& name, i4 recl);
+  static constexpr std::int32_t kUnit2 = 22;
 
-  TempDir dir;
-  Terminal term;
+  void SetUp() override {
+    HaTest::SetUp();
+    reset_work();
+  }
+  void TearDown() override {
+    HaTest::TearDown();
+    reset_work();
+  }
+  static void reset_work() {
+    KLRWK.reset();
+    KLIWK.reset();
+    KLCWK.reset();
+  }
+  void open_old(const std::string& name) { open_unit(name, rt::OpenStatus::Old); }
+  // A direct-access file of records of recl bytes on kUnit.
+  void open_direct(const std::string& name, std::int32_t recl) {
+    rt::OpenOptions o;
+    o.access = rt::Access::Direct;
+    o.form = rt::Form::Unformatted;
+    o.recl = recl;
+    ASSERT_EQ(rt::open(kUnit, dir.file(name), o), 0);
+  }
+  // A second file on kUnit2, new or old.
+  void open_second(const std::string& name, bool fresh) {
+    rt::OpenOptions o;
+    o.status = fresh ? rt::OpenStatus::Replace : rt::OpenStatus::Old;
+    o.form = rt::Form::Unformatted;
+    ASSERT_EQ(rt::open(kUnit2, dir.file(name), o), 0);
+  }
+  std::string error() const { return std::string(trimmed(err.view())); }
+
   Text<70> err;
 };
 
-}  // namespace kel::ratest
+}  // namespace kel::test

@@ -86,9 +86,18 @@ TEST(FormatWrite, BadFormatsAndMismatchedItemsAreErrors) {
   EXPECT_EQ(write_internal(line.chars(), "(F8.2)", {i4{1}}), kFormatError);
   EXPECT_EQ(write_internal(line.chars(), "(I4)", {1.0f}), kFormatError);
   EXPECT_EQ(write_internal(line.chars(), "(A)", {i4{1}}), kFormatError);
-  // Items left and no data descriptor to take them.
-  EXPECT_EQ(write_internal(line.chars(), "('x')", {i4{1}}), kFormatError);
   EXPECT_EQ(trimmed(line.view()), "keep");
+}
+
+TEST(FormatWrite, FormatWithoutDataDescriptorsLeavesItemsUnused) {
+  CharArray recs(40, 2);
+  ASSERT_EQ(write_internal(recs.ref(), "(17X,2X,'ROW',/,2X,'ROW',12X,2X,'TOTALS')", {i4{1}, i4{1}}), kOk);
+  EXPECT_EQ(rec(recs, 1), std::string(19, ' ') + "ROW");
+  EXPECT_EQ(rec(recs, 2), "  ROW" + std::string(14, ' ') + "TOTALS");
+  // The same after a reversion into a group without them.
+  ASSERT_EQ(write_internal(recs.ref(), "(I2,('x'))", {i4{1}, i4{2}}), kOk);
+  EXPECT_EQ(rec(recs, 1), " 1x");
+  EXPECT_EQ(rec(recs, 2), "x");
 }
 
 TEST(FormatRead, TextAndFixedFields) {

@@ -44,7 +44,9 @@ TEST_F(ServicesTest, NameSearchIgnoresCaseAndTrailingBlanks) {
     GICFD(c.name, 4, a, c.first, c.count, found, pos, err);
     EXPECT_EQ(err, "");
     EXPECT_EQ(found, c.found) << '"' << c.name << '"' << c.first;
-    if (c.found) EXPECT_EQ(pos, c.pos) << c.name;
+    if (c.found) {
+      EXPECT_EQ(pos, c.pos) << c.name;
+    }
   }
 }
 

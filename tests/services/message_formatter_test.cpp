@@ -114,7 +114,9 @@ TEST_F(FormatterTest, TemplateErrorsGiveTheirTexts) {
     const std::string o = out();
     EXPECT_NE(o.find("A fatal error has occurred"), std::string::npos) << c.p1;
     EXPECT_NE(o.find("(ERROR RETURN FROM ROUTINE: KLTOG )\n (" + std::string(c.text) + ")"), std::string::npos);
-    if (std::string_view(c.p1).substr(0, 3) == "abc") EXPECT_EQ(o.substr(0, 5), " abc\n") << c.p1;
+    if (std::string_view(c.p1).substr(0, 3) == "abc") {
+      EXPECT_EQ(o.substr(0, 5), " abc\n") << c.p1;  // the text before the error is still written
+    }
   }
 }
 

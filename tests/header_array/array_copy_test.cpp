@@ -1,0 +1,113 @@
+// Copying arrays of every type from one Header Array file to another.
+#include "header_array/array_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/work_arrays.h"
+#include "header_array/char_arrays.h"
+#include "header_array/matrix_write.h"
+#include "real_array_fixture.h"
+
+namespace kel::test {
+namespace {
+
+class ArrayCopy : public RealArrayTest {
+ protected:
+  // Copies each header from a.bin (kUnit) to b.bin (kUnit2).
+  void copy(const std::vector<std::string_view>& headers) {
+    open_old("a.bin");
+    open_second("b.bin", true);
+    for (auto h : headers) {
+      KLTRHD(h, kUnit, kUnit2, err);
+      if (err.is_error()) break;
+    }
+    rt::close(kUnit);
+    rt::close(kUnit2);
+  }
+  std::vector<std::string> copied() { return records_of(read_file(dir.file("b.bin"))); }
+};
+
+TEST_F(ArrayCopy, EveryTypeIsCopiedAsItsOwnWriterWritesIt) {
+  open_new("a.bin");
+  const std::vector<std::int32_t> iv = {1, -2, 3, 4, 5, 6};
+  PUTIV(kUnit, "INTS", iv, 6, 1, 2, 3, "integers", err);
+  CharArray strings(5, 3);
+  strings(1) = "one";
+  strings(2) = "two";
+  strings(3) = "three";
+  PUTCV(kUnit, "STRS", strings, 3, 1, 3, 5, "strings", err);
+  PUTRV(kUnit, "MATR", counting(12), 12, 1, 3, 4, "matrix", err);
+  put_array(kUnit, "RLAR", counting(12), {3, 4, 1, 1, 1, 1, 1}, nullptr, "unlabelled", false, err);
+  put_array(kUnit, "EMPT", counting(1), {3, 0, 1, 1, 1, 1, 1}, nullptr, "empty", false, err);
+  // A set A over its two names, one element of B (the sixth name), A again as "a".
+  const Labelling lb{{{"A", 'k', 0}, {"B", 'e', 6}, {"a", 'k', 0}}, {"a1", "a2", "x3", "x4", "x5", "b2"}, {1, 0, 1}};
+  put_array(kUnit, "LABL", counting(4), {2, 1, 2, 1, 1, 1, 1}, &lb, "labelled", false, err);
+  ASSERT_TRUE(err.blank()) << error();
+  auto want = close_and_read("a.bin");
+
+  // Headers are found whatever their case; the copy takes the file's letters,
+  // but an unlabelled real array takes the caller's.
+  copy({"ints", "strs", "matr", "rlar", "EMPT", "labl"});
+  ASSERT_TRUE(err.blank()) << error();
+  for (auto& r : want)
+    if (r == "RLAR") r = "rlar";
+  EXPECT_EQ(copied(), want);
+  EXPECT_FALSE(KLRWK.allocated || KLIWK.allocated || KLCWK.allocated) << "work arrays freed";
+  EXPECT_NE(shown().find("(Written real array, size 2x1x2, header 'LABL'.)"), std::string::npos);
+}
+
+TEST_F(ArrayCopy, StringsUpTo1024CharactersAreCopied) {
+  for (std::int32_t length : {1024, 1025}) {
+    SCOPED_TRACE(length);
+    err = " ";
+    open_new("a.bin");
+    CharArray s(static_cast<std::size_t>(length), 2);
+    s(1) = std::string(static_cast<std::size_t>(length), 'q');
+    PUTCV(kUnit, "LONG", s, 2, 1, 2, length, "long strings", err);
+    ASSERT_TRUE(err.blank()) << error();
+    const auto want = close_and_read("a.bin");
+    copy({"LONG"});
+    if (length == 1024) {
+      EXPECT_TRUE(err.blank()) << error();
+      EXPECT_EQ(copied(), want);
+    } else {
+      EXPECT_EQ(error(), "E-Cannot handle strings of length 1025");
+      const std::string out = shown();
+      EXPECT_NE(out.find("This routine cannot handle strings of length 1025."), std::string::npos);
+      EXPECT_NE(out.find("[Maximum length is 1024 at present.]"), std::string::npos);
+      EXPECT_TRUE(copied().empty());
+    }
+  }
+}
+
+TEST_F(ArrayCopy, MissingHeadersAndDataThatContradictTheDescriptionAreRefused) {
+  const Rec head = Rec().text("BAD ");
+  struct Case {
+    const char* what;
+    std::vector<Rec> recs;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"rows of a 2I array", {head, description("2I", {2, 3}), int_block(1, 3, 2, 1, 3, 1, 2, {1, 2, 3, 4, 5, 6})},
+       "E--TYPE: 3  POSITION: 110"},
+      {"strings of a 1C array", {head, description("1C", {3, 4}), string_block(1, 2, 2, {"abcd", "efgh"})},
+       "E--TYPE: 3  POSITION: 520"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    err = " ";
+    write_file(dir.file("a.bin"), frame(c.recs));
+    reset_work();
+    copy({"BAD "});
+    EXPECT_EQ(error(), c.text);
+  }
+  err = " ";
+  copy({"NONE"});
+  EXPECT_EQ(err.view().substr(0, 9), "E-header ");
+}
+
+}  // namespace
+}  // namespace kel::test

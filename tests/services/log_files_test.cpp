@@ -1,0 +1,158 @@
+// The temporary log, the log file, the Report file's name lines, "<cmf>" in
+// names, and the memory probe.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "platform/status.h"
+#include "services/log_files.h"
+#include "services/memory_probe.h"
+#include "services/message_formatter.h"
+#include "services/run_state.h"
+#include "services/unit_table.h"
+#include "start_of_run.h"
+
+namespace kel {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+class LogFilesTest : public test::start_of_run::Fixture {
+ protected:
+  i4 log_unit() {
+    Text<1> mode;
+    i4 unit = 0;
+    Text<70> err;
+    KLLOG(mode, unit, err);
+    return mode[0] == 'n' ? 0 : unit;
+  }
+  // A new formatted file on a unit of the table.
+  i4 open_new(const std::string& name) {
+    i4 unit = 0;
+    Text<70> err;
+    KLUNIT("new", unit, err);
+    rt::OpenOptions options;
+    options.status = rt::OpenStatus::New;
+    EXPECT_EQ(rt::open(unit, name, options), 0);
+    return unit;
+  }
+};
+
+TEST_F(LogFilesTest, TheTemporaryLogIsCopiedIntoTheLogFileAndDeleted) {
+  test::write_file("klxx1.log", "someone else's");
+  Text<70> err;
+  KLTLOG("keldrovan identification text", err);
+  ASSERT_FALSE(err.is_error()) << err.str();
+  EXPECT_TRUE(test::file_exists("klxx2.log"));
+  EXPECT_EQ(test::read_file("klxx1.log"), "someone else's");
+  KLTO(" A line for the log.", err);
+
+  const i4 unit = open_new("run.log");
+  KLPLOG(unit, err);
+  ASSERT_FALSE(err.is_error()) << err.str();
+  EXPECT_FALSE(test::file_exists("klxx2.log"));
+  rt::close(unit);
+  const std::string log = test::read_file("run.log");
+  EXPECT_THAT(log, StartsWith(" \n This KALIDOR log file was created at "));
+  EXPECT_THAT(log, HasSubstr(" by the program\n  keldrovan identification text\n which accesses some of the routines in"
+                             " the KALIDOR software release\n  <KALIDOR  Release 8.0-001   October 2003>\n"));
+  EXPECT_THAT(log, HasSubstr("  A line for the log.\n"));
+  EXPECT_THAT(log, Not(HasSubstr("$$$XYXYXY$$$")));
+}
+
+TEST_F(LogFilesTest, EndingAPendingTemporaryLogDeletesItUnlessKept) {
+  Text<70> err;
+  KLTLOG("id", err);
+  i4 pending = 1;
+  KLTLG(pending, 0, err);
+  EXPECT_FALSE(err.is_error()) << err.str();
+  EXPECT_EQ(pending, 0);
+  EXPECT_FALSE(test::file_exists("klxx1.log"));
+  EXPECT_EQ(log_unit(), 0);
+
+  KLTLOG("id", err);
+  pending = 1;
+  KLTLG(pending, 1, err);
+  EXPECT_EQ(pending, 0);
+  KLTO(" Still logged.", err);
+  rt::flush(log_unit());
+  EXPECT_THAT(test::read_file("klxx1.log"), HasSubstr(" Still logged."));
+
+  // Pending with the log mode no longer on the temporary log: internal error.
+  KLSLOG(false, 0, " ", err);
+  pending = 1;
+  KLTLG(pending, 0, err);
+  EXPECT_EQ(trimmed(err.view()), "E-Unexpected TLOGCH");
+}
+
+TEST_F(LogFilesTest, ReportLinesNameTheFilesOpen) {
+  Text<70> err;
+  KLFNRP("bcv file", 5, err);  // no Report file: nothing, never a failure
+  EXPECT_FALSE(err.is_error());
+
+  const i4 report = open_new("run.rpt");
+  KLSRPT(true, report);
+  const i4 data = open_new("in.har");
+  KLFNRP("data file", data, err);
+  EXPECT_FALSE(err.is_error());
+  KLTLOG("id", err);
+  KLLFRP(err);
+  EXPECT_FALSE(err.is_error());
+  rt::flush(report);
+  EXPECT_EQ(test::read_file("run.rpt"), "data file = in.har\nLog file = klxx1.log\n");
+
+  KLFNRP("nothing", 88, err);
+  EXPECT_EQ(trimmed(err.view()), "E-INQUIRE ERROR");
+  EXPECT_THAT(out(), HasSubstr("   ** INQUIRE ERROR on unit number 88."));
+  err = "E-earlier";
+  KLFNRP("nothing", 88, err);
+  EXPECT_EQ(trimmed(err.view()), "E-earlier");
+  EXPECT_EQ(out(), "");
+}
+
+TEST_F(LogFilesTest, ReplacesCmfInNames) {
+  struct Case {
+    std::string in, out;
+  };
+  const std::vector<Case> cases = {
+      {"<cmf>.har", "run1.har"},
+      {"\"out/<CMF>-<cmf>.sl4\"", "out/run1-run1.sl4"},
+      {"a<b>c<cmf", "a<b>c<cmf"},
+      {"plain.har", "plain.har"},
+  };
+  for (const Case& c : cases) {
+    Text<512> name(c.in);
+    Text<70> err;
+    KLREPS("cmf", 1, "run1", name, err);
+    EXPECT_FALSE(err.is_error());
+    EXPECT_EQ(trimmed(name.view()), c.out);
+  }
+  Text<512> name("<cmf>.har");
+  Text<70> err;
+  KLREPS("cmf", 0, "job", name, err);
+  EXPECT_EQ(trimmed(err.view()), "E-<cmf> replacement not allowed here");
+  EXPECT_THAT(out(), HasSubstr("%% You are not allowed to use \"<cmf>\" as a replacement string in your\n"
+                               "   Command file since its name does not end with \".cmf\""));
+}
+
+TEST_F(LogFilesTest, TheMemoryProbeCountsTheBlocksThatCouldBeAllocated) {
+  float amount = -1.0f;
+  Text<70> err;
+  rt::arm_fault(rt::FaultOp::Alloc, -1, 3, rt::kNoMemory);
+  KLHMEM("at the start", amount, err);
+  EXPECT_EQ(amount, 0.4f);
+  EXPECT_THAT(out(), HasSubstr("(Are approx   0.40Mb of allocatable memory available\n  at the start.)"));
+
+  rt::arm_fault(rt::FaultOp::Alloc, -1, 1, rt::kNoMemory);
+  KLHMEM("at the end", amount, err);
+  EXPECT_EQ(amount, 0.0f);
+  EXPECT_FALSE(err.is_error());
+}
+
+}  // namespace
+}  // namespace kel
