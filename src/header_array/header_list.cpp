@@ -1,6 +1,5 @@
 #include "header_array/header_list.h"
 
-#include <stdexcept>  // for platform/memory.h
 #include <vector>
 
 #include "header_array/ha_support.h"
