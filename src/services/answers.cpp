@@ -178,15 +178,15 @@ bool check_controls(std::string_view kind, i4 lineno, std::size_t len, char tab,
     return !passed_up(err);
   }
   if (bad == ctrlz) {
-    KLTOG("t", 0, R"(\n \%\% Found a Control-Z character in the %t)", R"(\n   at character position %i in line %i \n%t)",
-          R"(\n   Please remove this character and try again.\n)", where, shown(g_clean), " ", pos, lineno, 0.0f,
-          0.0f, err);
+    KLTOG("t", 0, R"(\n \%\% Found a Control-Z character in the %t)",
+          R"(\n   at character position %i in line %i \n%t)", R"(\n   Please remove this character and try again.\n)",
+          where, shown(g_clean), " ", pos, lineno, 0.0f, 0.0f, err);
     if (passed_up(err)) return false;
     KLTO2(kCtrlzNote1, kCtrlzNote2, " ", " ", 0, 0, err);
   } else {
     KLTOG("t", 0, R"(\n \%\% Found a Control Character in the %t)", R"(\n   at character position %i in line %i\n%t)",
-          R"(\n   Please remove this character and try again.\n)", where, shown(g_clean), " ", pos, lineno, 0.0f,
-          0.0f, err);
+          R"(\n   Please remove this character and try again.\n)", where, shown(g_clean), " ", pos, lineno, 0.0f, 0.0f,
+          err);
     if (passed_up(err)) return false;
     KLTO1(R"(   [The offending character has ICHAR value %i.]\n)", " ", static_cast<unsigned char>(bad), err);
   }
@@ -270,8 +270,8 @@ void KLINC2(i4 unit, Chars line, i4& got, Chars err) {
     if (terminal && noncom > kAnswerMax) {
       KLTOG("t", 0, R"(\n \%\% Problem reading input from terminal (or STI file).)",
             R"(\n  Maximum number of characters accepted is %i but)",
-            R"(\n   input line has at least %i non-comment characters.\n)", " ", " ", " ", kAnswerMax, noncom,
-            0.0f, 0.0f, err);
+            R"(\n   input line has at least %i non-comment characters.\n)", " ", " ", " ", kAnswerMax, noncom, 0.0f,
+            0.0f, err);
       if (passed_up(err)) return;
       fail("E-Terminal input too long", err);
       return;
@@ -305,8 +305,7 @@ void KLCPMT(Chars err) {
   if (err.is_error()) PERET("klcpmt");
 }
 
-void KLSTIL(std::string_view action, std::string_view kind, Chars ch, i4& lineno, i4& pos, i4& count,
-            Chars err) {
+void KLSTIL(std::string_view action, std::string_view kind, Chars ch, i4& lineno, i4& pos, i4& count, Chars err) {
   InputSlot& slot = g_slots[(kind.empty() || kind[0] == 'n') ? 0 : 1];
   if (text_eq(action, "b")) {
     g_slots = {};

@@ -34,8 +34,7 @@ void KLCPMT(Chars err);
 // and one for the Stored-input file (any other kind). Actions: "b" clear both,
 // "s" record a Control-Z mark (ch, lineno, pos), "i" count a line (count :=
 // the new count), "?" give the slot's mark and count, "L" give the count.
-void KLSTIL(std::string_view action, std::string_view kind, Chars ch, i4& lineno, i4& pos, i4& count,
-            Chars err);
+void KLSTIL(std::string_view action, std::string_view kind, Chars ch, i4& lineno, i4& pos, i4& count, Chars err);
 
 // The number of characters before the comment of the last line KLINC2
 // delivered, counted on the whole line as it stood in the input: a line

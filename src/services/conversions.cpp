@@ -276,7 +276,8 @@ void KLCSCA(std::string_view text, i4 size, std::string_view pname, CharArrayRef
   }
   const i4 n = static_cast<i4>(text.size());
   const i4 room = std::min<i4>(size, static_cast<i4>(array.count()));
-  INCPAR(pos + n, room, pname, err);
+  const std::int64_t need = std::int64_t{pos} + n;
+  INCPAR(static_cast<i4>(std::min<std::int64_t>(need, std::numeric_limits<i4>::max())), room, pname, err);
   if (err.is_error()) {
     PERET("KLCSCA");
     return;

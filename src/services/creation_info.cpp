@@ -9,8 +9,8 @@
 #include "services/checks.h"
 #include "services/date_time.h"
 #include "services/error_trace.h"
-#include "services/file_type_words.h"
 #include "services/file_positioning.h"
+#include "services/file_type_words.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
 
@@ -21,6 +21,21 @@ namespace {
 constexpr i4 kCiLen = 70;
 constexpr std::string_view kCiLongName = "CREATION INFORMATION";
 constexpr std::string_view kCrei = "CREI";
+
+// The file type word of the caller; None, with the error text set and the
+// trace of name written, when it is none of the four words.
+FileType known_file_type(std::string_view filetype, std::string_view name, Chars err) {
+  const FileType kind = file_type_of(filetype, err);
+  if (err.is_error()) {
+    PERET(name);
+    return FileType::None;
+  }
+  if (kind == FileType::None) {
+    err = "E-UNEXPECTED FILE TYPE";
+    PERETM(name, err);
+  }
+  return kind;
+}
 
 // The three texts: program name, release, creation stamp.
 struct CreationTexts {
@@ -155,8 +170,8 @@ void echo_creation(i4 echo_unit, const Found& found, CreationTexts& ci, Chars er
   } else {
     if (found.count == 2) ci.stamp().fill(' ');
     KLTOG("u", echo_unit, R"(\n !  This file was created %t by the program\n !    %t)",
-          R"(\n !  which accesses some of the routines in the )", R"(KALIDOR software release\n !    %t\n)",
-          ci.stamp(), ci.name(), ci.release(), 0, 0, 0.0f, 0.0f, err);
+          R"(\n !  which accesses some of the routines in the )", R"(KALIDOR software release\n !    %t\n)", ci.stamp(),
+          ci.name(), ci.release(), 0, 0, 0.0f, 0.0f, err);
   }
   if (err.is_error()) PERET("RCREPW");
 }
@@ -173,22 +188,15 @@ void ECHPRV(std::string_view progname, Chars err) {
   Text<kCiLen> release;
   RELINF(release, err);
   KLTO1(R"(\n%t)", name, 0, err);
-  if (!err.is_error()) KLTO1("  This program accesses some of the routines in the %s", "KALIDOR software release", 0, err);
+  if (!err.is_error())
+    KLTO1("  This program accesses some of the routines in the %s", "KALIDOR software release", 0, err);
   if (!err.is_error()) KLTO1(R"(%t\n)", release, 0, err);
   if (err.is_error()) PERET("ECHPRV");
 }
 
 void WRCREF(i4 unit, std::string_view progname, std::string_view filetype, Chars err) {
-  const FileType kind = file_type_of(filetype, err);
-  if (err.is_error()) {
-    PERET("WRCREF");
-    return;
-  }
-  if (kind == FileType::None) {
-    err = "E-UNEXPECTED FILE TYPE";
-    PERETM("WRCREF", err);
-    return;
-  }
+  const FileType kind = known_file_type(filetype, "WRCREF", err);
+  if (kind == FileType::None) return;
   CreationTexts ci;
   ci.name() = progname;
   RELINF(ci.release(), err);
@@ -222,19 +230,11 @@ void WRCREF(i4 unit, std::string_view progname, std::string_view filetype, Chars
 }
 
 void RCREPW(i4 unit, std::string_view filetype, bool echo, i4 echo_unit, Chars err) {
-  const FileType kind = file_type_of(filetype, err);
-  if (err.is_error()) {
-    PERET("RCREPW");
-    return;
-  }
+  const FileType kind = known_file_type(filetype, "RCREPW", err);
+  if (kind == FileType::None) return;
   if (kind == FileType::Print) {
     err = "E-Print file creation read error";
     KLPGER(0, err);
-    PERETM("RCREPW", err);
-    return;
-  }
-  if (kind == FileType::None) {
-    err = "E-UNEXPECTED FILE TYPE";
     PERETM("RCREPW", err);
     return;
   }

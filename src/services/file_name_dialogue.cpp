@@ -78,8 +78,8 @@ bool build_name(std::string_view answer, bool given, std::string_view suffix, bo
 }  // namespace
 
 void OPSFL(i4 lunit, i4 given, std::string_view namexs, std::string_view status, std::string_view type, i4 addsuf,
-           std::string_view suffix, i4 hasdef, std::string_view defnm, i4 recl, i4& acrec, Chars name,
-           i4& lusnam, i4 essential, bool& opened, Chars err) {
+           std::string_view suffix, i4 hasdef, std::string_view defnm, i4 recl, i4& acrec, Chars name, i4& lusnam,
+           i4 essential, bool& opened, Chars err) {
   name.fill(' ');
   lusnam = 1;
   opened = false;
@@ -145,8 +145,8 @@ void OPSFL(i4 lunit, i4 given, std::string_view namexs, std::string_view status,
   }
 }
 
-void OPAPPS(i4 lunit, std::string_view status, std::string_view type, std::string_view suffix, Chars name,
-            bool& opened, Chars err) {
+void OPAPPS(i4 lunit, std::string_view status, std::string_view type, std::string_view suffix, Chars name, bool& opened,
+            Chars err) {
   i4 acrec = 0;
   i4 lusnam = 0;
   OPSFL(lunit, 0, " ", status, type, 1, suffix, 0, " ", 0, acrec, name, lusnam, 0, opened, err);
@@ -160,8 +160,8 @@ void OPFILE(i4 lunit, std::string_view status, std::string_view type, Chars name
   passed_up("OPFILE", err);
 }
 
-void OPFLPS(i4 lunit, std::string_view status, std::string_view type, std::string_view namexs,
-            std::string_view suffix, Chars name, bool& opened, Chars err) {
+void OPFLPS(i4 lunit, std::string_view status, std::string_view type, std::string_view namexs, std::string_view suffix,
+            Chars name, bool& opened, Chars err) {
   i4 acrec = 0;
   i4 lusnam = 0;
   OPSFL(lunit, 1, namexs, status, type, 1, suffix, 0, " ", 0, acrec, name, lusnam, 0, opened, err);
@@ -176,8 +176,7 @@ void OPSFOD(i4 lunit, std::string_view defnm, std::string_view status, std::stri
   passed_up("OPSFOD", err);
 }
 
-void OPFLPN(i4 lunit, std::string_view name, std::string_view status, std::string_view type, bool& opened,
-            Chars err) {
+void OPFLPN(i4 lunit, std::string_view name, std::string_view status, std::string_view type, bool& opened, Chars err) {
   i4 acrec = 0;
   OPSFPN(lunit, name, status, type, 0, acrec, opened, err);
   passed_up("OPFLPN", err);

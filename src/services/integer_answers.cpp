@@ -114,8 +114,7 @@ bool take_items(std::string_view line, std::span<i4> iarr, i4 first, i4 n, i4 st
       return false;
     }
     const i8 copies = std::min<i8>(repeat, static_cast<i8>(n) - count);
-    for (i8 j = 0; j < copies; ++j)
-      iarr[static_cast<std::size_t>(first + (count + j) * stride - 1)] = v;
+    for (i8 j = 0; j < copies; ++j) iarr[static_cast<std::size_t>(first + (count + j) * stride - 1)] = v;
     count += repeat;
     after_item = true;
   }
@@ -133,8 +132,8 @@ bool show_bad_item(bool terminal, std::string_view line, const BadItem& bad, Cha
     if (err.is_error()) return false;
     KLTO1("%t", marker, 0, err);
   } else {
-    const std::string_view item =
-        line.substr(static_cast<std::size_t>(bad.item_from) - 1, static_cast<std::size_t>(bad.item_to - bad.item_from + 1));
+    const std::string_view item = line.substr(static_cast<std::size_t>(bad.item_from) - 1,
+                                              static_cast<std::size_t>(bad.item_to - bad.item_from + 1));
     std::string marker(item.size(), ' ');
     marker.back() = '?';
     KLTO1("%t", item, 0, err);
@@ -238,13 +237,15 @@ void KLINI2(i4 unit, std::string_view style, i4 ndim, std::span<i4> iarr, i4 fir
       if (passed_up("KLINI2", err)) return;
       if (!ok) break;
       if (count > n) {
-        bad.message = "Expecting " + std::to_string(n) + " integers but found (at least) " + std::to_string(count) + ".";
+        bad.message =
+            "Expecting " + std::to_string(n) + " integers but found (at least) " + std::to_string(count) + ".";
         bad.pos = last_end;
         bad.item_to = last_end;
         break;
       }
     }
-    const bool shown = too_long ? show_too_long(terminal, line.view(), err) : show_bad_item(terminal, line.view(), bad, err);
+    const bool shown =
+        too_long ? show_too_long(terminal, line.view(), err) : show_bad_item(terminal, line.view(), bad, err);
     if (!shown) {
       PERET("KLINI2");
       return;
@@ -318,7 +319,8 @@ void KLBET(i4 ilow, i4 ihigh, i4& ival, Chars err) {
     }
     if (passed_up("KLBET", err)) return;
     if (!may_ask_again("KLBET", "E-INVALID INPUT IN NON-RECOVERY MODE", err)) return;
-    KLTO2(R"(\n Please input the integer again.)", R"(\n  (It must be between %i and %i.))", " ", " ", ilow, ihigh, err);
+    KLTO2(R"(\n Please input the integer again.)", R"(\n  (It must be between %i and %i.))", " ", " ", ilow, ihigh,
+          err);
     if (passed_up("KLBET", err)) return;
   }
 }

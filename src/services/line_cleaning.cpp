@@ -30,8 +30,8 @@ void KLISEX(Chars text, i4& noncom, Chars /*err*/) {
   noncom = static_cast<i4>(w);
 }
 
-void KLRMCC(std::string_view intext, std::string_view blankset, std::string_view allowed, Chars outtext,
-            i4& found, i4& firstpos, Chars err) {
+void KLRMCC(std::string_view intext, std::string_view blankset, std::string_view allowed, Chars outtext, i4& found,
+            i4& firstpos, Chars err) {
   if (outtext.size() < intext.size()) {
     err = "E-OUTSTR not long enough";
     KLPGER(0, err);

@@ -16,7 +16,7 @@ void KLISEX(Chars text, i4& noncom, Chars err);
 // become blanks silently; any other control character (code below 32 or
 // 127) not in allowed becomes a blank and is complained of: found 1 and
 // firstpos the position of the first.
-void KLRMCC(std::string_view intext, std::string_view blankset, std::string_view allowed, Chars outtext,
-            i4& found, i4& firstpos, Chars err);
+void KLRMCC(std::string_view intext, std::string_view blankset, std::string_view allowed, Chars outtext, i4& found,
+            i4& firstpos, Chars err);
 
 }  // namespace kel

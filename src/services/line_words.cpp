@@ -28,8 +28,8 @@ void show_unmatched_quote(std::string_view line, std::size_t quote_pos, Chars er
 
 }  // namespace
 
-void KLGNW3(std::string_view line, i4 pos, bool usesep, std::string_view seplist, i4 useq, i4& found,
-            i4& start, i4& end, Chars err) {
+void KLGNW3(std::string_view line, i4 pos, bool usesep, std::string_view seplist, i4 useq, i4& found, i4& start,
+            i4& end, Chars err) {
   found = 0;
   const std::size_t n = line.size();
   const std::size_t from = pos < 1 ? 1 : static_cast<std::size_t>(pos);
@@ -74,8 +74,8 @@ void KLGNW3(std::string_view line, i4 pos, bool usesep, std::string_view seplist
   }
 }
 
-void KLGNW2(std::string_view line, i4 pos, bool usesep, std::string_view seplist, i4& found, i4& start,
-            i4& end, Chars err) {
+void KLGNW2(std::string_view line, i4 pos, bool usesep, std::string_view seplist, i4& found, i4& start, i4& end,
+            Chars err) {
   KLGNW3(line, pos, usesep, seplist, 0, found, start, end, err);
   if (err.is_error()) PERET("KLGNW2");
 }

@@ -14,11 +14,11 @@
 
 namespace kel {
 
-void KLGNW3(std::string_view line, i4 pos, bool usesep, std::string_view seplist, i4 useq, i4& found,
-            i4& start, i4& end, Chars err);
-// KLGNW3 with quotes not honoured.
-void KLGNW2(std::string_view line, i4 pos, bool usesep, std::string_view seplist, i4& found, i4& start,
+void KLGNW3(std::string_view line, i4 pos, bool usesep, std::string_view seplist, i4 useq, i4& found, i4& start,
             i4& end, Chars err);
+// KLGNW3 with quotes not honoured.
+void KLGNW2(std::string_view line, i4 pos, bool usesep, std::string_view seplist, i4& found, i4& start, i4& end,
+            Chars err);
 // Blank-and-tab separated words only.
 void KLGNWL(std::string_view line, i4 pos, i4& found, i4& start, i4& end, Chars err);
 

@@ -1,6 +1,8 @@
 #include "services/message_formatter.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "platform/format.h"
 #include "services/checks.h"
@@ -234,7 +236,9 @@ void KLTOAC(std::string_view dest, i4 unit, i4 n, CharArrayRef array, i4 first, 
   if (!err.is_error()) TSTLEI(1, first, "E 1 120", err);
   // The array passed may hold fewer elements than declared: never read past it.
   const i4 held = std::min<i4>(n, static_cast<i4>(array.count()));
-  if (!err.is_error()) TSTLEI(first + count - 1, held, "E 1 130", err);
+  const std::int64_t last = std::int64_t{first} + count - 1;
+  const i4 shown = static_cast<i4>(std::min<std::int64_t>(last, std::numeric_limits<i4>::max()));
+  if (!err.is_error()) TSTLEI(shown, held, "E 1 130", err);
   if (err.is_error()) {
     PERETM("KLTOAC", err);
     return;

@@ -3,8 +3,8 @@
 #include "services/creation_info.h"
 #include "services/error_trace.h"
 #include "services/file_names.h"
-#include "services/file_type_words.h"
 #include "services/file_positioning.h"
+#include "services/file_type_words.h"
 #include "services/form_conversion.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
@@ -75,7 +75,8 @@ void explain_failure(std::string_view name, Status status, i4 reason, Chars err)
     KLTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
     if (err.is_error()) return;
     if (reason == 2) {
-      KLTO1(R"( It seems that the existing version of this file\n%s)", "  may be in use in another application.", 0, err);
+      KLTO1(R"( It seems that the existing version of this file\n%s)", "  may be in use in another application.", 0,
+            err);
       if (!err.is_error())
         KLTO1(R"( [If so, you will need to close the file in \n%s.])", "  that application before proceeding here", 0,
               err);
@@ -104,15 +105,16 @@ void explain_failure(std::string_view name, Status status, i4 reason, Chars err)
     KLTO1(R"(\n **UNABLE TO OPEN EXISTING FILE \b'%t'.)", name, 0, err);
     if (err.is_error()) return;
     if (reason == 21)
-      KLTO2("This file is a Fujitsu binary file. You need to %t", R"(\n to a Lahey binary file before this program %t.)",
-            "convert it", "read it", 0, 0, err);
+      KLTO2("This file is a Fujitsu binary file. You need to %t",
+            R"(\n to a Lahey binary file before this program %t.)", "convert it", "read it", 0, 0, err);
     else
-      KLTO2("This file is a Lahey binary file. You need to %t", R"(\n to a Fujitsu binary file before this program %t.)",
-            "convert it", "read it", 0, 0, err);
+      KLTO2("This file is a Lahey binary file. You need to %t",
+            R"(\n to a Fujitsu binary file before this program %t.)", "convert it", "read it", 0, 0, err);
   } else {
     KLTO1(R"(\n **UNABLE TO OPEN FILE \b'%t'.)", name, 0, err);
     if (!err.is_error())
-      KLTO2(R"(\n This may be because this file does not exist, or)", R"(\n  because this is not a legal file name,\n%s\n%s)",
+      KLTO2(R"(\n This may be because this file does not exist, or)",
+            R"(\n  because this is not a legal file name,\n%s\n%s)",
             "  or an existing version of this file may be in use", "  in another application. If so, you will need to",
             0, 0, err);
     if (!err.is_error()) KLTO1(R"(  close the file in that application before\n%s)", "  proceeding here.", 0, err);

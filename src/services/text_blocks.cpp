@@ -148,8 +148,8 @@ bool find_block(i4 unit, std::string_view header, bool& found, Chars err) {
 }
 
 // A block's lines into direct-access records or text lines.
-void block_to_lines(Action action, i4 unit, i4 block_unit, i4 recl, std::string_view header, bool& found,
-                    i4& nlines, Chars err) {
+void block_to_lines(Action action, i4 unit, i4 block_unit, i4 recl, std::string_view header, bool& found, i4& nlines,
+                    Chars err) {
   if (!find_block(block_unit, header, found, err) || !found) return;
   i4 width = 0;
   if (!read_block_count(block_unit, nlines, width, err)) return;
@@ -199,8 +199,8 @@ void block_to_block(i4 unit, i4 block_unit, std::string_view header, bool& found
 
 }  // namespace
 
-void KLDT4B(std::string_view action, i4 unit, i4 block_unit, i4 recl, std::string_view header, bool& found,
-            i4& nlines, Chars err) {
+void KLDT4B(std::string_view action, i4 unit, i4 block_unit, i4 recl, std::string_view header, bool& found, i4& nlines,
+            Chars err) {
   const Action act = classify(action);
   if (act == Action::None) {
     internal_error("E-Unexpected ACTION", err);

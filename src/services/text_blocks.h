@@ -21,7 +21,7 @@ inline constexpr i4 kTextBlockLineMax = 256;
 // receives the block or holds it; recl: the direct-access record length;
 // found: set by the actions that look for a block; nlines: in for "dto4b",
 // out for the others.
-void KLDT4B(std::string_view action, i4 unit, i4 block_unit, i4 recl, std::string_view header, bool& found,
-            i4& nlines, Chars err);
+void KLDT4B(std::string_view action, i4 unit, i4 block_unit, i4 recl, std::string_view header, bool& found, i4& nlines,
+            Chars err);
 
 }  // namespace kel

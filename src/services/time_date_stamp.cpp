@@ -84,8 +84,8 @@ void WRTMDT(i4 unit, std::string_view filetype, std::string_view stamp, std::str
   }
 }
 
-void RDTMDT(i4 unit, std::string_view filetype, std::string_view header, bool& found, Chars stamp,
-            Chars longname, Chars err) {
+void RDTMDT(i4 unit, std::string_view filetype, std::string_view header, bool& found, Chars stamp, Chars longname,
+            Chars err) {
   if (stamp.size() != kStampLen) {
     internal_error("RDTMDT", "E-Unexpected TMDATE length", err);
     return;

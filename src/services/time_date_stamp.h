@@ -12,7 +12,7 @@ namespace kel {
 void WRTMDT(i4 unit, std::string_view filetype, std::string_view stamp, std::string_view header,
             std::string_view longname, Chars err);
 // Finds the stamp at the header; found false (stamp "??", long name "?") when absent.
-void RDTMDT(i4 unit, std::string_view filetype, std::string_view header, bool& found, Chars stamp,
-            Chars longname, Chars err);
+void RDTMDT(i4 unit, std::string_view filetype, std::string_view header, bool& found, Chars stamp, Chars longname,
+            Chars err);
 
 }  // namespace kel

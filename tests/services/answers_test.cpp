@@ -1,8 +1,9 @@
 // Answers from the terminal, a Stored-input file or a text file.
+#include "services/answers.h"
+
 #include <string>
 
 #include "platform/files.h"
-#include "services/answers.h"
 #include "services/line_cleaning.h"
 #include "services/run_state.h"
 #include "session_fixture.h"
@@ -20,9 +21,8 @@ struct CommentCase {
 
 TEST(CommentsTest, PairsStandForOneMarkAndASingleMarkStartsTheComment) {
   const CommentCase cases[] = {
-      {"ab !x", "ab", 3},   {"a!!b !c", "a!b", 4}, {"!!x", "!x", 2},   {"ab!", "ab", 2},
-      {"ab!!", "ab!", 3},   {"a!!!", "a!", 2},     {"abc", "abc", 3},  {"!comment", "", 0},
-      {"!!!!x", "!!x", 3},  {"a!!b!!c", "a!b!c", 5},
+      {"ab !x", "ab", 3}, {"a!!b !c", "a!b", 4}, {"!!x", "!x", 2},    {"ab!", "ab", 2},    {"ab!!", "ab!", 3},
+      {"a!!!", "a!", 2},  {"abc", "abc", 3},     {"!comment", "", 0}, {"!!!!x", "!!x", 3}, {"a!!b!!c", "a!b!c", 5},
   };
   for (const auto& c : cases) {
     std::string text(c.in);
@@ -39,7 +39,10 @@ TEST(ControlCharactersTest, BlanksetIsSilentOthersAreReportedAtTheirFirstPositio
   Text<10> out;
   Text<70> err;
   i4 found = -1, pos = -1;
-  KLRMCC("a\tb\x01" "c\x7f", "\t", " ", out, found, pos, err);
+  KLRMCC(
+      "a\tb\x01"
+      "c\x7f",
+      "\t", " ", out, found, pos, err);
   EXPECT_EQ(out.str(), "a b c     ");
   EXPECT_EQ(found, 1);
   EXPECT_EQ(pos, 4);
@@ -115,7 +118,9 @@ TEST_F(AnswersTest, ControlZClosingTheLastLineIsAcceptedAndALaterLineFails) {
 }
 
 TEST_F(AnswersTest, ControlCharacterEndsTheRunEvenInRecoveryMode) {
-  Terminal term("ab\x01" "cd\n");
+  Terminal term(
+      "ab\x01"
+      "cd\n");
   Text<80> line;
   KLINCS(line, err_);
   EXPECT_EQ(trimmed(err_.view()), "E-Control character in Stored-input file/terminal input");

@@ -1,10 +1,11 @@
 // Creation Information in the four file-type forms.
+#include "services/creation_info.h"
+
 #include <regex>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/records.h"
-#include "services/creation_info.h"
 #include "services/named_file_open.h"
 #include "services/run_state.h"
 #include "session_fixture.h"
@@ -90,7 +91,8 @@ TEST_F(CreationInfoTest, UnformattedFileGetsTheCreiRecordAndThe214ByteRecord) {
 }
 
 TEST_F(CreationInfoTest, OlderUnformattedFormWithoutStampIsRead) {
-  write_file("old.bin", framed({"CREI", "    " + padded(kProgram, 70) + padded(kRelease, 70), "DATA"}));
+  const std::string texts = "    " + padded(kProgram, 70) + padded(kRelease, 70);
+  write_file("old.bin", frame({Rec().text("CREI"), Rec().text(texts), Rec().text("DATA")}));
   Terminal term;
   const i4 unit = open_file("old.bin", "old", "unformatted", err_);
   EXPECT_FALSE(err_.is_error()) << err_.str();
@@ -129,8 +131,8 @@ TEST_F(CreationInfoTest, FileWithoutCreationInformationIsReadFromItsStart) {
     std::string first;  // the first record, as the next reader sees it
   };
   const Case cases[] = {
-      {"data.bin", framed({"DATA", "MORE"}), "DATA"},
-      {"short.bin", framed({"ab", "MORE"}), "ab"},  // too short for the word: still rewound
+      {"data.bin", frame({Rec().text("DATA"), Rec().text("MORE")}), "DATA"},
+      {"short.bin", frame({Rec().text("ab"), Rec().text("MORE")}), "ab"},  // too short for the word: still rewound
       {"empty.bin", "", ""},
   };
   for (const auto& c : cases) {
@@ -147,8 +149,9 @@ TEST_F(CreationInfoTest, FileWithoutCreationInformationIsReadFromItsStart) {
 }
 
 TEST_F(CreationInfoTest, UnreadableTextsAreAReadError) {
-  write_file("bad.bin", framed({"CREI", std::string(100, ' ')}));
-  write_file("dirty.bin", framed({"CREI", "xxxx" + padded(kProgram, 70) + padded(kRelease, 70)}));
+  write_file("bad.bin", frame({Rec().text("CREI"), Rec().text(std::string(100, ' '))}));
+  const std::string texts = "xxxx" + padded(kProgram, 70) + padded(kRelease, 70);
+  write_file("dirty.bin", frame({Rec().text("CREI"), Rec().text(texts)}));
   Terminal term;
   i4 unit = take_unit();
   ASSERT_EQ(rt::open(unit, "bad.bin", {rt::OpenStatus::Old, rt::Access::Sequential, rt::Form::Unformatted}), 0);
@@ -187,8 +190,9 @@ TEST_F(CreationInfoTest, ReleaseTextAndBanner) {
   EXPECT_EQ(cut.str(), kRelease.substr(0, 20));
   EXPECT_EQ(KLRUN.runi(14), 80001);
   ECHPRV(kProgram, err_);
-  EXPECT_TRUE(contains(term.take(), " keldrovan\n   This program accesses some of the routines in the KALIDOR software "
-                                    "release\n <KALIDOR  Release 8.0-001   October 2003>\n"));
+  EXPECT_TRUE(contains(term.take(),
+                       " keldrovan\n   This program accesses some of the routines in the KALIDOR software "
+                       "release\n <KALIDOR  Release 8.0-001   October 2003>\n"));
 }
 
 }  // namespace

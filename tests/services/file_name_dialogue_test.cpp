@@ -1,8 +1,9 @@
 // Asking for a file name and opening the file.
+#include "services/file_name_dialogue.h"
+
 #include <string>
 
 #include "platform/files.h"
-#include "services/file_name_dialogue.h"
 #include "services/run_state.h"
 #include "session_fixture.h"
 

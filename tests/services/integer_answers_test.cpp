@@ -1,10 +1,11 @@
 // Integer and choice answers.
+#include "services/integer_answers.h"
+
 #include <array>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
-#include "services/integer_answers.h"
 #include "services/run_state.h"
 #include "session_fixture.h"
 
@@ -19,8 +20,8 @@ TEST_F(IntegerAnswersTest, RepeatsCommasAndSeveralLinesFillTheWantedElements) {
     std::vector<i4> want;
   };
   const Case cases[] = {
-      {"3*7\n", {7, 7, 7}},       {"4 , 5 6\n", {4, 5, 6}}, {"4,5,6\n", {4, 5, 6}},
-      {"4\n5 6\n", {4, 5, 6}},    {"0*7 -1 2*3\n", {-1, 3, 3}},
+      {"3*7\n", {7, 7, 7}},    {"4 , 5 6\n", {4, 5, 6}},     {"4,5,6\n", {4, 5, 6}},
+      {"4\n5 6\n", {4, 5, 6}}, {"0*7 -1 2*3\n", {-1, 3, 3}},
   };
   for (const auto& c : cases) {
     reset_session();
@@ -164,10 +165,11 @@ TEST_F(IntegerAnswersTest, ChoicesComeBackInTheirOwnCaseAndBadOnesAreListed) {
   ANSCK(ans, " yn", err_);
   EXPECT_EQ(ans[0], 'n');
   const std::string out = term.take();
-  EXPECT_TRUE(contains(out, "  Your choice 'x' is not one of those expected.\n"
-                            "  Your choice must be one of the following:\n"
-                            "      y  n\n"
-                            " Please enter your choice again.\n"))
+  EXPECT_TRUE(contains(out,
+                       "  Your choice 'x' is not one of those expected.\n"
+                       "  Your choice must be one of the following:\n"
+                       "      y  n\n"
+                       " Please enter your choice again.\n"))
       << out;
 }
 

@@ -1,8 +1,9 @@
 // Words of a line.
+#include "services/line_words.h"
+
 #include <string>
 #include <vector>
 
-#include "services/line_words.h"
 #include "session_fixture.h"
 
 namespace kel::test {

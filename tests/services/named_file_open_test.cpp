@@ -1,10 +1,11 @@
 // Opening a file whose complete name is known.
+#include "services/named_file_open.h"
+
 #include <cstdlib>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/records.h"
-#include "services/named_file_open.h"
 #include "services/run_state.h"
 #include "session_fixture.h"
 
@@ -58,7 +59,7 @@ TEST_F(NamedFileOpenTest, OpensAreEchoedWhenTheSwitchIsOn) {
 }
 
 TEST_F(NamedFileOpenTest, FileThatIsNotAHeaderArrayFileIsOpenRewoundAndReportedAsAWarning) {
-  write_file("notha.har", framed({"XXCR", "junk", "more"}));
+  write_file("notha.har", frame({Rec().text("XXCR"), Rec().text("junk"), Rec().text("more")}));
   Terminal term;
   const Opened o = open_named("notha.har", "old", "header", err_);
   EXPECT_FALSE(o.opened);
@@ -103,7 +104,10 @@ TEST_F(NamedFileOpenTest, OtherRecordFormIsRefusedWithoutConversionAndConvertedW
   setenv("TEMP", dir_.path().c_str(), 1);
   KLSCLF(true, true);
   o = open_named("other.bin", "old", "unformatted", err_);
-  if (old_temp) setenv("TEMP", saved.c_str(), 1); else unsetenv("TEMP");
+  if (old_temp)
+    setenv("TEMP", saved.c_str(), 1);
+  else
+    unsetenv("TEMP");
   EXPECT_TRUE(o.opened) << err_.str();
   EXPECT_EQ(KLCVNM.converted.str(), "y");
   EXPECT_EQ(trimmed(KLCVNM.convor.view()), "other.bin");

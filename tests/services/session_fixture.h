@@ -5,13 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "file_services_fixture.h"
+#include "header_array/ha_fixture.h"
 #include "platform/files.h"
 #include "platform/fixed_text.h"
 #include "services/answers.h"
@@ -53,31 +51,6 @@ inline i4 warnings() {
 }
 
 inline bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
-// The bytes of an unformatted file in the program's own record form.
-inline std::string framed(std::initializer_list<std::string> records) {
-  std::string bytes;
-  for (const auto& r : records) {
-    const auto n = static_cast<std::uint32_t>(r.size());
-    const std::string len{static_cast<char>(n & 0xff), static_cast<char>((n >> 8) & 0xff),
-                          static_cast<char>((n >> 16) & 0xff), static_cast<char>(n >> 24)};
-    bytes += len + r + len;
-  }
-  return bytes;
-}
-
-// The records of an unformatted file (its framing trusted).
-inline std::vector<std::string> records_of(const std::string& bytes) {
-  std::vector<std::string> out;
-  std::size_t p = 0;
-  while (p + 4 <= bytes.size()) {
-    std::uint32_t n = 0;
-    for (int i = 3; i >= 0; --i) n = n * 256 + static_cast<unsigned char>(bytes[p + static_cast<std::size_t>(i)]);
-    out.push_back(bytes.substr(p + 4, n));
-    p += 8 + n;
-  }
-  return out;
-}
 
 class SessionTest : public ::testing::Test {
  protected:

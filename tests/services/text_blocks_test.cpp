@@ -1,11 +1,12 @@
 // Text blocks in unformatted files.
+#include "services/text_blocks.h"
+
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/records.h"
 #include "services/direct_access.h"
-#include "services/text_blocks.h"
 #include "session_fixture.h"
 
 namespace kel::test {
@@ -102,7 +103,7 @@ TEST_F(TextBlocksTest, DirectAccessRecordsThroughABlockToAnotherFile) {
 }
 
 TEST_F(TextBlocksTest, MissingHeaderIsNoErrorAndBadArgumentsAreInternalErrors) {
-  write_file("none.bin", framed({"XXXX", "YYYY"}));
+  write_file("none.bin", frame({Rec().text("XXXX"), Rec().text("YYYY")}));
   Terminal term;
   const i4 block = take_unit();
   const i4 out = take_unit();

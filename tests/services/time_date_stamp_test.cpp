@@ -1,8 +1,9 @@
 // Time-and-date stamps under a caller's header.
+#include "services/time_date_stamp.h"
+
 #include <string>
 
 #include "platform/files.h"
-#include "services/time_date_stamp.h"
 #include "session_fixture.h"
 
 namespace kel::test {
