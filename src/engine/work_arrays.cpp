@@ -1,11 +1,7 @@
 #include "engine/work_arrays.h"
 
-#include <cerrno>
-#include <stdexcept>
-
 #include "platform/memory.h"
-#include "platform/status.h"
-#include "services/error_trace.h"
+#include "engine/tables/module_allocation.h"
 
 namespace kel {
 
@@ -29,47 +25,23 @@ void KlcwkModule::reset() {
   allocated = false;
 }
 
-namespace {
 
-// Allocates v with size entries (none when size <= 0) and records the size.
-// An array that is still allocated cannot be allocated again.
-// Each entry is width elements of v, blank-filled for texts.
-template <class V>
-void allocate(std::string_view name, V& v, i4& dsize, bool& allocated, i4 size, Chars err, std::size_t width = 1,
-              typename V::value_type fill = {}) {
-  dsize = size;
-  i4 st = allocated ? rt::kNoMemory : 0;
-  if (st == 0) st = rt::try_resize(v, static_cast<std::size_t>(size > 0 ? size : 0) * width, fill);
-  if (st == 0) {
-    allocated = true;
-    return;
-  }
-  KLAERR(st, err);
-  PERETM(name, err);
+// A work array still allocated cannot be allocated again.
+void KLARW(i4 size, Chars err) {
+  KLRWK.DRWORK = size;
+  allocate_arrays("KLARW", KLRWK.allocated, err, ArrayRequest<float>{KLRWK.RWORK, entries(size)});
 }
-
-// Frees an allocated work array; one that is not allocated cannot be freed.
-template <class V>
-void deallocate(std::string_view name, V& v, bool& allocated, Chars err) {
-  if (!allocated) {
-    KLDERR(EINVAL, err);
-    PERETM(name, err);
-    return;
-  }
-  rt::release(v);
-  allocated = false;
+void KLAIW(i4 size, Chars err) {
+  KLIWK.DIWORK = size;
+  allocate_arrays("KLAIW", KLIWK.allocated, err, ArrayRequest<i4>{KLIWK.IWORK, entries(size)});
 }
-
-}  // namespace
-
-void KLARW(i4 size, Chars err) { allocate("KLARW", KLRWK.RWORK, KLRWK.DRWORK, KLRWK.allocated, size, err); }
-void KLAIW(i4 size, Chars err) { allocate("KLAIW", KLIWK.IWORK, KLIWK.DIWORK, KLIWK.allocated, size, err); }
-void KLDRW(Chars err) { deallocate("KLDRW", KLRWK.RWORK, KLRWK.allocated, err); }
-void KLDIW(Chars err) { deallocate("KLDIW", KLIWK.IWORK, KLIWK.allocated, err); }
-
 void KLACW(i4 size, Chars err) {
-  allocate("KLACW", KLCWK.CWORK, KLCWK.DCWORK, KLCWK.allocated, size, err, kCworkLength, ' ');
+  KLCWK.DCWORK = size;
+  allocate_arrays("KLACW", KLCWK.allocated, err, ArrayRequest<char>{KLCWK.CWORK, entries(size, kCworkLength), ' '});
 }
-void KLDCW(Chars err) { deallocate("KLDCW", KLCWK.CWORK, KLCWK.allocated, err); }
+
+void KLDRW(Chars err) { free_arrays("KLDRW", KLRWK.allocated, err, KLRWK.RWORK); }
+void KLDIW(Chars err) { free_arrays("KLDIW", KLIWK.allocated, err, KLIWK.IWORK); }
+void KLDCW(Chars err) { free_arrays("KLDCW", KLCWK.allocated, err, KLCWK.CWORK); }
 
 }  // namespace kel

@@ -1,5 +1,6 @@
 #include "platform/decimal_digits.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 
@@ -98,6 +99,14 @@ namespace {
 
 using u128 = unsigned __int128;
 
+// 10^0 .. 10^38, all below 2^128.
+constexpr auto kPow10Int = [] {
+  std::array<u128, 39> t{};
+  t[0] = 1;
+  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+  return t;
+}();
+
 // q = n / d rounded, a tie away from zero.
 u128 divide_rounded(u128 n, u128 d) {
   const u128 q = n / d;
@@ -116,10 +125,10 @@ bool round_in_integers(float a, int n, int x, std::uint32_t& digits) {
   u128 den = 1;
   if (p >= 0) {
     if (p > 31) return false;  // mant x 10^p stays below 2^128
-    for (int i = 0; i < p; ++i) num *= 10;
+    num *= kPow10Int[static_cast<std::size_t>(p)];
   } else {
     if (-p > 38) return false;
-    for (int i = 0; i < -p; ++i) den *= 10;
+    den = kPow10Int[static_cast<std::size_t>(-p)];
   }
   if (e2 >= 0) {
     if (e2 > 127 - 24 - (p > 0 ? 4 * p : 0)) return false;

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/fixed_text.h"
@@ -44,6 +45,9 @@ struct FmtItem {
   FmtItem(std::string_view v) : kind(Kind::Text), s(v) {}  // NOLINT
   FmtItem(const char* v) : kind(Kind::Text), s(v) {}       // NOLINT
   FmtItem(Chars v) : kind(Kind::Text), s(v.view()) {}      // NOLINT
+  FmtItem(const std::string& v) : kind(Kind::Text), s(v) {}  // NOLINT
+  template <std::size_t N>
+  FmtItem(const Text<N>& v) : kind(Kind::Text), s(v.view()) {}  // NOLINT
 };
 
 // Writes records to a formatted unit.

@@ -26,6 +26,7 @@ void KlcmModule::reset() {
   CMST.clear();
   CMEN.clear();
   CMCH.clear();
+  allocated = false;
 }
 
 void CMMAT(std::string_view typed, std::string_view proto, bool& matched, Chars match, i4& matchlen, Chars err) {

@@ -25,6 +25,7 @@ struct KlcmModule {
   std::vector<i4> CMST;     // first position of each statement in CMCH; negative once taken
   std::vector<i4> CMEN;     // position of each statement's ";"
   std::vector<char> CMCH;   // the statements end to end, positions from 1
+  bool allocated = false;   // the store is allocated (KLALCM)
   void reset();
 };
 extern KlcmModule KLCM;

@@ -36,6 +36,12 @@ class RealArrayRead : public RealArrayTest {
            o.lname, true, o.aconly, o.acdim, o.coefnm, o.elstor, 7, o.setnam, o.samest, o.rdelst, o.elad, o.elstrt, 20,
            "MMEL", o.rdstel, dwork, o.work, 1, err);
   }
+  // FGR7CE of a whole array of sizes s into an array of those sizes.
+  std::vector<float> read_whole(std::string_view header, const Sizes& s, Readout& o) {
+    std::vector<float> a(static_cast<std::size_t>(s[0] * s[1] * s[2] * s[3] * s[4] * s[5] * s[6]), 0.0f);
+    fgr7ce(header, a, s, {1, 1, 1, 1, 1, 1, 1}, s, o);
+    return a;
+  }
   void grvade(std::string_view header, Readout& o, bool report = false) {
     GRVADE(kUnit, header, o.work, 50, "DWORK", 1, o.dims, 7, o.lname, true, o.aconly, o.acdim, o.coefnm, o.elstor, 7,
            o.setnam, o.samest, o.rdelst, o.elad, o.elstrt, 20, "MMEL", o.rdstel, report, err);
@@ -53,9 +59,8 @@ const Labelling kAbA{{{"A", 'k', 0}, {"B", 'k', 0}, {"a", 'k', 0}}, {"a1", "a2",
 
 TEST_F(RealArrayRead, LabelledArrayReadsBackWithItsSetsAndElementNames) {
   file_with({2, 3, 2, 1, 1, 1, 1}, &kAbA);
-  std::vector<float> a(12, 0.0f);
   Readout o;
-  fgr7ce("abcd", a, {2, 3, 2, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, {2, 3, 2, 1, 1, 1, 1}, o);
+  const auto a = read_whole("abcd", {2, 3, 2, 1, 1, 1, 1}, o);
   ASSERT_TRUE(err.blank()) << error();
   EXPECT_EQ(a, counting(12));
   EXPECT_EQ(o.lname.view().substr(0, 7), "stored ");
@@ -87,9 +92,8 @@ TEST_F(RealArrayRead, APartOfALargerArrayReceivesTheValuesAndNothingElseMoves) {
 TEST_F(RealArrayRead, SizesThatDifferByOnesGoThroughTheWorkArray) {
   const Labelling lb{{{"A", 'k', 0}, {"S", 'u', 0}, {"B", 'k', 0}}, {"a1", "a2", "a3", "b1", "b2", "b3", "b4"}, {1, 0, 4}};
   file_with({3, 1, 4, 1, 1, 1, 1}, &lb);
-  std::vector<float> a(12, 0.0f);
   Readout o;
-  fgr7ce("ABCD", a, {3, 4, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, {3, 4, 1, 1, 1, 1, 1}, o);
+  auto a = read_whole("ABCD", {3, 4, 1, 1, 1, 1, 1}, o);
   ASSERT_TRUE(err.blank()) << error();
   EXPECT_EQ(a, counting(12));
   EXPECT_EQ(std::vector<float>(o.work.begin(), o.work.begin() + 12), counting(12));

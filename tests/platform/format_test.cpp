@@ -68,6 +68,12 @@ TEST(FormatWrite, LiteralsTextsAndRepeats) {
             kOk);
   EXPECT_EQ(trimmed(line.view()), "it's a \"q\"<ab   xyz 1 2 3");
 
+  // Texts of every kind are items: Text<N> at its full length, std::string, Chars.
+  const Text<3> name("ab");
+  const std::string word = "cd";
+  ASSERT_EQ(write_internal(line.chars(), "(3A,'|')", {name, word, line.chars().sub(1, 2)}), kOk);
+  EXPECT_EQ(trimmed(line.view()), "ab cdit|");  // the old record is read before it is replaced
+
   // Data-free formats write their text with no items at all.
   ASSERT_EQ(write_internal(line.chars(), "(2X,'only text')", {}), kOk);
   EXPECT_EQ(trimmed(line.view()), "  only text");

@@ -1,0 +1,172 @@
+#include "engine/auxiliary/coefficients_needed.h"
+
+#include "header_array/char_arrays.h"
+#include "run/blocks/qgprei.h"
+#include "services/array_utils.h"
+#include "services/checks.h"
+#include "services/error_trace.h"
+#include "services/run_state.h"
+
+namespace kel {
+
+namespace {
+
+bool kind(const QgrftdArgs& a, i4 s, std::string_view k) { return text_eq(a.igtp.get(s), k); }
+
+void internal_error(std::string_view text, Chars err) {
+  err = text;
+  KLPGER(0, err);
+  PERETM("QGRFTD", err);
+}
+
+// Whether every entry that the sweep takes as a coefficient number names a
+// coefficient (the special first entries of formulas and of writes of sets
+// aside) and every statement's entries lie within CSRIG.
+bool entries_valid(const QgrftdArgs& a, Chars err) {
+  i4 t = 0;
+  for (i4 s = 1; s <= a.numig; ++s) {
+    const i4 n = a.ncsrig[s - 1];
+    if (n < 0 || t + n > a.dcsrig || static_cast<std::size_t>(t + n) > a.csrig.size()) {
+      internal_error("E-Unexpected NCSR total", err);
+      return false;
+    }
+    auto coef = [&](i4 k) { return a.csrig[t + k - 1] >= 1 && a.csrig[t + k - 1] <= a.numcs; };
+    bool ok = n > 0 || !(kind(a, s, "rd") || kind(a, s, "fm"));
+    if (n > 0) {
+      const i4 c = a.csrig[t];
+      if (kind(a, s, "rd") || kind(a, s, "zd") || kind(a, s, "ds")) ok = coef(1);
+      else if (kind(a, s, "wr")) ok = c <= 0 || coef(1);
+      else if (kind(a, s, "st")) for (i4 k = 1; k <= n; ++k) ok = ok && coef(k);
+      else if (kind(a, s, "fm")) {
+        ok = c == -1 || c == -100 || c < 1 || coef(1);
+        for (i4 k = 2; k <= n; ++k) ok = ok && coef(k);
+      }
+    }
+    if (!ok) {
+      internal_error("E-Unexpected CSNO", err);
+      return false;
+    }
+    t += n;
+  }
+  return true;
+}
+
+bool y(CharArrayRef a, i4 k) { return a.get(k)[0] == 'y'; }
+
+}  // namespace
+
+void QGRFTD(const QgrftdArgs& a, Chars err) {
+  const bool first = a.counter1 == 1 && a.counter2 == 1 && a.counter3 == 1;
+  const bool prelim = QGPREI.PRELIM;
+  Text<5> echo;
+  KLEHA(echo, err);
+  if (err.is_error()) return PERET("QGRFTD");
+  KLSEHA("off", err);
+  if (err.is_error()) return PERET("QGRFTD");
+  if (a.doalli && prelim) return internal_error("E-PRELIM/DOALLI problem", err);
+  if (!entries_valid(a, err)) return;
+
+  for (i4 s = 1; s <= a.numig; ++s) a.doig(s) = "n";
+  for (i4 c = 1; c <= a.numcs; ++c) a.cscalc(c) = "n";
+  auto need = [&](i4 c) { a.cscalc(c) = "y"; };
+
+  if (!text_eq(a.rangetest, "n") && first) {
+    Text<70> lname;
+    GETCVC(a.axtun, "CSRC", a.cscalc, a.mmncs, 1, a.numcs, 1, lname, err);
+    if (err.is_error()) return PERET("QGRFTD");
+  }
+  if (a.valsw || a.valsw2) {
+    const i4 last = a.allcs ? a.numcs : std::min(a.nucs, a.numcs);
+    for (i4 c = 1; c <= last; ++c)
+      if (!a.csow[c - 1]) need(c);
+  }
+  if (a.dolevl && first)
+    for (i4 k = 1; k <= a.nvl && static_cast<std::size_t>(k) <= a.levcoefs.size(); ++k)
+      if (a.levcoefs[k - 1] > 0 && a.levcoefs[k - 1] <= a.numcs) need(a.levcoefs[k - 1]);
+  if (!prelim && (a.simsw || (a.eqsw && a.simcap && first && !a.bcvname && !a.bcvin)))
+    for (i4 c = 1; c <= a.numcs; ++c)
+      if (y(a.csnu, c)) need(c);
+  if (a.eqsw && !prelim) {
+    i4 p = 0;
+    for (i4 k = 1; k <= a.nvl; ++k) {
+      const i4 cnt = a.vlcounts[k - 1];
+      if (y(a.vlletters, k))
+        for (i4 j = 1; j <= cnt; ++j) {
+          const i4 c = a.vlcoefs[p + j - 1];
+          if (c > 0 && c <= a.numcs) need(c);
+        }
+      p += cnt;
+    }
+  }
+
+  // The backward sweep: a statement carried out makes the coefficients it
+  // uses needed, and a needed coefficient makes its read or formula run.
+  i4 t = 0;
+  INTTOT(a.mmnig, a.numig, a.ncsrig, t, err);
+  if (err.is_error()) return PERET("QGRFTD");
+  const i4 total = t;
+  auto timed = [&](i4 c) { return a.csmpdm[c - 1] >= 1 && a.csmpcd[c - 1] >= 1; };
+  for (i4 s = a.numig; s >= 1; --s) {
+    const i4 n = a.ncsrig[s - 1];
+    t -= n;
+    const bool own = s <= a.ownig;
+    if (kind(a, s, "ds") || kind(a, s, "wr")) {
+      TSTEQI(n, 1, "E 1 110", err);
+      if (err.is_error()) return PERET("QGRFTD");
+      const i4 c = a.csrig[t];
+      if (prelim) continue;
+      if (kind(a, s, "ds")) {
+        if (a.dods && (a.dws || first) && (!own || a.owndods)) need(c);
+      } else if (c > 0 && a.dowr && (a.dws || first) && (!own || a.owndowr)) {
+        need(c);
+      }
+    } else if (kind(a, s, "zd")) {
+      if (n > 1) return internal_error("E-NCSIV/zd problem", err);
+      if (n == 1) need(a.csrig[t]);
+    } else if (kind(a, s, "st")) {
+      if (n > 0 && (prelim || first))
+        for (i4 k = 1; k <= n; ++k) need(a.csrig[t + k - 1]);
+    } else if (kind(a, s, "rd")) {
+      const i4 c = a.csrig[t];
+      bool done;
+      if (!timed(c)) done = a.doalli || y(a.cscalc, c) || (n == 2 && prelim && a.csrig[t + 1] == -1);
+      else done = first || prelim;
+      if (done) a.doig(s) = "y";
+    } else if (kind(a, s, "fm")) {
+      const i4 c = a.csrig[t];
+      bool done;
+      if (c == -1) done = (!QGPREI.wanted && first) || (QGPREI.wanted && prelim);
+      else if (c == -100) done = !prelim && a.doas;
+      else if (c < 1) return internal_error("E-Unexpected CSNO here", err);
+      else if (!timed(c)) done = a.doalli || y(a.cscalc, c);
+      else done = first || prelim;
+      if (done) {
+        a.doig(s) = "y";
+        for (i4 k = 2; k <= n; ++k) need(a.csrig[t + k - 1]);
+      }
+    }
+  }
+
+  // Reads that belong together: when one is done, so are the earlier ones of
+  // its group (every one of the group in the preliminary pass).
+  if (first || prelim) {
+    t = total;
+    for (i4 s = a.numig; s >= 1; --s) {
+      const i4 n = a.ncsrig[s - 1];
+      t -= n;
+      if (!kind(a, s, "rd") || n != 2 || !y(a.doig, s)) continue;
+      const i4 m = a.csrig[t + 1];
+      const i4 last = prelim ? a.numig : s - 1;
+      i4 tr = 0;
+      for (i4 r = 1; r <= last; ++r) {
+        const i4 nr = a.ncsrig[r - 1];
+        if (kind(a, r, "rd") && nr == 2 && a.csrig[tr + 1] == m) a.doig(r) = "y";
+        tr += nr;
+      }
+    }
+  }
+  KLSEHA(echo.view(), err);
+  if (err.is_error()) PERET("QGRFTD");
+}
+
+}  // namespace kel

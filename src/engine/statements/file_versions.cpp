@@ -1,0 +1,57 @@
+#include "engine/statements/file_versions.h"
+
+#include "header_array/header_list.h"
+#include "services/error_trace.h"
+#include "services/file_closing.h"
+#include "services/file_name_dialogue.h"
+#include "services/file_positioning.h"
+#include "services/named_file_open.h"
+
+namespace kel {
+
+namespace {
+
+void internal_error(std::string_view text, Chars err) {
+  err = text;
+  KLPGER(0, err);
+  PERETM("QGCOFL", err);
+}
+
+}  // namespace
+
+void QGCOFL(std::string_view fname, i4 unit, i4& current, std::string_view curform, std::string_view action,
+            std::string_view form, i4 newfile, i4 slot, i4 mmnfl, CharArrayRef afs, i4 recl, Chars err) {
+  const char act = action.empty() ? ' ' : action[0];
+  const char frm = form.empty() ? ' ' : form[0];
+  if (act != 'r' && act != 'w') return internal_error("E-Unexpected type", err);
+  if (frm != 'h' && frm != 't') return internal_error("E-Unexpected form", err);
+  auto status_of = [&](i4 f) { return afs(static_cast<std::size_t>(f) + static_cast<std::size_t>(slot - 1) * mmnfl); };
+
+  if (current != 0) {
+    if (act == 'w' && !curform.empty() && curform[0] == 'h') CLNWHF(unit, "keep", err);
+    else CLSEQ(unit, "keep", err);
+    status_of(current) = "k";
+    current = 0;
+    if (err.is_error()) return PERET("QGCOFL");
+  }
+  const std::string_view status = act == 'r' ? "OLD" : "WRO";
+  bool opened = false;
+  if (frm == 'h') {
+    OPFLPN(unit, fname, status, "HEADER", opened, err);
+  } else {
+    i4 acrec = 0;
+    OPSFPN(unit, fname, status, "formatted", recl, acrec, opened, err);
+    if (!err.is_error() && opened && acrec != recl) return internal_error("E-ACREC differs from RECL", err);
+  }
+  if (!opened) err = "E-New file not opened";
+  if (err.is_error()) return PERET("QGCOFL");
+  current = newfile;
+  status_of(newfile) = std::string_view(&act, 1);
+  if (act == 'r') return;
+  bool done = false;
+  ENDSEQ(unit, frm == 'h' ? "header" : "formatted", done, err);
+  if (!err.is_error() && !done) err = "E-Could not go to end of file";
+  if (err.is_error()) PERET("QGCOFL");
+}
+
+}  // namespace kel

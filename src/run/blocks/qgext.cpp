@@ -1,0 +1,7 @@
+#include "run/blocks/qgext.h"
+
+namespace kel {
+
+QgextBlock QGEXT;
+
+}  // namespace kel

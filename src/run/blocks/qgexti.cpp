@@ -1,0 +1,7 @@
+#include "run/blocks/qgexti.h"
+
+namespace kel {
+
+QgextiBlock QGEXTI;
+
+}  // namespace kel

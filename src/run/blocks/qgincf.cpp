@@ -1,0 +1,7 @@
+#include "run/blocks/qgincf.h"
+
+namespace kel {
+
+QgincfBlock QGINCF;
+
+}  // namespace kel

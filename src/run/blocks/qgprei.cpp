@@ -1,0 +1,7 @@
+#include "run/blocks/qgprei.h"
+
+namespace kel {
+
+QgpreiBlock QGPREI;
+
+}  // namespace kel

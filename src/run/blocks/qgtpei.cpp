@@ -1,0 +1,7 @@
+#include "run/blocks/qgtpei.h"
+
+namespace kel {
+
+QgtpeiBlock QGTPEI;
+
+}  // namespace kel

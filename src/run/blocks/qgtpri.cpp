@@ -1,0 +1,7 @@
+#include "run/blocks/qgtpri.h"
+
+namespace kel {
+
+QgtpriBlock QGTPRI;
+
+}  // namespace kel

@@ -1,0 +1,7 @@
+#include "run/blocks/qgtpsi.h"
+
+namespace kel {
+
+QgtpsiBlock QGTPSI;
+
+}  // namespace kel
