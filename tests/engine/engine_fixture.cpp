@@ -20,6 +20,8 @@
 #include "run/blocks/qgtpsi.h"
 #include "services/command_file.h"
 #include "services/run_state.h"
+#include "services/services_fixture.h"
+#include "services/unit_table.h"
 
 namespace kel::test {
 
@@ -47,9 +49,9 @@ void reset_engine_state() {
 
 void EngineTest::SetUp() {
   rt::reset_units();
-  KLRUN.start();
+  UNIT_TABLE.reset();
+  set_run_defaults();
   Text<70> e;
-  KLSLOG(false, -1, "n", e);
   KLSEHA("off", e);
   reset_engine_state();
 }

@@ -200,9 +200,10 @@ class TableWriter {
   // An nrows x ncols integer matrix, first index fastest.
   void ints(std::string_view header, const std::vector<i4>& v, i4 nrows, i4 ncols, std::string_view lname) {
     if (err_.is_error()) return;
+    const i4 dim1 = std::max(nrows, 1), dim2 = std::max(ncols, 1);
     std::vector<i4> room(v);
-    if (room.empty()) room.push_back(0);
-    PUTIM(u_, header, room, std::max(nrows, 1), std::max(ncols, 1), nrows, ncols, Text<70>(lname).view(), err_);
+    room.resize(static_cast<std::size_t>(dim1) * static_cast<std::size_t>(dim2), 0);
+    PUTIM(u_, header, room, dim1, dim2, nrows, ncols, Text<70>(lname).view(), err_);
   }
   void column(std::string_view header, const std::vector<i4>& v, std::string_view lname) {
     ints(header, v, count(v.size()), 1, lname);
@@ -303,7 +304,7 @@ void write_table_file(const ModelDescription& m, i4 u, Chars err) {
   w.letters("FLFM", nfl, "h", "File forms");
   w.strings("FLLN", each(m.files, [](auto& f) { return f.name; }), 20, "Logical file names");
   w.strings("FLAN", std::vector<std::string>(nfl, ""), 40, "Actual file names");
-  w.letters("FLTO", nfl, "row", "Text file orders");
+  w.strings("FLTO", std::vector<std::string>(nfl, "row"), 3, "Text file orders");
   w.letters("FLSP", nfl, " ", "Text file separators");
   w.column("FLDR", std::vector<i4>(nfl, 0), "Text file record lengths");
   w.letters("FLUS", nfl + 1, "n", "Files of updated data");
