@@ -4,4 +4,6 @@ namespace kel {
 
 QgchelBlock QGCHEL;
 
+void QgchelBlock::reset() { levels = " "; }
+
 }  // namespace kel
