@@ -1,4 +1,4 @@
-// Complementarities: redo steps if a state changes during the approximate run.
+// Complementarity: redo the steps.
 #pragma once
 
 #include "platform/fixed_text.h"
@@ -6,7 +6,7 @@
 namespace kel {
 
 struct Cplog5Block {
-  bool redo_steps = false;  // word 1
+  bool word1 = false;  // "complementarity redo_steps"
   void reset() { *this = Cplog5Block(); }
 };
 extern Cplog5Block CPLOG5;

@@ -1,4 +1,4 @@
-// Complementarities: state/bound errors are fatal (true) or only warned about.
+// Complementarity: whether state or bound errors are fatal.
 #pragma once
 
 #include "platform/fixed_text.h"
@@ -6,7 +6,7 @@
 namespace kel {
 
 struct Cplog6Block {
-  bool errors_fatal = false;  // word 1
+  bool word1 = false;  // "complementarity state/bound_error": errors fatal (true) or warnings
   void reset() { *this = Cplog6Block(); }
 };
 extern Cplog6Block CPLOG6;

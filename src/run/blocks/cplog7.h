@@ -1,4 +1,4 @@
-// Complementarities: no accurate run ("complementarity do_acc_run = no ;").
+// Complementarity: no accurate run after the approximate one.
 #pragma once
 
 #include "platform/fixed_text.h"
@@ -6,7 +6,7 @@
 namespace kel {
 
 struct Cplog7Block {
-  bool no_accurate_run = false;  // word 1
+  bool word1 = false;  // the negation of "complementarity do_acc_run"
   void reset() { *this = Cplog7Block(); }
 };
 extern Cplog7Block CPLOG7;
