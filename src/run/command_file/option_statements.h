@@ -11,22 +11,23 @@
 namespace kel {
 
 // The run options QGOPCF sets, in its argument order. Switches kept as the
-// opposite of their statement's answer are marked "opposite".
+// opposite of their statement's answer are marked "opposite". Words of the
+// pass-control block QGPF1 are 4-byte integers holding 1 or 0.
 struct QgopcfArgs {
   std::string_view caller;  // 1 "qg"; not read
   i4& OPTRQF;               // 2 required figures ("RQF =")
   bool& NOTIZ1;             // 3 keep zeros in step 1 ("IZ1", opposite)
   bool& OPTKZ2;             // 4 "KZ2"
-  bool& cpu;                // 5 report CPU times ("CPU"; QGPF1 word 11)
-  bool& reuse_pivots;       // 6 "NRP", opposite (QGPF1 word 14)
-  bool& refinement;         // 7 iterative refinement: "NIR", opposite (QGPF1 word 15)
+  i4& cpu;                  // 5 report CPU times ("CPU"; QGPF1 word 11)
+  i4& reuse_pivots;         // 6 "NRP", opposite (QGPF1 word 14)
+  i4& refinement;           // 7 iterative refinement: "NIR", opposite (QGPF1 word 15)
   i4& DSPWID;               // 8 display page width, 70 to 200
   i4& DSPLEN;               // 9 display page length, at least 20
   i4& DSPDEC;               // 10 display decimals, 0 to 10
   bool& DWSCPY;             // 11 first all-steps switch: a copy of the second
   bool& OPTDWS;             // 12 second all-steps switch ("DWS")
   Chars TWORD;              // 13 terminal write order, "row" or "col" (3)
-  bool& warn_equations;     // 14 "NWE", opposite (QGPF1 word 16)
+  i4& warn_equations;       // 14 "NWE", opposite (QGPF1 word 16)
   StatementStore store;     // 15-20
   std::string_view banner;  // 21 program banner (70), for the log file's header
   bool& delete_new_bcv;     // 22 not read

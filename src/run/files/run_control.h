@@ -52,7 +52,7 @@ struct QgondfArgs {
   i4& nsol;                   // 35 number of solutions
   std::span<i4> steps;        // 36 step number of each solution
   bool& several;              // 37 several solutions, extrapolated
-  bool& USOEBC;               // 38 existing Equations and BCV files are used (QGPF1 word 17)
+  i4& USOEBC;                 // 38 existing Equations and BCV files are used (QGPF1 word 17, 1 or 0)
   i4& nsubint;                // 39 number of subintervals
   Chars model;                // 40 model name (8)
   i4& version;                // 41 version number
