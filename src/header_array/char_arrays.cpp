@@ -126,7 +126,7 @@ void XMRCBD(i4 unit, i4 dimarr, std::string_view dimnam, CharArrayRef arr, i4 st
   check_le(1, lentoread, "E 1 140", err);
   if (traced(kName, err)) return;
   if (dimarr > 0 && static_cast<std::size_t>(lentoread) > arr.len()) {
-    say("\n  **STOP because of attempt to read", err);
+    say("\\n  **STOP because of attempt to read", err);
     say1("  more characters from unit %i", " ", unit, err);
     say("   than there is room for in the receiving", err);
     say("    character variables.", err);
@@ -170,7 +170,7 @@ void PUTCV(i4 unit, std::string_view header, CharArrayRef arr, i4 dimarr, i4 sta
 void GETCVC(i4 unit, std::string_view header, CharArrayRef arr, i4 dimarr, i4 start, i4 nstr, i4 lenstr,
             Chars lname, Chars err) {
   constexpr std::string_view kName = "GETCVC";
-  constexpr std::string_view kUnable = "\n  ** Unable to read character data with header '%s'.";
+  constexpr std::string_view kUnable = "\\n  ** Unable to read character data with header '%s'.";
   check_le(0, nstr, "E 1 110", err);
   if (traced_m(kName, err)) return;
   check_le(1, lenstr, "E 1 120", err);
@@ -193,13 +193,13 @@ void GETCVC(i4 unit, std::string_view header, CharArrayRef arr, i4 dimarr, i4 st
   if (traced_m(kName, err)) return;
   if (f1 != nstr) {
     say1(kUnable, header, 0, err);
-    say("\n  ** Unexpected number of strings.", err);
-    say2("  Array on file contains %i strings but", "\n   number of strings specified is %i.", " ", " ", f1, nstr, err);
+    say("\\n  ** Unexpected number of strings.", err);
+    say2("  Array on file contains %i strings but", "\\n   number of strings specified is %i.", " ", " ", f1, nstr, err);
     return fail(kName, "E-UNEXPECTED NUMBER OF STRINGS", err);
   }
   if (f2 != lenstr) {
     say1(kUnable, header, 0, err);
-    say2("  The strings on the file have length %i but", "\n   the length of the strings was specified as %i.", " ",
+    say2("  The strings on the file have length %i but", "\\n   the length of the strings was specified as %i.", " ",
          " ", f2, lenstr, err);
     return fail(kName, "E-UNEXPECTED LENGTH OF STRINGS", err);
   }
@@ -207,13 +207,13 @@ void GETCVC(i4 unit, std::string_view header, CharArrayRef arr, i4 dimarr, i4 st
   const i8 last = i8{start} + f1 - 1;
   if (last > have) {
     say1(kUnable, header, 0, err);
-    say1("\n Insufficient memory has been allocated to read these\n%s", "  character strings, because", 0, err);
-    say1("    (i) there are %i strings on the file but\n%s", "   (ii) you are attempting to read them into a character",
+    say1("\\n Insufficient memory has been allocated to read these\\n%s", "  character strings, because", 0, err);
+    say1("    (i) there are %i strings on the file but\\n%s", "   (ii) you are attempting to read them into a character",
          f1, err);
-    say2("        vector of total size %i,", "\n        starting in position %i.", " ", " ", have, start, err);
-    say("\n This can only be remedied by increasing the size of the", err);
+    say2("        vector of total size %i,", "\\n        starting in position %i.", " ", " ", have, start, err);
+    say("\\n This can only be remedied by increasing the size of the", err);
     say1("  vector in (ii) to at least %i.", " ", sat4(last), err);
-    say1("   (You may be able to do this by increasing one or more\n%s",
+    say1("   (You may be able to do this by increasing one or more\\n%s",
          "    parameter values, as declared in the main program.)", 0, err);
     return fail(kName, "E-INSUFFICIENT MEMORY TO READ DATA", err);
   }
@@ -235,7 +235,7 @@ void GETCVN(i4 unit, std::string_view header, CharArrayRef arr, i4 dimarr, i4 st
   FNDARR(unit, header, dtype, nstr, lenstr, lname, found, err);
   if (traced(kName, err)) return;
   if (!found) {
-    say1("\n There is no header '%s' on the file.", header, 0, err);
+    say1("\\n There is no header '%s' on the file.", header, 0, err);
     return fail(kName, "E-HEADER NOT FOUND", err);
   }
   GETCVC(unit, header, arr, dimarr, start, nstr, lenstr, lname, err);

@@ -11,30 +11,30 @@ using namespace ha;
 void CKHLN(std::string_view header, std::string_view lname, Chars ndname, Chars err) {
   constexpr std::string_view kName = "CKHLN ";
   if (header.size() != 4) {
-    say1("\n Headers on Header Array files must have exactly %i%s", " characters,", 4, err);
-    say2("  but, in one call to subroutine '%t', the", "\n   header '%t' has %i characters.", "CKHLN", header,
+    say1("\\n Headers on Header Array files must have exactly %i%s", " characters,", 4, err);
+    say2("  but, in one call to subroutine '%t', the", "\\n   header '%t' has %i characters.", "CKHLN", header,
          static_cast<i4>(header.size()), 0, err);
     return fail(kName, "E-UNEXPECTED HEADER LENGTH", err);
   }
   if (header == "    ") {
     say1("  ** ERROR in subroutine '%t'.", "CKHLN", 0, err);
-    say1("   When called in that subroutine, the variable HEADER%s\n", "    contained only blank characters.", 0, err);
+    say1("   When called in that subroutine, the variable HEADER%s\\n", "    contained only blank characters.", 0, err);
     say("   This is not a valid header.", err);
     return fail(kName, "E-INVALID HEADER", err);
   }
   if (ndname.size() != 70) {
-    say1("\n Long names on Header Array files must have exactly %i%s", " characters,", 70, err);
-    say2("  but, in one call to subroutine '%t', the", "\n   long name NDNAME has %i characters.", "CKHLN", " ",
+    say1("\\n Long names on Header Array files must have exactly %i%s", " characters,", 70, err);
+    say2("  but, in one call to subroutine '%t', the", "\\n   long name NDNAME has %i characters.", "CKHLN", " ",
          static_cast<i4>(ndname.size()), 0, err);
     return fail(kName, "E-UNEXPECTED LONG NAME LENGTH", err);
   }
   ndname = lname;
   if (lname.size() <= 70) return;
-  say("\n  \\%\\%WARNING **", err);
-  say1("\n Long names on Header Array files must have exactly %i%s", " characters,", 70, err);
-  say2("  but, in one call to subroutine '%t', the", "\n   long name has %i characters.", "CKHLN", " ",
+  say("\\n  \\%\\%WARNING **", err);
+  say1("\\n Long names on Header Array files must have exactly %i%s", " characters,", 70, err);
+  say2("  but, in one call to subroutine '%t', the", "\\n   long name has %i characters.", "CKHLN", " ",
        static_cast<i4>(lname.size()), 0, err);
-  say1(" It has been truncated to:\n   '%t'.", ndname, 0, err);
+  say1(" It has been truncated to:\\n   '%t'.", ndname, 0, err);
   say("  ** END OF WARNING **", err);
   if (traced(kName, err)) return;
   i4 one = 1;
@@ -61,11 +61,11 @@ void RDR2HA(i4 unit, Chars dtype, Chars stmeth, i4 mxdim, i4& ndim, std::span<i4
     }
   }
   if (status == rt::kEndOfFile) {
-    say2("\n  ** END OF FILE reached during", "\n    a read statement from unit number %i.", " ", " ", unit, 0, err);
+    say2("\\n  ** END OF FILE reached during", "\\n    a read statement from unit number %i.", " ", " ", unit, 0, err);
     return fail(kName, "E--END OF FILE DURING READ", err);
   }
   if (status != 0) {
-    say2("\n  ** ERROR during read from unit number %i.", "\n     (IOSTAT value is %i.)", " ", " ", unit, status, err);
+    say2("\\n  ** ERROR during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ", unit, status, err);
     return fail(kName, "E--READ ERROR", err);
   }
 

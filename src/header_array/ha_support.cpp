@@ -74,11 +74,11 @@ void fail(std::string_view name, std::string_view text, Chars err) {
 
 void fail_read(std::string_view name, i4 unit, i4 status, Chars err) {
   if (status == rt::kEndOfFile) {
-    say2("\n  **STOP since end of file reached during", "\n    a read statement from unit number %i.", " ", " ",
+    say2("\\n  **STOP since end of file reached during", "\\n    a read statement from unit number %i.", " ", " ",
          unit, 0, err);
     fail(name, "E--END OF FILE DURING READ", err);
   } else {
-    say2("\n  **STOP since error during read from unit number %i.", "\n     (IOSTAT value is %i.)", " ", " ", unit,
+    say2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ", unit,
          status, err);
     fail(name, "E--READ ERROR", err);
   }
@@ -118,7 +118,7 @@ bool find_and_describe(std::string_view name, i4 unit, std::string_view header, 
   PS4BFS(unit, header, found, err);
   if (traced(name, err)) return false;
   if (!found) {
-    say1("\n There is no header '%s' on the file.", header, 0, err);
+    say1("\\n There is no header '%s' on the file.", header, 0, err);
     fail(name, "E-HEADER NOT FOUND", err);
     return false;
   }
@@ -133,9 +133,9 @@ void fail_data_type(std::string_view name, std::string_view header, std::string_
   if (dtype == "2I") got = "integer";
   if (dtype == "1C") got = "character";
   if (got.empty()) {
-    say("\n Unexpected data type and storage method", err);
+    say("\\n Unexpected data type and storage method", err);
   } else {
-    const std::string line = "\n Expected " + std::string(want) + " data, found " + std::string(got) + " data";
+    const std::string line = "\\n Expected " + std::string(want) + " data, found " + std::string(got) + " data";
     say(line, err);
   }
   say1("  at header '%s'.", header, 0, err);

@@ -1,6 +1,5 @@
 #include "header_array/header_list.h"
 
-#include <stdexcept>  // for platform/memory.h
 #include <vector>
 
 #include "header_array/ha_support.h"
@@ -45,7 +44,7 @@ void list_headers(std::string_view name, Lister kind, i4 unit, bool count_only, 
       if (kind == Lister::Quiet) {
         KLRERR(unit, status, err);
       } else {
-        say2("\n  ** ERROR during read from unit number %i.", "\n     (IOSTAT value is %i.)", " ", " ", unit, status,
+        say2("\\n  ** ERROR during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ", unit, status,
              err);
         if (!err.is_error()) err = "E--READ ERROR";
       }
@@ -120,12 +119,12 @@ void DUPHD(i4 capacity, i4 nheads, CharArrayRef heads, bool& no_duplicates, Char
     for (i4 k = i + 1; k <= n; ++k) {
       if (!same_header(head(i), head(k))) continue;
       if (!opened) {
-        say2("\n \\%\\%WARNING.   This Header Array file contains two or more",
-             "\n  different arrays with headers which are identical (apart", " ", " ", 0, 0, err);
-        say2("   from possible differences between upper and lower case", "\n    letters).", " ", " ", 0, 0, err);
-        say2("\n NOTE that a Header Array file should not contain two such",
-             "\n  headers because results of reading data from such a file", " ", " ", 0, 0, err);
-        say2("   are unpredictable.", "\n\n Details of such duplicate headers are displayed below.", " ", " ", 0, 0,
+        say2("\\n \\%\\%WARNING.   This Header Array file contains two or more",
+             "\\n  different arrays with headers which are identical (apart", " ", " ", 0, 0, err);
+        say2("   from possible differences between upper and lower case", "\\n    letters).", " ", " ", 0, 0, err);
+        say2("\\n NOTE that a Header Array file should not contain two such",
+             "\\n  headers because results of reading data from such a file", " ", " ", 0, 0, err);
+        say2("   are unpredictable.", "\\n\\n Details of such duplicate headers are displayed below.", " ", " ", 0, 0,
              err);
         if (traced(kName, err)) return;
         i4 one = 1;
@@ -135,8 +134,8 @@ void DUPHD(i4 capacity, i4 nheads, CharArrayRef heads, bool& no_duplicates, Char
         opened = true;
       }
       if (!group) {
-        say1("\n\n **** Below are details %s", "of two (or more) identical headers. ***", 0, err);
-        say("\n   POSITION ON FILE        HEADER\n", err);
+        say1("\\n\\n **** Below are details %s", "of two (or more) identical headers. ***", 0, err);
+        say("\\n   POSITION ON FILE        HEADER\\n", err);
         say1("       %i                  %s", head(i), i, err);
         group = true;
       }
@@ -144,7 +143,7 @@ void DUPHD(i4 capacity, i4 nheads, CharArrayRef heads, bool& no_duplicates, Char
       if (traced(kName, err)) return;
     }
   }
-  if (opened) say("**** END OF WARNING about duplicate headers.  ********\n", err);
+  if (opened) say("**** END OF WARNING about duplicate headers.  ********\\n", err);
   traced(kName, err);
 }
 

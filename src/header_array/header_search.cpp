@@ -82,7 +82,7 @@ void PS4BFS(i4 unit, std::string_view header, bool& found, Chars err) {
 void POSFIL(i4 unit, std::string_view header, Chars work, Chars err) {
   constexpr std::string_view kName = "POSFIL";
   if (exact_search(kName, unit, header, work, err) != Search::Missing) return;
-  say2(" ?? while searching unit number %i,", "\n  unable to find header '%s'.", header, " ", unit, 0, err);
+  say2(" ?? while searching unit number %i,", "\\n  unable to find header '%s'.", header, " ", unit, 0, err);
   if (!err.is_error()) KLTUN(unit);
   fail(kName, "E--TYPE: 5", err);
 }
@@ -119,7 +119,7 @@ void PSFIL2(i4 unit, std::string_view header, Chars work, bool ignore_case, bool
     return;
   }
   if (s == Search::Failed || !report) return;
-  say2("\n \\%\\% while searching unit number %i,", " unable to find header \"%s\".\n", header, " ", unit, 0, err);
+  say2("\\n \\%\\% while searching unit number %i,", " unable to find header \"%s\".\\n", header, " ", unit, 0, err);
   if (traced(kName, err)) return;
   std::string text = "E-header \"";
   text.append(header).append("\" not found");

@@ -82,7 +82,13 @@ void read_blocks(std::string_view name, i4 unit, std::span<T> data, const Target
     if (r2 >= r1 && c2 >= c1) {
       if (rec.remaining() / sizeof(T) < static_cast<std::size_t>(block)) return fail_read(name, unit, rt::kRecordTooShort, err);
       const auto n = static_cast<std::size_t>(r2 - r1 + 1);
-      for (i4 j = c1; j <= c2; ++j) get_values(rec, data.subspan(target.column(j, nrows) + static_cast<std::size_t>(r1 - 1), n));
+      const auto cols = static_cast<std::size_t>(c2 - c1 + 1);
+      const std::size_t at = target.column(c1, nrows);
+      if (n == static_cast<std::size_t>(nrows) && target.column(c2, nrows) == at + (cols - 1) * n) {
+        get_values(rec, data.subspan(at, n * cols));  // whole columns lying together
+      } else {
+        for (i4 j = c1; j <= c2; ++j) get_values(rec, data.subspan(target.column(j, nrows) + static_cast<std::size_t>(r1 - 1), n));
+      }
     }
     values_read += block;
     previous = to_come;
@@ -135,17 +141,17 @@ bool find_integer_matrix(std::string_view name, i4 unit, std::string_view header
   return true;
 }
 
-constexpr std::string_view kUnableMatrix = "\n  ** Unable to read matrix with header '%s'.";
+constexpr std::string_view kUnableMatrix = "\\n  ** Unable to read matrix with header '%s'.";
 constexpr std::string_view kRemedy = " This can only be remedied by increasing the size of the";
 
 void room_message_opening(std::string_view header, i4 rows, i4 cols, Chars err) {
   say1(kUnableMatrix, header, 0, err);
-  say1("\n Insufficient memory has been allocated to read this\n%s", "  integer matrix, because", 0, err);
-  say2("    (i) the matrix on the file has %i rows", "\n        and %i columns, but", " ", " ", rows, cols, err);
+  say1("\\n Insufficient memory has been allocated to read this\\n%s", "  integer matrix, because", 0, err);
+  say2("    (i) the matrix on the file has %i rows", "\\n        and %i columns, but", " ", " ", rows, cols, err);
 }
 
 void room_message_closing(Chars err) {
-  say1("   (You may be able to do this by increasing one or more\n%s",
+  say1("   (You may be able to do this by increasing one or more\\n%s",
        "    parameter values, as declared in the main program.)", 0, err);
 }
 
@@ -182,15 +188,15 @@ void GETISC(i4 unit, std::string_view header, std::span<i4> imat, i4 dim1, i4 di
   if (!find_integer_matrix(kName, unit, header, rows, cols, lname, err)) return;
   if (rows != nrows || cols != ncols) {
     say1(kUnableMatrix, header, 0, err);
-    say2("  The integer matrix on the file has ", "\n    %i rows and %i columns.", " ", " ", rows, cols, err);
-    say2("  This does not match the specified size of", "\n    %i rows and %i columns.", " ", " ", nrows, ncols, err);
+    say2("  The integer matrix on the file has ", "\\n    %i rows and %i columns.", " ", " ", rows, cols, err);
+    say2("  This does not match the specified size of", "\\n    %i rows and %i columns.", " ", " ", nrows, ncols, err);
     return fail(kName, "E-SIZES DO NOT MATCH", err);
   }
   const i8 last_row = i8{row1} + rows - 1;
   const i8 last_col = i8{col1} + cols - 1;
   if (last_row > dim1 || last_col > dim2) {
     room_message_opening(header, rows, cols, err);
-    say2("   (ii) you are attempting to read into an integer matrix in ", "\n        memory with %i rows and %i %s",
+    say2("   (ii) you are attempting to read into an integer matrix in ", "\\n        memory with %i rows and %i %s",
          "columns altogether,", " ", dim1, dim2, err);
     say2("        starting in row %i and column %i.", "\\x", " ", " ", row1, col1, err);
     say(kRemedy, err);
@@ -229,7 +235,7 @@ void GETIVN(i4 unit, std::string_view header, std::span<i4> ivec, i4 nvec, i4 st
   const i8 last = i8{start} + i8{rows} * cols - 1;
   if (last > room(nvec, ivec.size())) {
     room_message_opening(header, rows, cols, err);
-    say2("   (ii) you are attempting to read into an integer vector in ", "\n        memory of total size %i,", " ",
+    say2("   (ii) you are attempting to read into an integer vector in ", "\\n        memory of total size %i,", " ",
          " ", nvec, 0, err);
     say1("        starting in position %i.", " ", start, err);
     say(kRemedy, err);

@@ -28,7 +28,12 @@ void write_blocks(std::string_view name, i4 unit, std::span<const T> data, Colum
     rec.put_int(row1).put_int(row2).put_int(col1).put_int(col2);
     if (row2 >= row1) {
       const auto rows = static_cast<std::size_t>(row2 - row1 + 1);
-      for (i4 j = col1; j <= col2; ++j) put_values(rec, data.subspan(first(j) + static_cast<std::size_t>(row1 - 1), rows));
+      const auto cols = static_cast<std::size_t>(col2 - col1 + 1);
+      if (rows == static_cast<std::size_t>(nrows) && first(col2) == first(col1) + (cols - 1) * rows) {
+        put_values(rec, data.subspan(first(col1), rows * cols));  // whole columns lying together
+      } else {
+        for (i4 j = col1; j <= col2; ++j) put_values(rec, data.subspan(first(j) + static_cast<std::size_t>(row1 - 1), rows));
+      }
     }
     const i4 status = rec.finish();
     if (status != 0) fail_write(name, unit, status, err);

@@ -71,7 +71,7 @@ void KLCHMD(std::span<const i4> expdim, i4 ndim, std::span<const i4> fnddim, boo
   last = static_cast<i4>(nfound);
   KLCXSZ(last, found[0], found[1], found[2], found[3], found[4], found[5], found[6], text_fnd, len_fnd, err);
   if (traced(kName, err)) return;
-  say2("\n Expecting data of size %s but found data of size %s", " on the file.",
+  say2("\\n Expecting data of size %s but found data of size %s", " on the file.",
        text_exp.view().substr(0, static_cast<std::size_t>(len_exp)),
        text_fnd.view().substr(0, static_cast<std::size_t>(len_fnd)), 0, 0, err);
   traced(kName, err);

@@ -59,6 +59,23 @@ TEST_F(ArrayCopy, EveryTypeIsCopiedAsItsOwnWriterWritesIt) {
   EXPECT_NE(shown().find("(Written real array, size 2x1x2, header 'LABL'.)"), std::string::npos);
 }
 
+TEST_F(ArrayCopy, AnElementArgumentKeepsItsNameAndItsStoredPosition) {
+  // Laid out by hand: set A over two names, then one element of B whose
+  // stored position (42) lies in no store of this program.
+  std::string l(70, ' ');
+  Rec desc = ints(Rec().text("    ").text("RE").text("FULL").text(l), {7, 2, 1, 1, 1, 1, 1, 1});
+  const std::vector<Rec> recs = {Rec().text("ELEM"), desc, set_info(1, 0, {{"A", 'k', 0}, {"B", 'e', 42}}, 1, {"b7"}),
+                                 name_list({"a1", "a2"}), ints(Rec().text("    "), {3, 7, 2, 1, 1, 1, 1, 1, 1}),
+                                 ints(Rec().text("    "), {2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}),
+                                 reals(Rec().text("    ").i4v(1), {0.5f, 1.5f})};
+  write_file(dir.file("a.bin"), frame(recs));
+  copy({"ELEM"});
+  ASSERT_TRUE(err.blank()) << error();
+  const auto got = copied();
+  ASSERT_EQ(got.size(), recs.size());
+  for (std::size_t k = 0; k < recs.size(); ++k) EXPECT_EQ(got[k], recs[k].bytes()) << "record " << k;
+}
+
 TEST_F(ArrayCopy, StringsUpTo1024CharactersAreCopied) {
   for (std::int32_t length : {1024, 1025}) {
     SCOPED_TRACE(length);

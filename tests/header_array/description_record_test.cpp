@@ -9,6 +9,20 @@ namespace {
 
 using DescriptionTest = HaTest;
 
+TEST_F(DescriptionTest, HeaderOfTwoCharactersIsRefusedWithItsLines) {
+  Text<70> ndname;
+  Text<70> err;
+  CKHLN("AB", "x", ndname, err);
+  EXPECT_EQ(term.take(),
+            "  \n"
+            "  Headers on Header Array files must have exactly 4 characters,\n"
+            "   but, in one call to subroutine 'CKHLN', the\n"
+            "    header 'AB' has 2 characters.\n"
+            "  \n"
+            " (ERROR RETURN FROM ROUTINE: CKHLN )\n"
+            " (E-UNEXPECTED HEADER LENGTH)\n");
+}
+
 TEST_F(DescriptionTest, HeaderAndLongNameChecks) {
   struct Case {
     std::string header;

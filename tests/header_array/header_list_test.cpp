@@ -44,6 +44,35 @@ TEST_F(HeaderListTest, AlphanumericOrder) {
   EXPECT_EQ(ANVAL("~~~~", err), 17850624);
 }
 
+TEST_F(HeaderListTest, DuplicateWarningLayout) {
+  CharArray a = list_of({"ABCD", "xyz1", "abcd"});
+  bool none = true;
+  Text<70> err;
+  DUPHD(3, 3, a, none, err);
+  EXPECT_EQ(term.take(),
+            "  \n"
+            "  %%WARNING.   This Header Array file contains two or more\n"
+            "   different arrays with headers which are identical (apart\n"
+            "    from possible differences between upper and lower case\n"
+            "     letters).\n"
+            "  \n"
+            "  NOTE that a Header Array file should not contain two such\n"
+            "   headers because results of reading data from such a file\n"
+            "    are unpredictable.\n"
+            "  \n"
+            "  Details of such duplicate headers are displayed below.\n"
+            "  \n"
+            "  \n"
+            "  **** Below are details of two (or more) identical headers. ***\n"
+            "  \n"
+            "    POSITION ON FILE        HEADER\n"
+            "  \n"
+            "        1                  ABCD\n"
+            "        3                  abcd\n"
+            " **** END OF WARNING about duplicate headers.  ********\n"
+            "  \n");
+}
+
 TEST_F(HeaderListTest, DuplicatesAreReportedInGroups) {
   struct Case {
     std::vector<std::string> heads;

@@ -171,6 +171,12 @@ TEST_F(Blocks, DirectAccessBlocksFromAGivenRecordReadBackWithTheirSizes) {
   R7RDC(kUnit, 10, 100, 100, 1, 1, 1, 1, 1, b, 1, 1, 1, 1, 1, 1, 1, 100, 99, 1, 1, 1, 1, 1, err);
   EXPECT_EQ(err.view().substr(0, 24), "E-Sizes not as expected ");
   EXPECT_EQ(b[9999], 10000.0f);
+
+  // A dimensions record beyond the file's end names the record.
+  err = " ";
+  R7RDC(kUnit, 13, 100, 100, 1, 1, 1, 1, 1, b, 1, 1, 1, 1, 1, 1, 1, 100, 100, 1, 1, 1, 1, 1, err);
+  EXPECT_EQ(error(), "E--READ ERROR");
+  EXPECT_NE(shown().find("Reading record number 13."), std::string::npos);
 }
 
 TEST_F(Blocks, AnArrayWithoutBlocksEndsAtItsDimensionsRecord) {

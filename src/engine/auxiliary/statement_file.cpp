@@ -17,6 +17,7 @@ void report_record_read(i4 status, i4 unit, std::string_view name, Chars err) {
     KLPGER(0, err);
   } else {
     KLRERR(unit, status, err);
+    err = "E--READ ERROR";
   }
   PERETM(name, err);
 }
@@ -101,8 +102,8 @@ void QGRAXS(const QgraxsArgs& a, Chars err) {
   if (bpnf.rec2[14] == 0) give(a.switch_if_no_bpnf2_15, false);
   if (!got(u, "QGRAXS", err, [&] { return read_int_record(u, bpnf.rec3); })) return;
   give(a.bpnf3, bpnf.rec3);
-  if (!got(u, "QGRAXS", err, [&] { return read_text_record(u, a.info); })) return;
-  if (!got(u, "QGRAXS", err, [&] { return read_text_record(u, a.stamp); })) return;
+  if (!got(u, "QGRAXS", err, [&] { return read_text_record(u, a.info(1)); })) return;
+  if (!got(u, "QGRAXS", err, [&] { return read_text_record(u, a.stamp(1)); })) return;
 
   give(a.copy_bpnf2_9, bpnf.rec2[8]);
   give(a.copy_numwr, bpnf.rec2[7]);

@@ -22,8 +22,8 @@ struct QgraxsArgs {
   std::array<bool*, 15> bpnf1{};      // 33-47: "BPNF" record 1, fields 1-15
   std::array<i4*, 12> bpnf2{};        // 48-59: "BPNF" record 2, fields 1-12
   std::array<i4*, 5> bpnf3{};         // 60-64: "BPNF" record 3
-  Chars info;                         // 65: "BPNF" record 4
-  Chars stamp;                        // 66: "BPNF" record 5
+  CharArrayRef info;                  // 65: "BPNF" record 4 (one text of the caller's length)
+  CharArrayRef stamp;                 // 66: "BPNF" record 5 (one text of the caller's length)
   i4* bpnf2_13 = nullptr;             // 67
   bool* bpnf1_16 = nullptr;           // 68
   bool* bpnf1_17 = nullptr;           // 69

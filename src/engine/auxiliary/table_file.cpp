@@ -67,7 +67,7 @@ i4 total(std::span<const i4> v, i4 n) {
 
 bool load(const QgrxtArgs& a, Loader& ld) {
   const i4 ncs = a.numcs;
-  if (!ld.cv("DTXT", CharArrayRef(a.stamp.data(), a.stamp.size(), 1), 1, 1, 40)) return false;
+  if (!ld.cv("DTXT", a.stamp, 1, 1, 40)) return false;
   if (!ld.cv("IGTP", a.igtp, a.mmnig, a.numig, 2)) return false;
   if (!ld.im("NCSR", a.ncsrig, a.mmnig, 1, a.numig, 1)) return false;
   if (!ld.im("CSRI", a.csrig, a.dcsrig, 1, a.ncsrig_total, 1)) return false;

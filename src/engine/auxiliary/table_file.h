@@ -13,7 +13,7 @@ namespace kel {
 struct QgrxtArgs {
   i4 unit = 0;                   // 1: unit of the Auxiliary Table file
   std::string_view caller;       // 2: "qg" or "dx"
-  Chars stamp;                   // 3: out, "DTXT"
+  CharArrayRef stamp;            // 3: out, "DTXT" (one text of 40 characters)
   bool eqsw = false;             // 4: not used
   bool simsw = false;            // 5: not used
   i4 mmncs = 0, numcs = 0;       // 6, 7

@@ -1,0 +1,329 @@
+#include "engine/auxiliary/auxiliary_writer.h"
+
+#include <numeric>
+
+#include "engine/auxiliary/statement_records.h"
+#include "header_array/char_arrays.h"
+#include "header_array/matrix_write.h"
+#include "platform/status.h"
+#include "services/run_state.h"
+
+namespace kel {
+
+namespace {
+
+i4 count(std::size_t n) { return static_cast<i4>(n); }
+
+// Translator's positions of the coefficients: running totals of the products
+// of the maximum sizes of their sets.
+std::vector<i4> positions(const ModelDescription& m) {
+  std::vector<i4> pos;
+  i4 total = 0;
+  for (const auto& c : m.coefficients) {
+    pos.push_back(total + 1);
+    i4 prod = 1;
+    for (i4 s : c.sets) prod *= m.sets[s - 1].maxsize;
+    total += prod;
+  }
+  return pos;
+}
+
+// Element-name positions of the listed sets, end to end from 1; 0 for the others.
+std::vector<i4> element_positions(const ModelDescription& m, i4& total) {
+  std::vector<i4> elad;
+  total = 0;
+  for (const auto& s : m.sets) {
+    elad.push_back(s.how == "listed" ? total + 1 : 0);
+    if (s.how == "listed") total += s.maxsize;
+  }
+  return elad;
+}
+
+DescriptionRecord description(const ModelDescription& m, i4 csno, i4 file, const std::string& header) {
+  const auto& c = m.coefficients[csno - 1];
+  DescriptionRecord d;
+  d.ACTP = "s";
+  d.CSNO = csno;
+  d.N = count(c.sets.size());
+  for (std::size_t k = 0; k < c.sets.size(); ++k) d.sets[k] = c.sets[k];
+  d.lfno = file;
+  d.form = "h";
+  d.header = header;
+  d.upheader = header;
+  d.CSTP = "r";
+  d.CSPOS = positions(m)[csno - 1];
+  d.name = c.name;
+  return d;
+}
+
+SetRecord set_record(const ModelDescription& m, i4 k) {
+  const auto& s = m.sets[k - 1];
+  SetRecord r;
+  r.number = k;
+  r.name = s.name;
+  r.maxsize = s.maxsize;
+  r.type = "n";
+  if (s.how == "listed") {
+    r.SZST = "f";
+    r.ELST = "f";
+  } else if (s.how == "read") {
+    r.SZST = "e";
+    r.ELST = "r";
+    r.LFNO = s.file;
+    r.header = s.header;
+  } else {
+    const bool uni = s.how == "union";
+    r.SZST = "e";
+    r.ELST = uni ? "U" : "C";
+    r.first = s.operand1;
+    r.last = s.operand2;
+    r.ISCN = r.IECN = uni ? -110 : -100;
+  }
+  derive_set_construction(r);
+  return r;
+}
+
+// Writes one statement's group (nothing for statements without records).
+i4 write_group(const ModelDescription& m, const ModelStatement& st, i4 number, i4 u) {
+  i4 s = rt::kOk;
+  auto put = [&](i4 status) { s = s != rt::kOk ? s : status; };
+  if (st.kind == "st") {
+    put(write_kind_record(u, {"st", 0}));
+    put(write_set_record(u, set_record(m, st.index)));
+  } else if (st.kind == "ss") {
+    const auto& x = m.subsets[st.index - 1];
+    SubsetRecord r;
+    r.SSNO = st.index;
+    r.small = x.small;
+    r.big = x.big;
+    r.SSTP = x.numbers ? "n" : "e";
+    r.lfno = x.file;
+    r.header = x.header;
+    r.small_name = m.sets[x.small - 1].name;
+    r.big_name = m.sets[x.big - 1].name;
+    put(write_kind_record(u, {"ss", 0}));
+    put(write_subset_record(u, r));
+  } else if (st.kind == "rd") {
+    const auto& x = m.reads[st.index - 1];
+    DescriptionRecord d = description(m, x.coefficient, x.file, x.header);
+    d.pass = "y";
+    d.READNO = st.index;
+    put(write_kind_record(u, {"rd", number}));
+    put(write_description_record(u, d));
+  } else if (st.kind == "wr") {
+    const auto& x = m.writes[st.index - 1];
+    DescriptionRecord d = description(m, x.coefficient, x.file, x.header);
+    d.lnlen = count(std::min<std::size_t>(x.long_name.size(), kLongNameLength));
+    put(write_kind_record(u, {"wr", number}));
+    put(write_description_record(u, d));
+    put(write_long_name_record(u, std::string_view(x.long_name).substr(0, static_cast<std::size_t>(d.lnlen))));
+  }
+  return s;
+}
+
+}  // namespace
+
+StatementTable statement_table(const ModelDescription& m) {
+  StatementTable t;
+  for (const auto& st : m.statements) {
+    std::vector<i4> e;
+    if (st.kind == "rd") e.push_back(m.reads[st.index - 1].coefficient);
+    else if (st.kind == "wr") e.push_back(m.writes[st.index - 1].coefficient);
+    else if (st.kind == "fm") e = m.formulas[st.index - 1].coefficients;
+    t.igtp.push_back(st.kind);
+    t.ncsr.push_back(count(e.size()));
+    t.csri.insert(t.csri.end(), e.begin(), e.end());
+  }
+  return t;
+}
+
+i4 write_statement_file(const ModelDescription& m, i4 u) {
+  const StatementTable t = statement_table(m);
+  i4 nel = 0;
+  element_positions(m, nel);
+  i4 ncstn = 0;
+  for (const auto& c : m.coefficients) ncstn += count(c.sets.size());
+
+  BpnfSection bpnf;
+  bpnf.rec1[7] = !m.writes.empty();  // writes to be done
+  bpnf.rec1[16] = true;              // extra statements allowed
+  bpnf.rec2 = {count(m.coefficients.size()), 0, 0, count(m.files.size()), count(m.sets.size()),
+               count(m.subsets.size()), count(m.reads.size()), count(m.writes.size()), 0, 0, 0, ncstn, 0, 0, 0};
+  bpnf.rec3 = {0, 0, count(m.writes.size()), 0, 0};
+  const std::array<i4, 14> benf1{0, nel};
+  const std::array<i4, 5> benf2{};
+  const std::array<i4, 3> benf3{count(m.statements.size()), count(t.csri.size()), 0};
+  const std::array<i4, 8> dxen{};
+  const std::array<i4, 1> version{kAuxiliaryVersion};
+
+  i4 s = rt::kOk;
+  auto put = [&](i4 status) { s = s != rt::kOk ? s : status; };
+  put(write_section_header(u, "XSVN"));
+  put(write_int_record(u, version));
+  put(write_section_header(u, "BENF"));
+  put(write_int_record(u, benf1));
+  put(write_int_record(u, benf2));
+  put(write_int_record(u, benf3));
+  put(write_section_header(u, "DXEN"));
+  put(write_int_record(u, dxen));
+  put(write_section_header(u, "BPNF"));
+  put(write_logical_record(u, bpnf.rec1));
+  put(write_int_record(u, bpnf.rec2));
+  put(write_int_record(u, bpnf.rec3));
+  put(write_text_record(u, Text<512>(m.info).view()));
+  put(write_text_record(u, Text<40>(m.stamp).view()));
+  put(write_section_header(u, "BFE "));
+  for (const auto& set : m.sets)
+    for (const auto& e : set.elements) put(write_text_record(u, Text<12>(e).view()));
+  put(write_section_header(u, "BCBC"));
+  for (std::size_t k = 0; k < m.statements.size(); ++k) put(write_group(m, m.statements[k], count(k + 1), u));
+  return s;
+}
+
+namespace {
+
+// The Header Array arrays of the table file, each written once.
+class TableWriter {
+ public:
+  TableWriter(i4 unit, Chars err) : u_(unit), err_(err) {}
+
+  // Strings of one length; an empty list writes an array of no strings.
+  void strings(std::string_view header, const std::vector<std::string>& v, i4 len, std::string_view lname) {
+    if (err_.is_error()) return;
+    CharArray a(static_cast<std::size_t>(len), std::max<std::size_t>(v.size(), 1));
+    for (std::size_t k = 0; k < v.size(); ++k) a(k + 1) = v[k];
+    PUTCV(u_, header, a, count(a.count()), 1, count(v.size()), len, Text<70>(lname).view(), err_);
+  }
+  void letters(std::string_view header, std::size_t n, std::string_view letter, std::string_view lname) {
+    strings(header, std::vector<std::string>(n, std::string(letter)), 1, lname);
+  }
+  // An nrows x ncols integer matrix, first index fastest.
+  void ints(std::string_view header, const std::vector<i4>& v, i4 nrows, i4 ncols, std::string_view lname) {
+    if (err_.is_error()) return;
+    const i4 dim1 = std::max(nrows, 1), dim2 = std::max(ncols, 1);
+    std::vector<i4> room(v);
+    room.resize(static_cast<std::size_t>(dim1) * static_cast<std::size_t>(dim2), 0);
+    PUTIM(u_, header, room, dim1, dim2, nrows, ncols, Text<70>(lname).view(), err_);
+  }
+  void column(std::string_view header, const std::vector<i4>& v, std::string_view lname) {
+    ints(header, v, count(v.size()), 1, lname);
+  }
+
+ private:
+  i4 u_;
+  Chars err_;
+};
+
+template <class T, class F>
+auto each(const std::vector<T>& list, F f) {
+  std::vector<decltype(f(list.front()))> out;
+  for (const auto& x : list) out.push_back(f(x));
+  return out;
+}
+
+}  // namespace
+
+void write_table_file(const ModelDescription& m, i4 u, Chars err) {
+  KLSEHA("off", err);
+  if (err.is_error()) return;
+  const StatementTable t = statement_table(m);
+  const std::size_t ncs = m.coefficients.size(), nst = m.sets.size();
+  const std::size_t nfl = m.files.size(), nrd = m.reads.size();
+  const std::vector<i4> zeros(ncs, 0);
+  i4 nel = 0;
+  const std::vector<i4> elad = element_positions(m, nel);
+  TableWriter w(u, err);
+
+  w.strings("DTXT", {m.stamp}, 40, "Creation stamp of the Auxiliary files");
+  w.strings("90CD", {"y"}, 1, "Code generation of the Auxiliary files");
+  w.strings("IGTP", t.igtp, 2, "Kind of each statement");
+  w.column("NCSR", t.ncsr, "Number of coefficient entries of each statement");
+  w.column("CSRI", t.csri, "Coefficient entries of the statements");
+  w.strings("CSNM", each(m.coefficients, [](auto& c) { return c.name; }), 12, "Coefficient names");
+  w.column("CNIN", each(m.coefficients, [](auto& c) { return count(c.sets.size()); }), "Arguments of each coefficient");
+  std::vector<i4> cstn;
+  for (const auto& c : m.coefficients) cstn.insert(cstn.end(), c.sets.begin(), c.sets.end());
+  w.column("CSTN", cstn, "Argument sets of the coefficients");
+  w.letters("CSOW", ncs, "n", "Coefficients kept out of the value files");
+  w.letters("CSTP", ncs, "r", "Coefficient types");
+  w.column("CSPS", positions(m), "Coefficient positions");
+  {
+    // Formulas that fill a coefficient in parts assign some of it; the rest all.
+    std::vector<std::string> csas(ncs, "a");
+    for (const auto& f : m.formulas) {
+      i4 fills = 0;
+      for (const auto& g : m.formulas) fills += g.coefficients.front() == f.coefficients.front();
+      if (fills > 1) csas[f.coefficients.front() - 1] = "s";
+    }
+    w.strings("CSAS", csas, 1, "How much of each coefficient the model assigns");
+  }
+  w.letters("CSNU", ncs, "n", "Coefficients needed for equations");
+  w.column("CSMD", zeros, "Coefficient pass codes");
+  w.column("CSMC", zeros, "Coefficient pass codes");
+  w.column("CSDI", zeros, "Coefficient size codes");
+  w.strings("CSLB", each(m.coefficients, [](auto& c) { return c.label; }), 80, "Coefficient labels");
+  w.column("CSRP", zeros, "Coefficient report codes");
+  w.column("TPCR", {1}, "Number of coefficient report letters");
+  w.letters("CSRT", 1, "n", "Coefficient report letters");
+  w.column("DWKP", zeros, "Coefficient work positions");
+  w.column("NUCS", {count(ncs)}, "Number of the model's own coefficients");
+  w.letters("CSRC", ncs, "n", "Coefficients needed to range-test initial values");
+
+  w.strings("STNM", each(m.sets, [](auto& s) { return s.name; }), 12, "Set names");
+  w.column("SZUB", each(m.sets, [](auto& s) { return s.maxsize; }), "Maximum set sizes");
+  w.column("ELAD", elad, "Element-name positions of the sets");
+  w.strings("STLB", each(m.sets, [](auto& s) { return s.label; }), 80, "Set labels");
+  w.strings("STEH", each(m.sets, [](auto& s) { return s.header; }), 4, "Headers of set elements");
+  w.column("STEF", each(m.sets, [](auto& s) { return s.file; }), "Files of set elements");
+  w.strings("ELST", each(m.sets, [](auto& s) { return std::string(s.how == "listed" ? "f" : "r"); }), 1,
+            "Element status of the sets");
+  w.letters("STTP", nst, "n", "Set types");
+  const std::vector<i4> setzeros(nst, 0);
+  w.column("STIS", setzeros, "Intertemporal first-index coefficients");
+  w.column("STIE", setzeros, "Intertemporal last-index coefficients");
+  w.column("STSI", setzeros, "Intertemporal first indices");
+  w.column("STEI", setzeros, "Intertemporal last indices");
+  w.strings("STTM", std::vector<std::string>(nst, ""), 6, "Intertemporal element stems");
+
+  w.column("SSLS", each(m.subsets, [](auto& s) { return s.small; }), "Small sets of the subsets");
+  w.column("SSBS", each(m.subsets, [](auto& s) { return s.big; }), "Big sets of the subsets");
+  w.column("SSEF", each(m.subsets, [](auto& s) { return s.file; }), "Files of subset numbers");
+  w.strings("SSEH", each(m.subsets, [](auto& s) { return s.header; }), 4, "Headers of subset numbers");
+  std::vector<i4> ssms;
+  i4 start = 1;
+  for (const auto& s : m.subsets) {
+    ssms.push_back(start);
+    start += m.sets[s.small - 1].maxsize;
+  }
+  ssms.push_back(start);
+  w.column("SSMS", ssms, "Subset-map starts");
+
+  w.letters("FLSM", nfl, "y", "Files used by the run");
+  w.strings("FLTP", each(m.files, [](auto& f) { return std::string(f.old ? "old" : "new"); }), 3, "File types");
+  w.letters("FLST", nfl, "u", "File name status");
+  w.letters("FLFM", nfl, "h", "File forms");
+  w.strings("FLLN", each(m.files, [](auto& f) { return f.name; }), 20, "Logical file names");
+  w.strings("FLAN", std::vector<std::string>(nfl, ""), 40, "Actual file names");
+  w.strings("FLTO", std::vector<std::string>(nfl, "row"), 3, "Text file orders");
+  w.letters("FLSP", nfl, " ", "Text file separators");
+  w.column("FLDR", std::vector<i4>(nfl, 0), "Text file record lengths");
+  w.letters("FLUS", nfl + 1, "n", "Files of updated data");
+
+  w.column("RDDR", std::vector<i4>(nrd, 0), "Read codes");
+  w.column("RDFN", each(m.reads, [](auto& r) { return r.file; }), "Files of the reads");
+  std::vector<i4> rdag(nrd * 7, 0);
+  for (std::size_t r = 0; r < nrd; ++r) {
+    const auto& sets = m.coefficients[m.reads[r].coefficient - 1].sets;
+    for (std::size_t k = 0; k < sets.size(); ++k) rdag[r + k * nrd] = sets[k];
+  }
+  w.ints("RDAG", rdag, count(nrd), 7, "Argument codes of the reads");
+  w.letters("RDIN", nrd, "y", "Reads that pass their long names on");
+  w.strings("RDHD", each(m.reads, [](auto& r) { return r.header; }), 4, "Headers of the reads");
+  w.column("TRF1", {}, "Files read by transfers");
+  w.column("TRF2", {}, "Files written by transfers");
+  w.strings("TRHD", {}, 4, "Headers of transfers");
+  w.column("WRFN", each(m.writes, [](auto& r) { return r.file; }), "Files of the writes");
+  w.strings("WRHD", each(m.writes, [](auto& r) { return r.header; }), 4, "Headers of the writes");
+}
+
+}  // namespace kel
