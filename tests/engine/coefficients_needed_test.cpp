@@ -112,6 +112,28 @@ TEST_F(CoefficientsNeeded, ReadsAndFormulasOfLaterPasses) {
   EXPECT_EQ(error(), "");
 }
 
+TEST_F(CoefficientsNeeded, EquationsAndSimulationsNeedTheirCoefficients) {
+  Sweep w({"rd", "rd", "rd"}, {{1}, {2}, {3}});
+  pass(false);
+  CharArray letters(1, 2);
+  letters(1) = "y";
+  letters(2) = "n";
+  std::vector<i4> counts{1, 1}, coefs{2, 3};
+  w.a.eqsw = true;  // the variable lists: only the entries marked "y" count
+  w.a.nvl = 2;
+  w.a.vlletters = letters;
+  w.a.vlcounts = counts;
+  w.a.vlcoefs = coefs;
+  QGRFTD(w.a, err);
+  EXPECT_EQ(w.done(), "nyn");
+  w.a.eqsw = false;
+  w.a.simsw = true;  // a simulation needs the coefficients marked in "CSNU"
+  w.csnu(3) = "y";
+  QGRFTD(w.a, err);
+  EXPECT_EQ(w.done(), "nny");
+  EXPECT_EQ(error(), "");
+}
+
 TEST_F(CoefficientsNeeded, ReadGroups) {
   // Reads 1 and 3 share group 7; read 2 is of group 8; the write needs read 3.
   Sweep w({"rd", "rd", "rd", "wr"}, {{1, 7}, {2, 8}, {3, 7}, {3}});

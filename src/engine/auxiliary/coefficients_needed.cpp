@@ -1,5 +1,7 @@
 #include "engine/auxiliary/coefficients_needed.h"
 
+#include <algorithm>
+
 #include "header_array/char_arrays.h"
 #include "run/blocks/qgprei.h"
 #include "services/array_utils.h"
@@ -87,12 +89,15 @@ void QGRFTD(const QgrftdArgs& a, Chars err) {
     for (i4 c = 1; c <= a.numcs; ++c)
       if (y(a.csnu, c)) need(c);
   if (a.eqsw && !prelim) {
-    i4 p = 0;
-    for (i4 k = 1; k <= a.nvl; ++k) {
-      const i4 cnt = a.vlcounts[k - 1];
-      if (y(a.vlletters, k))
-        for (i4 j = 1; j <= cnt; ++j) {
-          const i4 c = a.vlcoefs[p + j - 1];
+    // The lists are walked only as far as they hold entries.
+    const auto nvl = std::min<std::size_t>({static_cast<std::size_t>(std::max(a.nvl, 0)), a.vlcounts.size(),
+                                            a.vlletters.count()});
+    std::size_t p = 0;
+    for (std::size_t k = 1; k <= nvl; ++k) {
+      const auto cnt = static_cast<std::size_t>(std::max(a.vlcounts[k - 1], 0));
+      if (y(a.vlletters, static_cast<i4>(k)))
+        for (std::size_t j = 0; j < cnt && p + j < a.vlcoefs.size(); ++j) {
+          const i4 c = a.vlcoefs[p + j];
           if (c > 0 && c <= a.numcs) need(c);
         }
       p += cnt;
