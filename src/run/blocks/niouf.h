@@ -1,4 +1,4 @@
-// The number of files listed in the Report file so far; each file's key
+// The number of files listed in the Report file so far; each entry's key
 // carries its number.
 #pragma once
 
