@@ -1,5 +1,5 @@
 // The solution plan of a simulation: its steps and subintervals. Empty until
-// the plan is built here.
+// the plan is built: its code replaces this body.
 #include "run/files/run_control_stages.h"
 
 namespace kel {

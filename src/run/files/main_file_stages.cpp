@@ -1,5 +1,6 @@
-// The stages of QGONDF that open the main files. Empty until the main files
-// are built here.
+// The stages of QGONDF that take the main files' units and open the main
+// files. Empty until the main files are built here: their code replaces these
+// bodies (in this file or in files of its own, removing them here).
 #include "run/files/run_control_stages.h"
 
 namespace kel {
