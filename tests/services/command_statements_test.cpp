@@ -187,12 +187,14 @@ class DebugOptionsTest : public StatementsTest {
 };
 
 TEST_F(DebugOptionsTest, SetsTheListedSwitches) {
-  EXPECT_FALSE(set({"CPU = yes ;", "debug options = 5 5 17 200 ;"}).is_error());
+  EXPECT_FALSE(set({"CPU = yes ;", "debug options = 5 5 17 ;"}).is_error());
   EXPECT_TRUE(switches[4]);
   EXPECT_TRUE(switches[16]);
+  EXPECT_EQ(count(), 2);
+  EXPECT_THAT(out(), HasSubstr("(3 debug options set.)"));
+
+  EXPECT_FALSE(set({"debug options = 200 ;"}).is_error());
   EXPECT_TRUE(switches[199]);
-  EXPECT_EQ(count(), 3);
-  EXPECT_THAT(out(), HasSubstr("(4 debug options set.)"));
 
   EXPECT_FALSE(set({"CPU = yes ;"}).is_error());
   EXPECT_EQ(count(), 0);

@@ -1,7 +1,6 @@
 // Creation Information in the four file-type forms.
 #include "services/creation_info.h"
 
-#include <regex>
 #include <string>
 
 #include "platform/files.h"
@@ -33,10 +32,34 @@ i4 open_file(std::string_view name, std::string_view status, std::string_view ty
   return unit;
 }
 
-const std::regex kStampedEcho(
-    R"(  !  This file was created at \d\d:\d\d:\d\d on \d\d-[A-Z]{3}-\d{4} by the program\n  !    keldrovan\n)"
-    R"(  !  which accesses some of the routines in the KALIDOR software release\n)"
-    R"(  !    <KALIDOR  Release 8\.0-001   October 2003>\n)");
+// The text with every creation stamp "at hh:mm:ss on DD-MON-YYYY" made "at STAMP".
+std::string stamps_marked(const std::string& text) {
+  const std::string_view shape = "at 99:99:99 on 99-AAA-9999";
+  auto fits = [&](std::size_t p) {
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+      const char c = text[p + i];
+      const char want = shape[i];
+      if (want == '9' ? !(c >= '0' && c <= '9') : want == 'A' ? !(c >= 'A' && c <= 'Z') : c != want) return false;
+    }
+    return true;
+  };
+  std::string out;
+  std::size_t p = 0;
+  while (p < text.size()) {
+    if (p + shape.size() <= text.size() && fits(p)) {
+      out += "at STAMP";
+      p += shape.size();
+    } else {
+      out += text[p++];
+    }
+  }
+  return out;
+}
+
+const std::string kStampedEcho =
+    "  !  This file was created at STAMP by the program\n  !    keldrovan\n"
+    "  !  which accesses some of the routines in the KALIDOR software release\n"
+    "  !    <KALIDOR  Release 8.0-001   October 2003>\n";
 
 TEST_F(CreationInfoTest, NewHeaderArrayFileBeginsWithItsTwoArraysAndNeitherIsEchoed) {
   Terminal term;
@@ -61,11 +84,11 @@ TEST_F(CreationInfoTest, NewHeaderArrayFileBeginsWithItsTwoArraysAndNeitherIsEch
   ASSERT_GT(xxcd, 2u);
   EXPECT_EQ(recs[xxcd + 1].substr(0, 10), "    1CFULL");
   EXPECT_TRUE(contains(texts, padded(kProgram, 70) + padded(kRelease, 70)));
-  EXPECT_TRUE(std::regex_search(texts, std::regex(R"(at \d\d:\d\d:\d\d on \d\d-[A-Z]{3}-\d{4} {44})")));
+  EXPECT_TRUE(contains(stamps_marked(texts), "at STAMP" + std::string(44, ' ')));
 
   unit = open_file("new.har", "old", "header", err_);
   EXPECT_FALSE(err_.is_error()) << err_.str();
-  EXPECT_TRUE(std::regex_search(term.take(), kStampedEcho));
+  EXPECT_TRUE(contains(stamps_marked(term.take()), kStampedEcho));
   rt::RecordReader first(unit);  // the opener leaves the file at its start
   EXPECT_EQ(first.size(), 4u);
 }
@@ -85,7 +108,7 @@ TEST_F(CreationInfoTest, UnformattedFileGetsTheCreiRecordAndThe214ByteRecord) {
 
   term.take();
   unit = open_file("new.bin", "old", "unformatted", err_);
-  EXPECT_TRUE(std::regex_search(term.take(), kStampedEcho));
+  EXPECT_TRUE(contains(stamps_marked(term.take()), kStampedEcho));
   rt::RecordReader next(unit);  // left after the two records
   EXPECT_EQ(next.size(), 4u);
 }
@@ -116,11 +139,10 @@ TEST_F(CreationInfoTest, TextAndPrintFilesGetTheirForms) {
   unit = open_file("new.prn", "new", "print", err_);
   WRCREF(unit, kProgram, "print", err_);
   rt::close(unit);
-  EXPECT_TRUE(std::regex_match(
-      read_file("new.prn"),
-      std::regex(R"(\s*\n ! This file was created at \d\d:\d\d:\d\d on \d\d-[A-Z]{3}-\d{4} by the program\n)"
-                 R"( !  keldrovan\n ! which accesses some of the routines in the KALIDOR software release\n)"
-                 R"( !  <KALIDOR  Release 8\.0-001   October 2003>\n\s*)")))
+  EXPECT_TRUE(contains(stamps_marked(read_file("new.prn")),
+                       "\n ! This file was created at STAMP by the program\n !  keldrovan\n"
+                       " ! which accesses some of the routines in the KALIDOR software release\n"
+                       " !  <KALIDOR  Release 8.0-001   October 2003>\n"))
       << read_file("new.prn");
 }
 

@@ -151,7 +151,15 @@ TEST_F(LogFilesTest, TheMemoryProbeCountsTheBlocksThatCouldBeAllocated) {
   rt::arm_fault(rt::FaultOp::Alloc, -1, 1, rt::kNoMemory);
   KLHMEM("at the end", amount, err);
   EXPECT_EQ(amount, 0.0f);
+  EXPECT_THAT(out(), HasSubstr("(Are approx   0.00"));
   EXPECT_FALSE(err.is_error());
+
+#if !defined(__SANITIZE_ADDRESS__)  // a thousand blocks of up to 200 MB are slow under the address checker
+  rt::disarm_faults();
+  KLHMEM("at the end", amount, err);
+  EXPECT_EQ(amount, 200.0f);
+  EXPECT_THAT(out(), HasSubstr("(Are approx 200.00Mb"));
+#endif
 }
 
 }  // namespace

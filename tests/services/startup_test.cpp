@@ -61,6 +61,7 @@ TEST_F(StartupTest, StoredInputAndLogFromTheCommandLine) {
   const std::string text = test::read_file("run.log");
   EXPECT_THAT(text, HasSubstr("This KALIDOR log file was created"));
   EXPECT_THAT(text, HasSubstr(std::string(kId)));
+  EXPECT_THAT(text, HasSubstr("This program accesses some of the routines in the KALIDOR software release"));
   EXPECT_THAT(text, HasSubstr("Full path name of running EXE is: /"));
   EXPECT_THAT(text, HasSubstr("Current directory is: " + dir.path()));
   EXPECT_THAT(text, Not(HasSubstr("$$$XYXYXY$$$")));
