@@ -1,0 +1,7 @@
+#include "run/blocks/cinril.h"
+
+namespace kel {
+
+CinrilBlock CINRIL;
+
+}  // namespace kel

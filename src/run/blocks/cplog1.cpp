@@ -1,0 +1,7 @@
+#include "run/blocks/cplog1.h"
+
+namespace kel {
+
+Cplog1Block CPLOG1;
+
+}  // namespace kel

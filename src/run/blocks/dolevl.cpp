@@ -1,0 +1,7 @@
+#include "run/blocks/dolevl.h"
+
+namespace kel {
+
+DolevlBlock DOLEVL;
+
+}  // namespace kel

@@ -1,0 +1,9 @@
+#include "run/blocks/qgchel.h"
+
+namespace kel {
+
+QgchelBlock QGCHEL;
+
+void QgchelBlock::reset() { levels = " "; }
+
+}  // namespace kel
