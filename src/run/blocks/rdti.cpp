@@ -1,0 +1,7 @@
+#include "run/blocks/rdti.h"
+
+namespace kel {
+
+RdtiBlock RDTI;
+
+}  // namespace kel
