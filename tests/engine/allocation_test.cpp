@@ -4,6 +4,7 @@
 #include "engine/blocks/dxcomp.h"
 #include "engine/blocks/dxinc3.h"
 #include "engine/blocks/dxinc4.h"
+#include "engine/blocks/dxinc5.h"
 #include "engine/blocks/dxinc6.h"
 #include "engine/blocks/dxinc7.h"
 #include "engine/blocks/dxinc8.h"
@@ -128,6 +129,51 @@ TEST_F(Allocation, RefusedAllocationIsReportedAndLeavesNothing) {
   EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: ALLRCM)"), std::string::npos);
   EXPECT_FALSE(DXINC4.rallocated);  // the old array was freed first
   EXPECT_EQ(DXINC4.DRCMEM, 8);
+}
+
+TEST_F(Allocation, ModelTablesAndTheirStartValues) {
+  ALLST("p", 0, err);
+  ALLSS("p", 3, err);
+  ALLIG(5, err);
+  ALLRIG(4, err);
+  ALLFL(2, err);
+  ALLWR(1, err);
+  ALLTR(0, err);
+  ASSERT_EQ(error(), "");
+  EXPECT_EQ(DXINC5.MMNST, 1);
+  EXPECT_EQ(DXINC5.SSZ, std::vector<i4>{-1});
+  EXPECT_EQ(DXINC5.STNM.ref().count(), 1u);
+  EXPECT_EQ(DXINC5.SSIOS, std::vector<i4>(3, -9653));
+  EXPECT_EQ(DXINC5.SSMPST, (std::vector<i4>{-9653, -9653, -9653, 0}));
+  EXPECT_EQ(DXINC5.IGTP.ref().count(), 5u);
+  EXPECT_EQ(DXINC5.CSRIG.size(), 4u);
+  EXPECT_EQ(DXINC5.afn().count(), 18u);
+  EXPECT_EQ(DXINC5.afn(2, 9).view(), std::string(512, ' '));
+  EXPECT_EQ(DXINC5.FLSM.size(), 2u);
+  EXPECT_EQ(DXINC5.WRHD.ref().count(), 1u);
+  EXPECT_TRUE(DXINC5.TRFLN1.empty());
+
+  DXINC5.SSZ[0] = 7;
+  ALLST("d", 4, err);  // the set table starts afresh
+  EXPECT_EQ(DXINC5.SSZ, std::vector<i4>(4, -1));
+  ALLFL(3, err);  // a member without an action letter allocates once
+  EXPECT_EQ(error(), "E-Insufficient memory");
+  EXPECT_TRUE(shown("(ERROR RETURN FROM ROUTINE: ALLFL)"));
+  EXPECT_EQ(DXINC5.FLSM.size(), 2u);
+}
+
+TEST_F(Allocation, SimulationTablesHaveTheirExtents) {
+  ALLBNC(2, err);
+  ALLMNR(3, err);
+  ALLMCO2(1, err);
+  ASSERT_EQ(error(), "");
+  EXPECT_EQ(DXINC5.MSTSOL.size(), 6u);
+  EXPECT_EQ(DXINC5.VNFGA.ref().count(), 2u);
+  EXPECT_EQ(DXINC5.IKEEP1.size(), 37u);
+  EXPECT_EQ(DXINC5.ROWPTR.size(), 4u);
+  ALLMCO2(1, err);
+  EXPECT_EQ(error(), "E-Insufficient memory");
+  EXPECT_TRUE(shown("(ERROR RETURN FROM ROUTINE: ALLMCO)"));
 }
 
 TEST_F(Allocation, SetMappingStoreGrowsKeepingTheEntriesInUse) {

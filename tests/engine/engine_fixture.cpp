@@ -3,6 +3,7 @@
 #include "engine/blocks/dxcomp.h"
 #include "engine/blocks/dxinc3.h"
 #include "engine/blocks/dxinc4.h"
+#include "engine/blocks/dxinc5.h"
 #include "engine/blocks/dxinc6.h"
 #include "engine/blocks/dxinc7.h"
 #include "engine/blocks/dxinc8.h"
@@ -28,6 +29,7 @@ namespace kel::test {
 void reset_engine_state() {
   DXINC3.reset();
   DXINC4.reset();
+  DXINC5.reset();
   DXINC6.reset();
   DXINC7.reset();
   DXINC8.reset();

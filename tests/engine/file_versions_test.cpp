@@ -1,6 +1,8 @@
 // Moving the read and write units between versions of the logical files.
 #include "engine/statements/file_versions.h"
 
+#include "engine/statements/version_name_check.h"
+
 #include "auxiliary_support.h"
 #include "engine_fixture.h"
 #include "header_array/char_arrays.h"
@@ -109,6 +111,27 @@ TEST_F(FileVersions, LeavingANewHeaderArrayFileChecksItsHeaders) {
   ASSERT_EQ(error(), "");
   move(kWrun, lfnowr, "t", "w", 2);
   EXPECT_EQ(error(), "");
+}
+
+TEST_F(FileVersions, VersionNamesAreChecked) {
+  CharArray afn(512, 2 * 9);
+  afn(1) = "a.har";  // file 1, slot 1
+  QGCFN(2, afn, 1, 1, err);
+  EXPECT_EQ(error(), "");
+  struct Case {
+    i4 file, slot;
+    std::string text, line;
+  };
+  for (const auto& c : {Case{1, 0, "E-ARG2 problem", "A fatal error has occurred"},
+                        Case{3, 1, "E-ARG1 problem", "A fatal error has occurred"},
+                        Case{2, 1, "E-AFN problem", " [AFN(2,1) is blank.]"}}) {
+    err = " ";
+    QGCFN(2, afn, c.file, c.slot, err);
+    EXPECT_EQ(error(), c.text);
+    const std::string out = term.take();
+    EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: QGCFN)"), std::string::npos);
+  }
 }
 
 TEST_F(FileVersions, Refusals) {

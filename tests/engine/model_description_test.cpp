@@ -52,6 +52,8 @@ TEST_F(ModelDescriptionTest, Refusals) {
   for (const auto& c : {Case{"file IN old\nread X IN HDR\n", ":2: unknown coefficient 'X'"},
                         Case{"set S 3 \"Label\" listed a b\n", ":1: listed set: MAXSIZE elements"},
                         Case{"frobnicate\n", ":1: unknown statement 'frobnicate'"},
+                        Case{"file IN old\nset S 2 \"L\" read IN HEADS\n", ":2: 'HEADS' is empty or longer than 4"},
+                        Case{"coefficient THIRTEENCHARS \"L\"\n", ":1: 'THIRTEENCHARS' is empty or longer than 12"},
                         Case{"set S 1 \"Label listed a\n", ":1: unclosed quote"}}) {
     test::write_file(dir.file("m.model"), c.text);
     ModelDescription m;

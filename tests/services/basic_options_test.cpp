@@ -294,3 +294,59 @@ TEST_F(BasicOptionsTest, LogChosenTwiceInteractivelyIsOnlyTold) {
 
 }  // namespace
 }  // namespace kel
+
+namespace kel {
+namespace {
+
+TEST_F(BasicOptionsTest, LogAfterBatchAsksWhereOutputGoes) {
+  const Text<70> err = dialogue("bat\nlog\nl\nrun.log\n\n");
+  EXPECT_FALSE(err.is_error()) << err.str();
+  const std::string shown = out();
+  EXPECT_THAT(shown, HasSubstr("Do you want output to go both to the terminal and the log file   [B]"));
+  EXPECT_THAT(shown, HasSubstr("or just to the log file  [L]?  ([B] is the default)"));
+  EXPECT_THAT(shown, Not(HasSubstr("Sending output")));  // from now on to the log file only
+  flush_all();
+  EXPECT_THAT(test::read_file("run.log"), HasSubstr(" Sending output just to a log file\n"));
+  Text<1> mode;
+  i4 unit = 0;
+  Text<70> e2;
+  KLLOG(mode, unit, e2);
+  EXPECT_EQ(mode, "l");
+}
+
+TEST_F(BasicOptionsTest, AddingToAStoredInputFileGivesUpTheSifFile) {
+  test::write_file("part.sti", "bpr\n/\n");
+  const Text<70> err = dialogue("sif\nnew.sif\nasi\npart.sti\n\n");
+  EXPECT_FALSE(err.is_error()) << err.str();
+  const std::string shown = out();
+  EXPECT_THAT(shown, HasSubstr(" Adding to incomplete Stored-input file\n"));
+  EXPECT_THAT(shown, HasSubstr("  --> BPR Brief prompts             SIF Store inputs on a file"));
+  EXPECT_FALSE(test::file_exists("new.sif"));
+  Text<1> kind;
+  i4 unit = 0;
+  Text<70> e2;
+  KLSTI(kind, unit, e2);
+  EXPECT_EQ(kind, "n");  // the file ran out and is now completed from the terminal
+}
+
+TEST_F(BasicOptionsTest, TheEndOfTheChoiceWritesTheReleaseAndStoredInputLines) {
+  test::write_file("run.sti", "");
+  rt::OpenOptions options;
+  options.status = rt::OpenStatus::Old;
+  ASSERT_EQ(rt::open(30, "run.sti", options), 0);
+  options.status = rt::OpenStatus::New;
+  ASSERT_EQ(rt::open(31, "run.rpt", options), 0);
+  Text<70> err;
+  KLSSTI("u", 30, err);
+  KLSRPT(true, 31);
+  KLSBOP(1, 1, err);
+  EXPECT_FALSE(err.is_error()) << err.str();
+  rt::flush(31);
+  EXPECT_EQ(test::read_file("run.rpt"), "Release = 8.0-001   October 2003>\nSTI file = run.sti\n");
+  bool recovery = true;
+  KLREC(recovery, err);
+  EXPECT_FALSE(recovery);
+}
+
+}  // namespace
+}  // namespace kel

@@ -57,6 +57,7 @@ class Parser {
   // One statement line; false with why set when it is wrong.
   bool line(const std::vector<std::string>& w) {
     const std::string& k = w[0];
+    if (!lengths_fit(w)) return false;
     if (k == "stamp" && w.size() == 2) return m_.stamp = w[1], true;
     if (k == "information" && w.size() == 2) return m_.info = w[1], true;
     if (k == "file") return file(w);
@@ -72,6 +73,27 @@ class Parser {
   std::string why;
 
  private:
+  // Names of at most 12 characters (logical files 20), headers of 1 to 4,
+  // labels of at most 80 and long names of at most 70.
+  bool lengths_fit(const std::vector<std::string>& w) {
+    const std::string& k = w[0];
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      std::size_t most = 12;
+      if (k == "file") most = 20;
+      if (k == "stamp") most = 40;
+      if (k == "information") most = 512;
+      if (k == "default" || k == "zerodivide" || (k == "set" && i == 3) || (k == "coefficient" && i == 2)) most = 80;
+      if (k == "write" && i == 4) most = 70;
+      const bool header = (k == "read" || k == "write") ? i == 3
+                          : k == "set"                  ? (i == 6 && w.size() > 4 && w[4] == "read")
+                          : k == "subset"               ? i == 5
+                                                        : false;
+      if (header) most = 4;
+      if (w[i].empty() || w[i].size() > most) return fail("'" + w[i] + "' is empty or longer than " + std::to_string(most));
+    }
+    return true;
+  }
+
   bool fail(std::string text) {
     why = std::move(text);
     return false;

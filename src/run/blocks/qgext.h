@@ -23,7 +23,7 @@ struct QgextBlock {
   std::array<i4, kMmncs> CSRP{};          // 345-390 "CSRP"
   std::array<i4, kMmncs> CSMPDM{};        // 391-436 "CSMD"
   std::array<i4, kMmncs> CSMPCD{};        // 437-482 "CSMC"
-  std::array<i4, 2> words483{};           // 483-484: NUCS and the "CSRT" count
+  std::array<i4, 2> words483{};           // 483-484: two single words
   std::array<i4, kMmncs * 7> CSSZAS{};    // 485-806 "CSDM": set sizes per coefficient and argument
   std::array<i4, 9> words807{};           // 807-815: not used
   std::array<i4, kMmncs + 1> CSUPOS{};    // 816-862 "UCWS"

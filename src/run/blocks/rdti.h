@@ -1,5 +1,4 @@
-// The scratch file of terminal reads: the answers typed in the preliminary
-// pass, kept as Header Array arrays and read back in pass 1.
+// The RDT scratch file: its unit and whether it is open.
 #pragma once
 
 #include "platform/fixed_text.h"
@@ -7,8 +6,8 @@
 namespace kel {
 
 struct RdtiBlock {
-  i4 RDTUN = 0;       // word 1: unit of the scratch file
-  bool open = false;  // word 2: the scratch file is open
+  i4 RDTUN = 0;       // word 1: unit
+  bool open = false;  // word 2: the file is open
   void reset() { *this = RdtiBlock(); }
 };
 extern RdtiBlock RDTI;

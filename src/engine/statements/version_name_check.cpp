@@ -1,0 +1,30 @@
+#include "engine/statements/version_name_check.h"
+
+#include "services/error_trace.h"
+#include "services/message_formatter.h"
+
+namespace kel {
+
+namespace {
+
+void internal(std::string_view text, Chars err) {
+  err = text;
+  KLPGER(0, err);
+  PERETM("QGCFN", err);
+}
+
+}  // namespace
+
+void QGCFN(i4 mmnfl, CharArrayRef afn, i4 ifile, i4 slot, Chars err) {
+  if (ifile < 1 || ifile > mmnfl) return internal("E-ARG1 problem", err);
+  if (slot < 1 || slot > 9) return internal("E-ARG2 problem", err);
+  const std::size_t cell = static_cast<std::size_t>(slot - 1) * static_cast<std::size_t>(mmnfl) +
+                           static_cast<std::size_t>(ifile);
+  if (cell > afn.count()) return internal("E-ARG1 problem", err);
+  if (len_trim(afn.get(cell)) > 0) return;
+  Text<70> ignored;
+  KLTOG("t", 0, "\\n [AFN(%i,%i) is blank.]", "\\x", "\\x", " ", " ", " ", ifile, slot, 0.0f, 0.0f, ignored);
+  internal("E-AFN problem", err);
+}
+
+}  // namespace kel

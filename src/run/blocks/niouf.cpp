@@ -1,0 +1,7 @@
+#include "run/blocks/niouf.h"
+
+namespace kel {
+
+NioufBlock NIOUF;
+
+}  // namespace kel

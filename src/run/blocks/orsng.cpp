@@ -1,0 +1,7 @@
+#include "run/blocks/orsng.h"
+
+namespace kel {
+
+OrsngBlock ORSNG;
+
+}  // namespace kel

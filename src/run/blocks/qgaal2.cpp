@@ -1,0 +1,7 @@
+#include "run/blocks/qgaal2.h"
+
+namespace kel {
+
+Qgaal2Block QGAAL2;
+
+}  // namespace kel

@@ -1,0 +1,7 @@
+#include "run/blocks/qglg1.h"
+
+namespace kel {
+
+Qglg1Block QGLG1;
+
+}  // namespace kel

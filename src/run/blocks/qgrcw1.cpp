@@ -1,0 +1,7 @@
+#include "run/blocks/qgrcw1.h"
+
+namespace kel {
+
+Qgrcw1Block QGRCW1;
+
+}  // namespace kel

@@ -1,0 +1,7 @@
+#include "run/blocks/qgrcw2.h"
+
+namespace kel {
+
+Qgrcw2Block QGRCW2;
+
+}  // namespace kel
