@@ -138,7 +138,8 @@ TEST_F(OptionsHelpTest, EaaHeadingAndZeroCoefficientsBlock) {
 
 TEST_F(OptionsHelpTest, DisplayHelpTitleEndsInColumn77) {
   const std::string shown = display_help("ddc");
-  const std::string rule = " " + std::string(14, '=') + " DDC  Change number of figures after decimal point in displays";
+  const std::string rule =
+      " " + std::string(14, '=') + " DDC  Change number of figures after decimal point in displays";
   EXPECT_EQ(rule.size(), 77u);
   EXPECT_TRUE(in_order(shown, {line(rule)}));
   EXPECT_TRUE(in_order(shown, {line(blanks(11) + "Option DDC allows you to change the number of figures"),
@@ -215,9 +216,10 @@ TEST_F(OptionsHelpTest, BasicOptionsGoToTheirOwnHelp) {
 TEST_F(OptionsHelpTest, RetiredOptionsEndTheRun) {
   const std::string shown = main_help("nsc");
   EXPECT_EQ(err.str().substr(0, 37), "E-Options NSC/NSE no longer available");
-  EXPECT_TRUE(in_order(shown, {line(""), line(" %% The options NSC and NSE are no longer available."),
-                               line(" See section 14.4 of KLD-3."), line(""), line("(ERROR RETURN FROM ROUTINE: QGHOP )"),
-                               line("(E-Options NSC/NSE no longer available)")}));
+  EXPECT_TRUE(in_order(
+      shown,
+      {line(""), line(" %% The options NSC and NSE are no longer available."), line(" See section 14.4 of KLD-3."),
+       line(""), line("(ERROR RETURN FROM ROUTINE: QGHOP )"), line("(E-Options NSC/NSE no longer available)")}));
 }
 
 }  // namespace
