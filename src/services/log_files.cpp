@@ -26,18 +26,6 @@ namespace {
 
 constexpr std::string_view kMarker = "$$$XYXYXY$$$";
 
-// The log header, written first into every log file.
-void write_log_header(i4 unit, std::string_view idtext, Chars err) {
-  Text<40> stamp;
-  Text<70> release;
-  KLTDC(stamp, err);
-  if (!err.is_error()) RELINF(release, err);
-  if (!err.is_error())
-    KLTOG("f", unit, R"(\n This KALIDOR log file was created %t by the program)",
-          R"(\n  %t\n which accesses some of the routines in)", R"( the KALIDOR software release\n  %t\n)", stamp.view(),
-          idtext, release.view(), 0, 0, 0.0f, 0.0f, err);
-}
-
 // The log mode must be "b" on the temporary log (or "l" when the command
 // line asked for the log only, where allowed); the log unit is returned.
 bool temporary_log_unit(bool silent_allowed, i4& unit, std::string_view name, Chars err) {
@@ -65,6 +53,17 @@ bool temporary_log_unit(bool silent_allowed, i4& unit, std::string_view name, Ch
 }
 
 }  // namespace
+
+void write_log_header(i4 unit, std::string_view idtext, Chars err) {
+  Text<40> stamp;
+  Text<70> release;
+  KLTDC(stamp, err);
+  if (!err.is_error()) RELINF(release, err);
+  if (!err.is_error())
+    KLTOG("f", unit, R"(\n This KALIDOR log file was created %t by the program)",
+          R"(\n  %t\n which accesses some of the routines in)", R"( the KALIDOR software release\n  %t\n)", stamp.view(),
+          idtext, release.view(), 0, 0, 0.0f, 0.0f, err);
+}
 
 void KLTLOG(std::string_view idtext, Chars err) {
   i4 unit = 0;

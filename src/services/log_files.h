@@ -12,6 +12,9 @@ namespace kel {
 // log header into it; the log mode becomes "b" on its unit.
 void KLTLOG(std::string_view idtext, Chars err);
 
+// The header that begins every log file, naming the program by idtext.
+void write_log_header(i4 unit, std::string_view idtext, Chars err);
+
 // Copies the temporary log up to its end marker into the log file open on
 // newunit and deletes the temporary log.
 void KLPLOG(i4 newunit, Chars err);

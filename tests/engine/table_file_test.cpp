@@ -2,11 +2,17 @@
 // from small files written in the test, and from damaged copies.
 #include "engine/auxiliary/table_file.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "auxiliary_support.h"
 #include "engine/auxiliary/auxiliary_writer.h"
 #include "engine/auxiliary/model_description.h"
+#include "engine/blocks/dxinc5.h"
+#include "engine/tables/allocation.h"
+#include "run/blocks/qgext.h"
+#include "run/blocks/qgextc.h"
+#include "run/blocks/qgexti.h"
 #include "engine_fixture.h"
 #include "header_array/char_arrays.h"
 #include "header_array/matrix_write.h"
@@ -193,6 +199,139 @@ TEST_F(TableFile, ModelWithoutCoefficientsOrSubsets) {
   EXPECT_EQ(t.ssmpst[0], 1);  // "SSMS" holds one entry
   EXPECT_EQ(t.igtp.get(2), "st");
   EXPECT_EQ(t.nucs, 0);  // not read
+}
+
+}  // namespace
+}  // namespace kel
+
+namespace kel {
+namespace {
+
+// The first stretch of a run: the head's counts size the model's tables,
+// which the Auxiliary Table file then fills together with the run blocks.
+TEST_F(TableFile, LoadsIntoTheRunsOwnTables) {
+  test::open_old_unformatted(31, test::built_auxiliary_file("ziz"));
+  test::Head h;
+  QGRAXS(h.args(31), err);
+  ASSERT_EQ(error(), "");
+  const i4 numig = h.benf3[0], ncsrig = h.benf3[1], numcs = h.bpnf2[0], numfl = h.bpnf2[3], numst = h.bpnf2[4],
+           numss = h.bpnf2[5], numrd = h.bpnf2[6], numwr = h.bpnf2[7], numtr = h.bpnf2[13];
+  ALLIG(numig + 100, err);
+  ALLRIG(std::max(ncsrig, 1), err);
+  ALLST("p", numst + 50, err);
+  ALLSS("p", numss + 50, err);
+  ALLWR(std::max(numwr, 1), err);
+  ALLTR(std::max(numtr, 1), err);
+  ALLFL(numfl + 3, err);
+  ASSERT_EQ(error(), "");
+
+  auto& m = DXINC5;
+  auto& x = QGEXT;
+  auto& c = QGEXTC;
+  auto& r = QGEXTI;
+  i4 ncsrt = 0, nucs = 0;
+  QgrxtArgs a;
+  a.unit = kUnit;
+  a.caller = "qg";
+  Text<40> stamp;
+  a.stamp = CharArrayRef(stamp.data(), 40, 1);
+  a.mmncs = kMmncs;
+  a.numcs = numcs;
+  a.csnam = c.csnam();
+  a.csnind = x.CSNIND;
+  a.dcsstn = kMmcstn;
+  a.ncsstn = h.bpnf2[11];
+  a.csstn = x.CSSTN;
+  a.csow = x.CSOW;
+  a.cstp = c.cstp();
+  a.cspos = x.CSPOS;
+  a.csnu = c.csnu();
+  a.csdi = x.CSDI;
+  a.csstrt = x.CSSTRT;
+  a.dwkp = x.DWKP;
+  a.csas = c.csas();
+  a.csmpdm = x.CSMPDM;
+  a.csmpcd = x.CSMPCD;
+  a.csrp = x.CSRP;
+  a.dcsrt = 1;
+  a.ncsrt = &ncsrt;
+  a.csrt = c.csrt();
+  a.nucs = &nucs;
+  a.mmnst = m.MMNST;
+  a.numst = numst;
+  a.stnm = m.STNM.ref();
+  a.szub = m.SZUB;
+  a.elad = m.ELAD;
+  a.stlb = m.STLB.ref();
+  a.stelst = m.STELST.ref();
+  a.sttp = m.STTP.ref();
+  a.stelhd = m.STELHD.ref();
+  a.stiscn = m.STISCN;
+  a.stiecn = m.STIECN;
+  a.stisin = m.STISIN;
+  a.stiein = m.STIEIN;
+  a.stistm = m.STISTM.ref();
+  a.stelfn = m.STELFN;
+  a.mmnss = m.MMNSS;
+  a.numss = numss;
+  a.ssltsn = m.SSLTSN;
+  a.ssbgsn = m.SSBGSN;
+  a.ssmpst = m.SSMPST;
+  a.ssenfn = m.SSENFN;
+  a.ssenhd = m.SSENHD.ref();
+  a.mmnfl = m.MMNFL;
+  a.numfl = numfl;
+  a.flsm = m.FLSM.span();
+  a.fltyp = m.FLTYP.ref();
+  a.flstat = m.FLSTAT.ref();
+  a.flfm = m.FLFM.ref();
+  a.fllnam = m.FLLNAM.ref();
+  a.flanam = m.FLANAM.ref();
+  a.fltoo = m.FLTOO.ref();
+  a.flspsp = m.FLSPSP.ref();
+  a.flrls = m.FLRLS;
+  a.fludst = m.FLUDST.ref();
+  a.mmnrd = kMmnrd;
+  a.numrd = numrd;
+  a.rddr = r.RDDR;
+  a.rdfln = r.RDFLN;
+  a.rdcsno = r.RDCSNO;
+  a.rdhd = c.rdhd();
+  a.mmntr = m.MMNTR;
+  a.numtr = numtr;
+  a.trhd = m.TRHD.ref();
+  a.trfln1 = m.TRFLN1;
+  a.trfln2 = m.TRFLN2;
+  a.mmnwr = m.MMNWR;
+  a.numwr = numwr;
+  a.wrfln = m.WRFLN;
+  a.wrhd = m.WRHD.ref();
+  a.csszas = x.CSSZAS;
+  a.csupos = x.CSUPOS;
+  a.mmnig = m.MMNIG;
+  a.numig = numig;
+  a.igtp = m.IGTP.ref();
+  a.ncsrig = m.NCSRIG;
+  a.csrig = m.CSRIG;
+  a.dcsrig = m.DCSRIG;
+  a.ncsrig_total = ncsrig;
+  a.cslb = c.cslb();
+  a.rdag = r.RDAG;
+  a.rdin = c.rdin();
+  test::open_old_unformatted(kUnit, vuv());
+  QGRXT1(a, err);
+  ASSERT_EQ(error(), "");
+  EXPECT_EQ(stamp.view(), h.stamp.view());
+  EXPECT_EQ(x.CSSTRT[45], 112);
+  EXPECT_EQ(r.RDCSNO[19], 20);
+  EXPECT_EQ(r.RDAG[0], 3);        // read 1, argument 1: FACTORS
+  EXPECT_EQ(r.RDAG[20 * 1], 1);   // read 1, argument 2: REGION
+  EXPECT_EQ(trimmed(c.rdhd().get(20)), "IMPW");
+  EXPECT_EQ(m.ELAD[2], 1);  // FACTORS: the first listed names
+  EXPECT_EQ(m.SSMPST[12], 47);  // after the maps of the 12 subsets at their largest
+  EXPECT_EQ(m.SSMPST[13], -9653);
+  EXPECT_EQ(m.STELST.ref().get(2), "r");
+  EXPECT_EQ(nucs, 46);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
-#include <regex>
 #include <string>
 
 #include "file_services_fixture.h"
@@ -56,6 +55,21 @@ class StopTest : public FileServicesTest {
   }
 };
 
+// The log's last lines: "  " then " This run ended at hh:mm:ss on DD-MON-YYYY".
+bool ends_with_run_ended_line(const std::string& log) {
+  const std::string head = "  \n This run ended at ";
+  const std::string shape = "99:99:99 on 99-AAA-9999\n";
+  if (log.size() < head.size() + shape.size()) return false;
+  const std::size_t at = log.size() - head.size() - shape.size();
+  if (log.compare(at, head.size(), head) != 0) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const char c = log[at + head.size() + i];
+    const char k = shape[i];
+    if (k == '9' ? (c < '0' || c > '9') : k == 'A' ? (c < 'A' || c > 'Z') : c != k) return false;
+  }
+  return true;
+}
+
 TEST_F(StopTest, GoodRunEndsWithZero) {
   EXPECT_EQ(stop_with(""), 0);
   EXPECT_EQ(out(), "  \n (The program has completed without error.)\n  \n");
@@ -78,9 +92,7 @@ TEST_F(StopTest, FailedRunClosesReportAndLogAndDeletesTheErrorFile) {
   EXPECT_EQ(test::read_file(dir.file("run.rpt")), "[Result]\nStatus = error\nError = E-x\n");
   const std::string log_text = test::read_file(dir.file("run.log"));
   EXPECT_NE(log_text.find(" (The program terminated with an error.)\n"), std::string::npos);
-  EXPECT_TRUE(std::regex_search(log_text, std::regex(
-                                              "  \n This run ended at \\d\\d:\\d\\d:\\d\\d on \\d\\d-[A-Z]{3}-\\d{4}\n$")))
-      << log_text;
+  EXPECT_TRUE(ends_with_run_ended_line(log_text)) << log_text;
 }
 
 TEST_F(StopTest, GoodRunDeletesTheOkFileAndLogOnlyStaysQuiet) {

@@ -9,19 +9,6 @@
 
 namespace kel {
 
-void report_record_read(i4 status, i4 unit, std::string_view name, Chars err) {
-  if (status == rt::kEndOfFile) {
-    KLEOFE(unit, err);
-  } else if (status == kRecordFieldOutOfRange) {
-    err = "E-Unexpected count field";
-    KLPGER(0, err);
-  } else {
-    KLRERR(unit, status, err);
-    err = "E--READ ERROR";
-  }
-  PERETM(name, err);
-}
-
 namespace {
 
 // Reads through f; on failure reports it under name. True when read.

@@ -2,6 +2,7 @@
 
 #include "platform/records.h"
 #include "platform/status.h"
+#include "services/error_trace.h"
 
 namespace kel {
 
@@ -295,6 +296,19 @@ i4 write_transfer_record(i4 unit, const TransferRecord& r) {
 
 i4 read_transfer_record(i4 unit, TransferRecord& r) {
   return In(unit).t(r.header.chars()).i(r.from).i(r.to).status();
+}
+
+void report_record_read(i4 status, i4 unit, std::string_view name, Chars err) {
+  if (status == rt::kEndOfFile) {
+    KLEOFE(unit, err);
+  } else if (status == kRecordFieldOutOfRange) {
+    err = "E-Unexpected count field";
+    KLPGER(0, err);
+  } else {
+    KLRERR(unit, status, err);
+    err = "E--READ ERROR";
+  }
+  PERETM(name, err);
 }
 
 }  // namespace kel

@@ -199,13 +199,10 @@ struct TransferRecord {
 i4 write_transfer_record(i4 unit, const TransferRecord& r);
 i4 read_transfer_record(i4 unit, TransferRecord& r);
 
-}  // namespace kel
-
-namespace kel {
-
 // Reports a statement-record read that did not succeed (status not 0) and
 // writes the trace with name: an end of file (KLEOFE), a count field out of
-// range (the internal error "E-Unexpected count field"), or a read error (KLRERR).
+// range (the internal error "E-Unexpected count field") or a read error
+// (KLRERR, then "E--READ ERROR").
 void report_record_read(i4 status, i4 unit, std::string_view name, Chars err);
 
 }  // namespace kel

@@ -69,7 +69,7 @@ void ALLICM(std::string_view action, i4 dicmem, Chars err) {
   if (!known_action("ALLICM", action, "p?d", err)) return;
   if (!prepare("ALLICM", action, dicmem, m.DICMEM, m.iallocated, err, m.ICMEM)) return;
   m.DICMEM = dicmem;
-  // The fill value truncated towards zero; a value beyond the integers fills nothing.
+  // The fill value truncated towards zero; a value beyond the integers fills 0.
   i4 fill = 0;
   if (QGINCF.fill && std::isfinite(QGINCF.value) && std::fabs(QGINCF.value) < 2147483648.0f)
     fill = static_cast<i4>(QGINCF.value);

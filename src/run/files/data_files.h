@@ -19,8 +19,8 @@ void QGIAFS(i4 mmnfl, CharArrayRef afs, Chars err);
 struct QgoadfArgs {
   i4 mmnfl = 0;                 // 1
   i4 numfl = 0;                 // 2
-  CharArrayRef afn;             // 3: out, 512 characters each
-  CharArrayRef afs;             // 4: in/out
+  CharArrayRef afn{};             // 3: out, 512 characters each
+  CharArrayRef afs{};             // 4: in/out
   i4& rdun;                     // 5: out
   i4& wrun;                     // 6: out
   i4 axtun = 0;                 // 7: not read
@@ -31,34 +31,34 @@ struct QgoadfArgs {
   bool usoebc = false;          // 12: existing Equations and BCV files are used
   i4 nstdim = 3;                // 13: entries of steps
   i4 nsol = 1;                  // 14: number of solutions
-  std::span<const i4> steps;    // 15: step numbers (entry 1 read)
-  std::string_view method;      // 16: solution method, 6 characters
-  std::string_view banner;      // 17: program banner, 70 characters
+  std::span<const i4> steps{};    // 15: step numbers (entry 1 read)
+  std::string_view method{};      // 16: solution method, 6 characters
+  std::string_view banner{};      // 17: program banner, 70 characters
   i4& lfnord;                   // 18: in/out
   i4& lfnowr;                   // 19: out
-  Chars lffowr;                 // 20: out
-  std::span<i4> flrls;          // 21: in/out
+  Chars lffowr{};                 // 20: out
+  std::span<i4> flrls{};          // 21: in/out
   i4 mmcmch = 0;                // 22-27: the statement store
-  std::span<char> cmch;
+  std::span<char> cmch{};
   i4 mmcm = 0;
-  std::span<i4> cmst;
-  std::span<i4> cmen;
+  std::span<i4> cmst{};
+  std::span<i4> cmen{};
   i4 numcm = 0;
-  std::span<bool> flsm;         // 28
-  CharArrayRef fltyp;           // 29: 3 characters
-  CharArrayRef flstat;          // 30: 1 character
-  CharArrayRef flfm;            // 31: 1 character
-  CharArrayRef fllnam;          // 32: 20 characters
-  CharArrayRef flanam;          // 33: 40 characters
-  CharArrayRef fludst;          // 34: 1 character
-  std::span<i4> flntru;         // 35: out
+  std::span<bool> flsm{};         // 28
+  CharArrayRef fltyp{};           // 29: 3 characters
+  CharArrayRef flstat{};          // 30: 1 character
+  CharArrayRef flfm{};            // 31: 1 character
+  CharArrayRef fllnam{};          // 32: 20 characters
+  CharArrayRef flanam{};          // 33: 40 characters
+  CharArrayRef fludst{};          // 34: 1 character
+  std::span<i4> flntru{};         // 35: out
   bool termsw = false;          // 36: terminal data switch
   bool extif = false;           // 37: an extra data file
   i4 nsubint = 1;               // 38: number of subintervals
   bool autoacc = false;         // 39: automatic accuracy
   bool memopt = false;          // 40: memory option
   bool& sui;                    // 41: in/out, save updated formula-initial data
-  Chars finame;                 // 42: out, formula-initial file name (512)
+  Chars finame{};                 // 42: out, formula-initial file name (512)
   bool finsw = false;           // 43: formula-initial switch
 };
 

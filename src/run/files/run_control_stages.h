@@ -1,6 +1,8 @@
 // The stages of QGONDF that settle the solution plan and open the main files.
-// QGONDF calls them at their places with its arguments and the state below;
-// each fills what it settles and leaves its error text for QGONDF's trace.
+// QGONDF calls them at their places with its arguments and the state below.
+// A stage that fails writes QGONDF's trace line itself (PERETM "QGONDF" with
+// its own error text, PERET "QGONDF" after a callee's) and QGONDF returns at
+// once with that error text.
 #pragma once
 
 #include <array>

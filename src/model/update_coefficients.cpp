@@ -1,0 +1,13 @@
+#include "model/update_coefficients.h"
+
+#include "services/error_trace.h"
+
+namespace kel {
+
+void SSCTU(i4 /*MMNST*/, std::span<const i4> /*SSZ*/, i4 /*CSNO*/, i4 /*DUCMEM*/, std::span<float> /*UCMEM*/,
+           Chars err) {
+  err = "E-Unexpected CSNO";
+  PERETM("SSCTU", err);
+}
+
+}  // namespace kel

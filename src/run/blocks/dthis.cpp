@@ -1,0 +1,7 @@
+#include "run/blocks/dthis.h"
+
+namespace kel {
+
+DthisBlock DTHIS;
+
+}  // namespace kel
