@@ -22,9 +22,12 @@ enum class ExitEntry {
 void set_defaults_a(MainState& s);
 void set_defaults_b(MainState& s);
 
-// From the first statement to the element scratch file: defaults, start-up,
-// options, the Command file, the Auxiliary files and the model's tables.
+// The first stretch, in two parts. From the first statement: defaults,
+// start-up, the options, the Command file and its extra statements counted.
 ExitEntry start_up(MainState& s);
+// Then the Auxiliary files, the model's tables sized to their counts, and
+// the element scratch file.
+ExitEntry model_tables(MainState& s);
 
 // From the extra statements to the counters of the first pass: the action
 // switches, the banner, the main and data files, the end of the temporary log.
