@@ -395,6 +395,37 @@ TEST_F(DataFilesTest, IntermediateVersionsTakeTheDefaultStemAndLeaveNoFileBehind
   EXPECT_EQ(read_file("KLXX3.ud5"), "made before");
 }
 
+// Terminal answers that end the naming: an original that does not open and
+// no other name; an intermediate stem left blank outside recovery mode; an
+// intermediate version that cannot be made and no other stem.
+TEST_F(DataFilesTest, TerminalAnswersThatEndTheNaming) {
+  struct Case {
+    std::string what;
+    std::vector<LogicalFile> files;
+    bool recovery;
+    Settings settings;
+    std::string input, error;
+  };
+  const LogicalFile w{.lname = "W", .type = "wuv"};
+  Settings intermediate = simulating(1, 4, 2, false, false);
+  intermediate.doud = false;
+  const std::vector<Case> cases = {
+      {"missing original", {{.lname = "A"}}, true, Settings(), "none.har\nn\n", "E-Unable to open original data file"},
+      {"blank stem", {w}, false, intermediate, "\n", "E-Unexpected input in non-recovery mode"},
+      {"version not made", {w}, true, intermediate, "blocked\nn\n", "E-File not opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::filesystem::create_directory("blocked.ud8");
+    logical_files(c.files);
+    KLSREC(c.recovery);
+    input(c.input);
+    run(c.settings);
+    EXPECT_EQ(std::string(trimmed(err.view())), c.error) << shown;
+  }
+}
+
 // Which slots a plan tests: a directory of the slot's name cannot be created,
 // so the run stops exactly when that slot is tested.
 TEST_F(DataFilesTest, PlanDecidesWhichIntermediateVersionsAreTested) {
