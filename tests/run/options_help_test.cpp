@@ -3,6 +3,8 @@
 // options' help, and requests that have no help.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,27 @@ TEST_F(OptionsHelpTest, CodesSharingABlockAndLongerWords) {
   EXPECT_EQ(main_help("eaaq"), main_help("eaa"));
   EXPECT_EQ(display_help("d1cx"), display_help("d1c"));
   EXPECT_EQ(main_help("kz2"), main_help("iz1"));
+}
+
+// Text lines print after a 10-blank indent and the text's own blank; the
+// continuation lines listed here have two blanks of their own.
+TEST_F(OptionsHelpTest, ContinuationLinesHaveTwoBlanks) {
+  const std::map<std::string_view, std::set<std::size_t>> two_blanks = {
+      {"eaa", {5, 6, 9, 10, 11, 12, 15, 16, 17}}, {"nax", {15, 16, 19, 20}}, {"nwe", {5}},
+      {"dto", {5, 9}}, {"sui", {5, 6, 9, 10, 13, 14}}, {"ddc", {5, 8}}, {"dpn", {13}}, {"doi", {9}},
+      {"nel", {5, 6}}};
+  const auto check = [&](const Block& b, const std::string& shown) {
+    const auto listed = two_blanks.find(b.code);
+    std::size_t n = 0;
+    for (std::size_t from = 0, end; (end = shown.find('\n', from)) != std::string::npos; from = end + 1) {
+      const std::string l = shown.substr(from, end - from);
+      if (++n < 4 || l.find_first_not_of(' ') == std::string::npos) continue;
+      const bool two = listed != two_blanks.end() && listed->second.count(n) > 0;
+      EXPECT_EQ(l.find_first_not_of(' '), two ? 13u : 12u) << b.code << " line " << n << ": " << l;
+    }
+  };
+  for (const Block& b : kMainBlocks) check(b, main_help(b.code));
+  for (const Block& b : kDisplayBlocks) check(b, display_help(b.code));
 }
 
 TEST_F(OptionsHelpTest, EaaHeadingAndZeroCoefficientsBlock) {
