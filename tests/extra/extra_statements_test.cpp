@@ -9,6 +9,7 @@
 
 #include "extra/extra_statements.h"
 #include "services/command_file.h"
+#include "support/command_store.h"
 #include "services/services_fixture.h"
 
 namespace kel {
@@ -19,19 +20,7 @@ using ::testing::Not;
 
 class ExtraStatementsTest : public test::ServicesTest {
  protected:
-  // Puts the statements into the store as the reader leaves them.
-  void store(const std::vector<std::string>& statements) {
-    KLCM.reset();
-    std::string all;
-    for (const std::string& s : statements) {
-      KLCM.CMST.push_back(static_cast<i4>(all.size()) + 1);
-      all += s;
-      KLCM.CMEN.push_back(static_cast<i4>(all.size()));
-    }
-    KLCM.CMCH.assign(all.begin(), all.end());
-    KLCM.MMCMCH = static_cast<i4>(all.size());
-    KLCM.MMCM = KLCM.NUMCM = static_cast<i4>(statements.size());
-  }
+  void store(const std::vector<std::string>& statements) { test::store_statements(statements); }
   // NEXFL, NEXST, NEXSS, NEXWR, NEXDS, NEXIG, NEXTR.
   std::array<i4, 7> count(bool usecmf, bool debug81 = false) {
     std::array<i4, 7> n;

@@ -91,6 +91,8 @@ struct MainState {
   i4 FSTPNO = 0;                   // number of the first pass
   i4 KPASS = 0, NPASS = 0, KSTEP = 0;
   bool SOLSKP = false;
+  Text<1> NWTANS;                  // the Newton-correction answer of the pass announcement
+  Text<15> NWTNAM;                 // its list of names (none in this program)
   bool EXTIF = false;              // passed to QGCDFE
 
   // The run-control statements' main files and settings (QGONDF).
