@@ -127,7 +127,7 @@ struct MainState {
   // The display options as the statement routines take them (1 or 0), and
   // the constants the model blocks receive as variables.
   i4 DSPNEW = 0, DSPOMI = 0, DSPROW = 0, TXTWID = 0;
-  i4 MMNRDV = 0, MMNCSV = 0, ONE = 0, NDEBUG = 0;
+  i4 MMNRDV = 0, MMNCSV = 0, ONE = 0, NDEBG = 0;
   Text<512> QGOA42;                // QGOADF argument 42
   bool QGOA36 = false, QGOA37 = false, QGOA41 = false, QGOA43 = false;
   bool FSTPAS = false, FSTSTP = false, LATPAS = false;
