@@ -24,69 +24,19 @@ using test::run_files::LogicalFile;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// The run settings QGOADF takes, owned by the test.
-struct Settings {
-  bool udcap = false, doud = false, dowr = true, mstsim = false, usoebc = false;
-  i4 nsol = 1;
-  std::array<i4, 3> steps{1, 0, 0};
-  std::string method = "      ";
-  bool termsw = false, extif = false;
-  i4 nsubint = 1;
-  bool autoacc = false, memopt = false, sui = false, finsw = false;
-};
+using test::run_files::DataFileRun;
+using Settings = DataFileRun::Settings;
 
 class DataFilesTest : public test::run_files::Fixture {
  protected:
   // Runs QGOADF on the model's logical-file table with the settings.
-  void run(Settings s = Settings()) {
-    settings = s;
-    Dxinc5Module& m = DXINC5;
-    QgoadfArgs a{.mmnfl = m.MMNFL,
-                 .numfl = numfl,
-                 .afn = m.afn(),
-                 .afs = m.afs(),
-                 .rdun = rdun,
-                 .wrun = wrun,
-                 .axtun = 0,
-                 .udcap = settings.udcap,
-                 .doud = settings.doud,
-                 .dowr = settings.dowr,
-                 .mstsim = settings.mstsim,
-                 .usoebc = settings.usoebc,
-                 .nstdim = 3,
-                 .nsol = settings.nsol,
-                 .steps = settings.steps,
-                 .method = settings.method,
-                 .banner = kBanner,
-                 .lfnord = lfnord,
-                 .lfnowr = lfnowr,
-                 .lffowr = lffowr,
-                 .flrls = m.FLRLS,
-                 .mmcmch = KLCM.MMCMCH,
-                 .cmch = KLCM.CMCH,
-                 .mmcm = KLCM.MMCM,
-                 .cmst = KLCM.CMST,
-                 .cmen = KLCM.CMEN,
-                 .numcm = KLCM.NUMCM,
-                 .flsm = m.FLSM.span(),
-                 .fltyp = m.FLTYP.ref(),
-                 .flstat = m.FLSTAT.ref(),
-                 .flfm = m.FLFM.ref(),
-                 .fllnam = m.FLLNAM.ref(),
-                 .flanam = m.FLANAM.ref(),
-                 .fludst = m.FLUDST.ref(),
-                 .flntru = m.FLNTRU,
-                 .termsw = settings.termsw,
-                 .extif = settings.extif,
-                 .nsubint = settings.nsubint,
-                 .autoacc = settings.autoacc,
-                 .memopt = settings.memopt,
-                 .sui = settings.sui,
-                 .finame = finame,
-                 .finsw = settings.finsw};
-    QGIAFS(m.MMNFL, m.afs(), err);
+  void run(Settings settings = Settings()) {
+    files = DataFileRun();
+    files.settings = settings;
+    files.numfl = numfl;
+    QGIAFS(DXINC5.MMNFL, DXINC5.afs(), err);
     err = " ";
-    QGOADF(a, err);
+    QGOADF(files.args(), err);
     shown = out();
   }
 
@@ -97,11 +47,7 @@ class DataFilesTest : public test::run_files::Fixture {
     return s;
   }
 
-  static constexpr std::string_view kBanner = "KELDROVAN test";
-  Settings settings;
-  i4 rdun = 0, wrun = 0, lfnord = 0, lfnowr = 0;
-  Text<1> lffowr;
-  Text<512> finame;
+  DataFileRun files;
   Text<70> err;
   std::string shown;
 };
@@ -128,8 +74,8 @@ TEST_F(DataFilesTest, OpensOriginalsAndCreatesNewFilesWithTheirStatusesAndReport
   EXPECT_EQ(afs(5), "nnnnnnnnn");
   EXPECT_EQ(afn(3, 1), "runc.har");
   EXPECT_EQ(DXINC5.FLRLS[1], 80);  // 16 x 2 + 1 asked, the least record length obtained
-  EXPECT_EQ(lfnord, 0);
-  EXPECT_EQ(lfnowr, 0);
+  EXPECT_EQ(files.lfnord, 0);
+  EXPECT_EQ(files.lfnowr, 0);
   EXPECT_THAT(headers("runc.har"), ElementsAre("XXCR", "XXCD"));
   EXPECT_EQ(read_file("d.gms").substr(0, 66),
             "*\n* In what follows, any part of a line beginning with !\n* is trea");
@@ -341,7 +287,7 @@ TEST_F(DataFilesTest, FormulaInitialFileIsTestedAndDeletedUnlessItWasThere) {
     command_file("run.cmf", "file A = a.har ; updated formula initial data = fi.txt ;");
     run(s);
     ASSERT_FALSE(err.is_error()) << err.str() << shown;
-    EXPECT_EQ(std::string(trimmed(finame.view())), "fi.txt");
+    EXPECT_EQ(std::string(trimmed(files.finame.view())), "fi.txt");
     EXPECT_THAT(shown, HasSubstr("SET INITIALLY VIA FORMULA(INITIAL)s"));
     EXPECT_EQ(test::file_exists("fi.txt"), there);
     if (there) {

@@ -15,6 +15,8 @@
 #include "run/files/main_files.h"
 #include "run/files/run_control.h"
 #include "run/files/run_control_stages.h"
+#include "run/blocks/qgdebg.h"
+#include "run_control_fixture.h"
 #include "run_files_fixture.h"
 #include "services/text_blocks.h"
 #include "services/unit_table.h"
@@ -31,66 +33,22 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// The variables the main program passes to QGONDF, owned by the test.
-struct MainFileVariables {
-  bool eqflag = false, displays = true, arg4 = false, simulation = false, sim_capable = false;
-  bool eqfile_named = false, NEWTON = false, update = false, eqfile_capable = false, cwk_switch = false;
-  i4 DSPWID = 100;
-  Text<512> eqfile, arg15, dspfile, arg17, bcvfile, cwkfile, swkfile, slnfile, dwkfile, ewkfile, uwkfile;
-  Text<6> arg25;
-  i4 MMRDR = 0, eqlen = 0, arg28 = 0, dsplen = 0, arg30 = 0, bcvlen = 0, slnlen = 0;
-  Text<6> method;
-  i4 nsol = 1;
-  std::array<i4, 3> steps{1, 0, 0};
-  bool several = false;
-  i4 USOEBC = 0, nsubint = 1;
-  Text<8> model;
-  i4 version = 0;
-  Text<60> identifier;
-  i4 MMRLI = 0, MMRLR = 0, MMRLCH = 0;
-  std::array<bool, 202> debug{};
-  bool auto_accuracy = false;
-  i4 acc_figures = 0;
-  float acc_percent = 0.0f, min_subint = 0.0f;
-  Text<1> acc_criterion, min_subint_fails, range_updated, range_initial;
-  bool scale = false, ewk_switch = false;
-  Text<512> arg64;
-  bool WRSVI = false, delete_new_bcv = false;
-  Text<512> slcfile;
-  bool WRCVL = false;
-  Text<512> cvlfile;
-  bool udc = false;
-  i4 udc_unit = 0;
-  Text<512> udcfile;
-  bool avc = false;
-  i4 avc_unit = 0;
-  Text<512> avcfile;
-  bool syscoef = false, subtotals = false;
-
-  QgondfArgs args() {
-    return QgondfArgs{"qg",         eqflag,        displays,      arg4,         simulation,     sim_capable,
-                      eqfile_named, NEWTON,        update,        eqfile_capable, cwk_switch,   "KELDROVAN test",
-                      DSPWID,       eqfile,        arg15,         dspfile,      arg17,          bcvfile,
-                      cwkfile,      swkfile,       slnfile,       dwkfile,      ewkfile,        uwkfile,
-                      arg25,        MMRDR,         eqlen,         arg28,        dsplen,         arg30,
-                      bcvlen,       slnlen,        method,        3,            nsol,           steps,
-                      several,      USOEBC,        nsubint,       model,        version,        identifier,
-                      klcm_store(), MMRLI,         MMRLR,         MMRLCH,       200,            debug,
-                      auto_accuracy, acc_figures,  acc_percent,   acc_criterion, min_subint,    min_subint_fails,
-                      range_updated, range_initial, scale,        ewk_switch,   arg64,          RDTI.RDTUN,
-                      RDTI.open,    WRSVI,         delete_new_bcv, 0,           slcfile,        WRCVL,
-                      cvlfile,      udc,           udc_unit,      udcfile,      avc,            avc_unit,
-                      avcfile,      syscoef,       subtotals};
-  }
-};
-
 constexpr i4 kAxtun = 93;
 
 class MainFilesTest : public test::run_files::Fixture {
  protected:
   void SetUp() override {
     test::run_files::Fixture::SetUp();
-    v = MainFileVariables();
+    QGDEBG.reset();
+    // A run that is not a simulation, with displays, at its defaults.
+    v = test::RunControlVars();
+    v.displays = true;
+    v.sim_capable = v.several = v.autoacc = v.scale = false;
+    v.usoebc = 0;
+    v.method = " ";
+    v.nsol = 1;
+    v.steps = {1, 0, 0};
+    v.dspwid = 100;
     logical_files({});
   }
 
@@ -144,7 +102,7 @@ class MainFilesTest : public test::run_files::Fixture {
 
   static std::string name(std::string_view t) { return std::string(trimmed(t)); }
 
-  MainFileVariables v;
+  test::RunControlVars v;
   QgondfState s;
   Text<70> err;
   std::string shown;
@@ -211,7 +169,7 @@ TEST_F(MainFilesTest, DisplayFileNamesFromTheCommandFile) {
 
 TEST_F(MainFilesTest, RunFromExistingEquationsAndBcvFilesMakesNoDisplayFile) {
   command_file("run.cmf", "display file = x.dis ;");
-  v.USOEBC = 1;
+  v.usoebc = 1;
   stage(qgondf_result_and_work_files);
   ASSERT_FALSE(err.is_error()) << err.str() << shown;
   EXPECT_FALSE(QGLG1(5));
@@ -220,13 +178,13 @@ TEST_F(MainFilesTest, RunFromExistingEquationsAndBcvFilesMakesNoDisplayFile) {
 
 TEST_F(MainFilesTest, WorkFilesOfARunWithoutSimulation) {
   command_file("run.cmf", "display file = run.dis ;");
-  v.cwk_switch = true;
+  v.cwk = true;
   v.nsubint = 3;
   run();
   ASSERT_FALSE(err.is_error()) << err.str() << shown;
   EXPECT_EQ(name(v.cwkfile), "klxx1.cwk");
   EXPECT_TRUE(QGLG1(4));
-  EXPECT_EQ(v.MMRDR, 200);
+  EXPECT_EQ(v.mmrdr, 200);
   // The CWK file is direct access with records of MMRDR bytes.
   const char record[200] = {'x'};
   EXPECT_EQ(rt::write_direct(QGUN1.CWKUN(), 2, record, 200), 0);
@@ -282,20 +240,11 @@ TEST_F(MainFilesTest, DisplayCheckFindsAnUpdatedVersionNamedLikeIt) {
   run();
   ASSERT_FALSE(err.is_error()) << err.str() << shown;
   Dxinc5Module& m = DXINC5;
-  i4 rdun = 0, wrun = 0, lfnord = 0, lfnowr = 0;
-  Text<1> lffowr;
-  Text<512> finame;
-  bool sui = false;
-  const std::array<i4, 3> steps{1, 0, 0};
-  QgoadfArgs a{.mmnfl = m.MMNFL, .numfl = numfl, .afn = m.afn(), .afs = m.afs(), .rdun = rdun, .wrun = wrun,
-               .udcap = true, .doud = true, .dowr = true, .steps = steps, .method = "      ",
-               .banner = "KELDROVAN test", .lfnord = lfnord, .lfnowr = lfnowr, .lffowr = lffowr, .flrls = m.FLRLS,
-               .mmcmch = KLCM.MMCMCH, .cmch = KLCM.CMCH, .mmcm = KLCM.MMCM, .cmst = KLCM.CMST, .cmen = KLCM.CMEN,
-               .numcm = KLCM.NUMCM, .flsm = m.FLSM.span(), .fltyp = m.FLTYP.ref(), .flstat = m.FLSTAT.ref(),
-               .flfm = m.FLFM.ref(), .fllnam = m.FLLNAM.ref(), .flanam = m.FLANAM.ref(), .fludst = m.FLUDST.ref(),
-               .flntru = m.FLNTRU, .sui = sui, .finame = finame};
+  test::run_files::DataFileRun files;
+  files.numfl = numfl;
+  files.settings.udcap = files.settings.doud = true;
   QGIAFS(m.MMNFL, m.afs(), err);
-  QGOADF(a, err);
+  QGOADF(files.args(), err);
   ASSERT_FALSE(err.is_error()) << err.str() << out();
   QGNTDS(m.MMNFL, numfl, m.afn(), m.FLLNAM.ref(), m.FLTYP.ref(), QGLG1(5), v.dspfile, v.dsplen, err);
   EXPECT_EQ(std::string(trimmed(err.view())), "E-Display file is same as for another file");
@@ -312,7 +261,7 @@ TEST_F(MainFilesTest, CvlFileCarriesTheIdentificationArraysInOrder) {
     ASSERT_FALSE(err.is_error()) << err.str() << shown;
     const std::string cvl = statement == "CVL file = yes ;" ? "run.cvl" : "out.cvl";
     EXPECT_EQ(name(v.cvlfile), cvl);
-    EXPECT_TRUE(v.WRCVL);
+    EXPECT_TRUE(v.wrcvl);
     EXPECT_THAT(shown, HasSubstr("(Will write CVL file)"));
     rt::flush(QGSLC1.unit);
     EXPECT_THAT(headers(cvl), ElementsAre("XXTD", "XXCR", "XXCD", "QBFL", "XXTT", "TSFN", "CMDF", "CMFN"));
@@ -339,7 +288,7 @@ TEST_F(MainFilesTest, SimulationIgnoresTheCvlRequestAndMakesAnSlcFile) {
   stage(qgondf_solution_and_value_files);
   ASSERT_FALSE(err.is_error()) << err.str() << shown;
   EXPECT_THAT(shown, HasSubstr("Ignoring request to write CVL file since are doing simulation."));
-  EXPECT_FALSE(v.WRCVL);
+  EXPECT_FALSE(v.wrcvl);
   EXPECT_EQ(name(v.slnfile), "run.sl4");
   EXPECT_EQ(name(v.slcfile), "run.slc");
   EXPECT_TRUE(QGSLC1.open && QGLG1(10));
@@ -400,20 +349,20 @@ TEST_F(MainFilesTest, ExtrapolationAccuracyFileHeadsItsResults) {
 TEST_F(MainFilesTest, NewEquationsAndBcvFilesNamedByTheCommandFile) {
   command_file("run.cmf",
                "equations file = <cmf>eq ; model = mymod ; version = 3 ; identifier = first try of it ;");
-  v.eqflag = v.eqfile_capable = v.sim_capable = true;
+  v.eqflag = v.eqcap = v.sim_capable = true;
   report_file();
   stage(qgondf_equations_and_bcv_files);
   ASSERT_FALSE(err.is_error()) << err.str() << shown;
   EXPECT_EQ(name(v.eqfile), "runeq.eq4");
   EXPECT_EQ(v.eqlen, 9);
-  EXPECT_TRUE(v.eqfile_named && QGLG1(7) && QGLG1(3));
+  EXPECT_TRUE(v.eqnamed && QGLG1(7) && QGLG1(3));
   // No "BCV file" statement: the Command file's root, deleted at the end.
   EXPECT_EQ(name(v.bcvfile), "run.bcv");
-  EXPECT_TRUE(v.delete_new_bcv);
+  EXPECT_TRUE(v.delbcv);
   EXPECT_EQ(name(v.ewkfile), "runeq.ewk");
   EXPECT_EQ(name(v.model), "mymod");
   EXPECT_EQ(v.version, 3);
-  EXPECT_EQ(name(v.identifier), "first try of it");
+  EXPECT_EQ(name(v.ident), "first try of it");
   EXPECT_THAT(shown, HasSubstr("(New Equations file is 'runeq.eq4'.)"));
   EXPECT_THAT(shown, HasSubstr(" (Model is 'mymod'.   Version number is 3.)"));
   EXPECT_THAT(shown, HasSubstr(" (Model identifier is 'first try of it'.)"));
@@ -434,12 +383,12 @@ TEST_F(MainFilesTest, ExistingEquationsAndBcvFilesGiveTheModelRecord) {
   rt::close(kScratchUnit);
   write_file("e.bcv", "");
   command_file("run.cmf", "use equations file e ;");
-  v.eqflag = v.eqfile_capable = v.sim_capable = true;
+  v.eqflag = v.eqcap = v.sim_capable = true;
   s.use_eqfile = true;
   s.use_eqfile_name = "e";
   stage(qgondf_equations_and_bcv_files);
   ASSERT_FALSE(err.is_error()) << err.str() << shown;
-  EXPECT_EQ(v.USOEBC, 1);
+  EXPECT_EQ(v.usoebc, 1);
   EXPECT_EQ(name(v.bcvfile), "e.bcv");
   EXPECT_EQ(std::string(trimmed(v.model.view())), "old_mod");
   EXPECT_EQ(v.version, 7);
@@ -448,7 +397,7 @@ TEST_F(MainFilesTest, ExistingEquationsAndBcvFilesGiveTheModelRecord) {
 }
 
 TEST_F(MainFilesTest, NewEquationsFileAskedAtTheTerminal) {
-  v.eqflag = v.eqfile_capable = v.sim_capable = v.eqfile_named = true;
+  v.eqflag = v.eqcap = v.sim_capable = v.eqnamed = true;
   input("n\nneweq\nthe model\n12\nmodel of the test\n");
   stage(qgondf_equations_and_bcv_files);
   ASSERT_FALSE(err.is_error()) << err.str() << shown;
@@ -465,7 +414,7 @@ TEST_F(MainFilesTest, NewEquationsFileAskedAtTheTerminal) {
 
 TEST_F(MainFilesTest, WorkFilesOfARunThatFormsTheEquations) {
   command_file("run.cmf", "display file = run.dis ;");
-  v.eqflag = v.ewk_switch = true;
+  v.eqflag = v.ewk = true;
   E2WK.wanted = true;
   stage(qgondf_result_and_work_files);
   ASSERT_FALSE(err.is_error()) << err.str() << shown;
@@ -477,7 +426,7 @@ TEST_F(MainFilesTest, WorkFilesOfARunThatFormsTheEquations) {
 }
 
 TEST_F(MainFilesTest, AalFileIsCreatedEmptyWithAutomaticAccuracy) {
-  v.simulation = v.auto_accuracy = true;
+  v.simulation = v.autoacc = true;
   v.slnfile = "sim.sl4";
   stage(qgondf_aal_file);
   ASSERT_FALSE(err.is_error()) << err.str() << shown;

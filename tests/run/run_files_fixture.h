@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -24,6 +25,7 @@
 #include "run/blocks/qgun1.h"
 #include "run/blocks/rdti.h"
 #include "run/command_file/command_file_root.h"
+#include "run/files/data_files.h"
 #include "services/command_file.h"
 #include "services/creation_info.h"
 #include "services/named_file_open.h"
@@ -64,6 +66,41 @@ struct LogicalFile {
   std::string flanam{};      // the model's own name ("a" status) when not empty
   bool used = true;
   i4 flrls = 0;
+};
+
+// The run settings and outputs of QGOADF, owned by the test; the table
+// and the statement store are the modules'.
+struct DataFileRun {
+  struct Settings {
+    bool udcap = false, doud = false, dowr = true, mstsim = false, usoebc = false;
+    i4 nsol = 1;
+    std::array<i4, 3> steps{1, 0, 0};
+    std::string method = "      ";
+    bool termsw = false, extif = false;
+    i4 nsubint = 1;
+    bool autoacc = false, memopt = false, sui = false, finsw = false;
+  };
+  Settings settings;
+  i4 numfl = 0;
+  i4 rdun = 0, wrun = 0, lfnord = 0, lfnowr = 0;
+  Text<1> lffowr;
+  Text<512> finame;
+
+  QgoadfArgs args() {
+    Dxinc5Module& m = DXINC5;
+    return QgoadfArgs{.mmnfl = m.MMNFL, .numfl = numfl, .afn = m.afn(), .afs = m.afs(), .rdun = rdun,
+                      .wrun = wrun, .axtun = 0, .udcap = settings.udcap, .doud = settings.doud,
+                      .dowr = settings.dowr, .mstsim = settings.mstsim, .usoebc = settings.usoebc, .nstdim = 3,
+                      .nsol = settings.nsol, .steps = settings.steps, .method = settings.method,
+                      .banner = "KELDROVAN test", .lfnord = lfnord, .lfnowr = lfnowr, .lffowr = lffowr,
+                      .flrls = m.FLRLS, .mmcmch = KLCM.MMCMCH, .cmch = KLCM.CMCH, .mmcm = KLCM.MMCM,
+                      .cmst = KLCM.CMST, .cmen = KLCM.CMEN, .numcm = KLCM.NUMCM, .flsm = m.FLSM.span(),
+                      .fltyp = m.FLTYP.ref(), .flstat = m.FLSTAT.ref(), .flfm = m.FLFM.ref(),
+                      .fllnam = m.FLLNAM.ref(), .flanam = m.FLANAM.ref(), .fludst = m.FLUDST.ref(),
+                      .flntru = m.FLNTRU, .termsw = settings.termsw, .extif = settings.extif,
+                      .nsubint = settings.nsubint, .autoacc = settings.autoacc, .memopt = settings.memopt,
+                      .sui = settings.sui, .finame = finame, .finsw = settings.finsw};
+  }
 };
 
 class Fixture : public start_of_run::Fixture {
