@@ -27,6 +27,8 @@ struct CoefficientStorage {
   std::int64_t at(i4 i, i4 j, i4 k = 1) const {
     return (std::int64_t{i} - 1) + std::int64_t{extent[0]} * ((std::int64_t{j} - 1) + std::int64_t{extent[1]} * (k - 1));
   }
+  float& operator()(i4 i, i4 j, i4 k = 1) { return values[static_cast<std::size_t>(at(i, j, k))]; }
+  float operator()(i4 i, i4 j, i4 k = 1) const { return values[static_cast<std::size_t>(at(i, j, k))]; }
   void reset();
 };
 

@@ -278,6 +278,44 @@ TEST_F(DataFilesTest, UpdatedVersionsAreNamedCreatedAndTheirErrorsReported) {
   }
 }
 
+TEST_F(DataFilesTest, UpdatedVersionsOfTerminalAndFormulaDataAndFilesThatCannotBeMade) {
+  struct Case {
+    std::string what;
+    bool termsw, sui;
+    std::string cmf;
+    std::string error, message;
+  };
+  const std::vector<Case> cases = {
+      {"terminal data", true, false, "updated terminal data = t.upd ;", "", "READ INITIALLY FROM THE TERMINAL"},
+      {"terminal data unnamed", true, false, "model = m ;", "E-Updated terminal data file not named",
+       R"("updated terminal data = <file_name> ;")"},
+      {"formula data unnamed", false, true, "model = m ;", "E-Updated formula initial data file not named",
+       R"("updated formula initial data = <file_name> ;")"},
+      {"cannot be made", false, false, "updated file A = blocked ;", "E-Unable to open updated data file",
+       "blocked"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::filesystem::create_directory("blocked");
+    const char updated = c.termsw || c.sui ? 'n' : 'y';
+    logical_files({{.lname = "A", .form = 't', .fludst = updated, .flanam = "a.txt"}});
+    write_file("a.txt", "1\n");
+    DXINC5.FLUDST.ref()(2) = "y";
+    command_file("run.cmf", c.cmf);
+    Settings s = updating();
+    s.termsw = c.termsw;
+    s.sui = s.finsw = c.sui;
+    run(s);
+    EXPECT_EQ(std::string(trimmed(err.view())), c.error);
+    EXPECT_THAT(shown, HasSubstr(c.message));
+    if (c.error.empty()) {
+      EXPECT_EQ(afn(2, 2), "t.upd");
+      EXPECT_FALSE(test::file_exists("t.upd"));  // tested, then deleted
+    }
+  }
+}
+
 TEST_F(DataFilesTest, UpdatedVersionIsLeftEmptyAndItsStatusBackAtN) {
   har_file("a.har");
   logical_files({{.lname = "A", .fludst = 'y'}});
@@ -355,6 +393,37 @@ TEST_F(DataFilesTest, IntermediateVersionsTakeTheDefaultStemAndLeaveNoFileBehind
       EXPECT_FALSE(test::file_exists("KLXX3.ud" + std::to_string(j))) << j;
     }
   EXPECT_EQ(read_file("KLXX3.ud5"), "made before");
+}
+
+// Terminal answers that end the naming: an original that does not open and
+// no other name; an intermediate stem left blank outside recovery mode; an
+// intermediate version that cannot be made and no other stem.
+TEST_F(DataFilesTest, TerminalAnswersThatEndTheNaming) {
+  struct Case {
+    std::string what;
+    std::vector<LogicalFile> files;
+    bool recovery;
+    Settings settings;
+    std::string input, error;
+  };
+  const LogicalFile w{.lname = "W", .type = "wuv"};
+  Settings intermediate = simulating(1, 4, 2, false, false);
+  intermediate.doud = false;
+  const std::vector<Case> cases = {
+      {"missing original", {{.lname = "A"}}, true, Settings(), "none.har\nn\n", "E-Unable to open original data file"},
+      {"blank stem", {w}, false, intermediate, "\n", "E-Unexpected input in non-recovery mode"},
+      {"version not made", {w}, true, intermediate, "blocked\nn\n", "E-File not opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::filesystem::create_directory("blocked.ud8");
+    logical_files(c.files);
+    KLSREC(c.recovery);
+    input(c.input);
+    run(c.settings);
+    EXPECT_EQ(std::string(trimmed(err.view())), c.error) << shown;
+  }
 }
 
 // Which slots a plan tests: a directory of the slot's name cannot be created,

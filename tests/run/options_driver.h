@@ -89,7 +89,8 @@ inline std::string handed_back(RunOptions& o) {
 }
 
 // Runs the driver; the handed-back values in handed (name -> value).
-inline int run_driver(RunOptions& opts, const std::vector<std::string>& args, std::map<std::string, std::string>& handed) {
+inline int run_driver(RunOptions& opts, const std::vector<std::string>& args,
+                      std::map<std::string, std::string>& handed) {
   const std::string path = "handed.txt";
   std::remove(path.c_str());
   const int status = run_in_child([&] {

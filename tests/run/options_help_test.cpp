@@ -3,6 +3,8 @@
 // options' help, and requests that have no help.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,27 @@ TEST_F(OptionsHelpTest, CodesSharingABlockAndLongerWords) {
   EXPECT_EQ(main_help("kz2"), main_help("iz1"));
 }
 
+// Text lines print after a 10-blank indent and the text's own blank; the
+// continuation lines listed here have two blanks of their own.
+TEST_F(OptionsHelpTest, ContinuationLinesHaveTwoBlanks) {
+  const std::map<std::string_view, std::set<std::size_t>> two_blanks = {
+      {"eaa", {5, 6, 9, 10, 11, 12, 15, 16, 17}}, {"nax", {15, 16, 19, 20}}, {"nwe", {5}},
+      {"dto", {5, 9}}, {"sui", {5, 6, 9, 10, 13, 14}}, {"ddc", {5, 8}}, {"dpn", {13}}, {"doi", {9}},
+      {"nel", {5, 6}}};
+  const auto check = [&](const Block& b, const std::string& shown) {
+    const auto listed = two_blanks.find(b.code);
+    std::size_t n = 0;
+    for (std::size_t from = 0, end; (end = shown.find('\n', from)) != std::string::npos; from = end + 1) {
+      const std::string l = shown.substr(from, end - from);
+      if (++n < 4 || l.find_first_not_of(' ') == std::string::npos) continue;
+      const bool two = listed != two_blanks.end() && listed->second.count(n) > 0;
+      EXPECT_EQ(l.find_first_not_of(' '), two ? 13u : 12u) << b.code << " line " << n << ": " << l;
+    }
+  };
+  for (const Block& b : kMainBlocks) check(b, main_help(b.code));
+  for (const Block& b : kDisplayBlocks) check(b, display_help(b.code));
+}
+
 TEST_F(OptionsHelpTest, EaaHeadingAndZeroCoefficientsBlock) {
   const std::string eaa = main_help("eaa");
   EXPECT_TRUE(in_order(eaa, {line(" " + std::string(14, '=') + " EAA  Echo all activity " + std::string(39, '='))}));
@@ -138,7 +161,8 @@ TEST_F(OptionsHelpTest, EaaHeadingAndZeroCoefficientsBlock) {
 
 TEST_F(OptionsHelpTest, DisplayHelpTitleEndsInColumn77) {
   const std::string shown = display_help("ddc");
-  const std::string rule = " " + std::string(14, '=') + " DDC  Change number of figures after decimal point in displays";
+  const std::string rule =
+      " " + std::string(14, '=') + " DDC  Change number of figures after decimal point in displays";
   EXPECT_EQ(rule.size(), 77u);
   EXPECT_TRUE(in_order(shown, {line(rule)}));
   EXPECT_TRUE(in_order(shown, {line(blanks(11) + "Option DDC allows you to change the number of figures"),
@@ -215,9 +239,10 @@ TEST_F(OptionsHelpTest, BasicOptionsGoToTheirOwnHelp) {
 TEST_F(OptionsHelpTest, RetiredOptionsEndTheRun) {
   const std::string shown = main_help("nsc");
   EXPECT_EQ(err.str().substr(0, 37), "E-Options NSC/NSE no longer available");
-  EXPECT_TRUE(in_order(shown, {line(""), line(" %% The options NSC and NSE are no longer available."),
-                               line(" See section 14.4 of KLD-3."), line(""), line("(ERROR RETURN FROM ROUTINE: QGHOP )"),
-                               line("(E-Options NSC/NSE no longer available)")}));
+  EXPECT_TRUE(in_order(
+      shown,
+      {line(""), line(" %% The options NSC and NSE are no longer available."), line(" See section 14.4 of KLD-3."),
+       line(""), line("(ERROR RETURN FROM ROUTINE: QGHOP )"), line("(E-Options NSC/NSE no longer available)")}));
 }
 
 }  // namespace

@@ -179,10 +179,11 @@ TEST_F(OptionsMenuTest, DisplaySubMenuEchoesAndResets) {
 TEST_F(OptionsMenuTest, CommandFileTakenAfterAFailedAttempt) {
   test::write_file("run.cmf", "! a Command file\n");
   EXPECT_EQ(run_step("cmf\nmissing.cmf\nn\ncmf\nrun.cmf\n").substr(0, 1), " ");
-  EXPECT_TRUE(in_order(out(), {answer("cmf"), line(""), line(" Command file to use"), answer("missing.cmf"),
-                               " Do you wish to enter a different file name?", answer("n"),
-                               line("Unable to open command file"), kPrompt, answer("cmf"), line(" Command file to use"),
-                               answer("run.cmf"), line(" (Taking inputs from a command file.)")}));
+  EXPECT_TRUE(in_order(
+      out(),
+      {answer("cmf"), line(""), line(" Command file to use"), answer("missing.cmf"),
+       " Do you wish to enter a different file name?", answer("n"), line("Unable to open command file"), kPrompt,
+       answer("cmf"), line(" Command file to use"), answer("run.cmf"), line(" (Taking inputs from a command file.)")}));
   EXPECT_TRUE(opts.usecmf);
   EXPECT_GT(opts.cmfun, 0);
   bool recovery = true, cmf = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "services/command_file.h"
+#include "support/command_store.h"
 #include "services/command_statements.h"
 #include "services/debug_options.h"
 #include "start_of_run.h"
@@ -18,19 +19,7 @@ using ::testing::HasSubstr;
 
 class StatementsTest : public test::start_of_run::Fixture {
  protected:
-  // Puts the statements into the store as the reader leaves them.
-  void store(const std::vector<std::string>& statements) {
-    KLCM.reset();
-    std::string all;
-    for (const std::string& s : statements) {
-      KLCM.CMST.push_back(static_cast<i4>(all.size()) + 1);
-      all += s;
-      KLCM.CMEN.push_back(static_cast<i4>(all.size()));
-    }
-    KLCM.CMCH.assign(all.begin(), all.end());
-    KLCM.MMCMCH = static_cast<i4>(all.size());
-    KLCM.MMCM = KLCM.NUMCM = static_cast<i4>(statements.size());
-  }
+  void store(const std::vector<std::string>& statements) { test::store_statements(statements); }
   struct Answer {
     bool found = false;
     Text<512> text;

@@ -36,7 +36,10 @@ bool has_rate_percent(const StatementStore& st, i4 n) {
   return false;
 }
 
-bool detect(const StatementStore& st, bool& closure, bool& shocks, bool& levels_shocks, Chars err) {
+// restore gives back every statement taken so far.
+template <class Restore>
+bool detect(const StatementStore& st, const Restore& restore, bool& closure, bool& shocks, bool& levels_shocks,
+            Chars err) {
   levels_shocks = false;
   constexpr std::array<std::string_view, 7> kClosure = {"exogenous", "endogenous", "modify", "rest",
                                                         "swap",      "use",        "take"};
@@ -60,6 +63,7 @@ bool detect(const StatementStore& st, bool& closure, bool& shocks, bool& levels_
     }
   }
   if (err.is_error()) return false;
+  restore();
   constexpr std::array<std::string_view, 2> kShocks = {"shock", "ashock"};
   shocks = first_found(st, kShocks, err) != 0;
   return !err.is_error();
@@ -73,8 +77,9 @@ void QGCLOS(bool& closure, bool& shocks, bool& levels_shocks, i4 mmcmch, std::sp
   // Every statement found here is given back: the store keeps the taken marks it had.
   const std::size_t n = std::min(static_cast<std::size_t>(std::max(numcm, 0)), cmst.size());
   const std::vector<i4> marks(cmst.begin(), cmst.begin() + static_cast<std::ptrdiff_t>(n));
-  const bool ok = detect(st, closure, shocks, levels_shocks, err);
-  std::copy(marks.begin(), marks.end(), cmst.begin());
+  const auto restore = [&] { std::copy(marks.begin(), marks.end(), cmst.begin()); };
+  const bool ok = detect(st, restore, closure, shocks, levels_shocks, err);
+  restore();
   if (!ok) PERET("QGCLOS");
 }
 

@@ -163,7 +163,8 @@ bool Options::display_setting(std::string_view key, i4 lo, i4 hi, i4& setting, s
                               std::string_view refusal) {
   bool found = false;
   i4 v = 0;
-  if (!integer(key, 4, found, v)) return false;
+  read_signed_integer(a_.store, key, 4, found, v, err_);
+  if (!ok()) return false;
   if (!found) return true;
   if (v < lo || v > hi) {
     say(refusal);

@@ -2,6 +2,7 @@
 
 #include "services/command_file.h"
 #include "services/command_statements.h"
+#include "services/conversions.h"
 
 namespace kel {
 
@@ -59,6 +60,30 @@ void read_word(const StatementStore& st, std::string_view leading, i4 w, bool& f
 void read_integer(const StatementStore& st, std::string_view leading, i4 w, bool& found, i4& value, Chars err) {
   float unused = 0.0f;
   read_number(st, leading, "i", w, found, value, unused, err);
+}
+
+void read_signed_integer(const StatementStore& st, std::string_view leading, i4 w, bool& found, i4& value,
+                         Chars err) {
+  // Look at the answer of the first such statement, leaving it untaken.
+  Text<20> word;
+  bool negative = false;
+  i4 v = 0;
+  const i4 n = take_statement(st, leading, err);
+  if (err.is_error()) return;
+  if (n != 0) {
+    i4& start = st.CMST[static_cast<std::size_t>(n - 1)];
+    start = -start;
+    i4 next = 0;
+    CMGNWC(word, n, 1, next, w - 1, st.MMCMCH, st.CMCH, st.MMCM, st.CMST, st.CMEN, err);
+    if (err.is_error()) return;
+    if (word[0] == '-') KLCTAI(trimmed(word.view()), negative, v, err);
+  }
+  if (!negative) {
+    read_integer(st, leading, w, found, value, err);
+    return;
+  }
+  read_word(st, leading, w, found, word, err);
+  if (found && !err.is_error()) value = v;
 }
 
 void read_real(const StatementStore& st, std::string_view leading, i4 w, bool& found, float& value, Chars err) {

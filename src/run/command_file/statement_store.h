@@ -36,6 +36,11 @@ void read_letter(const StatementStore& st, std::string_view leading, i4 w, std::
 void read_word(const StatementStore& st, std::string_view leading, i4 w, bool& found, Chars word, Chars err);
 // Answer word w as an integer (CMPSC kind "i").
 void read_integer(const StatementStore& st, std::string_view leading, i4 w, bool& found, i4& value, Chars err);
+// Answer word w as an integer that may carry a minus sign: a negative answer
+// is taken as the word and converted (the integer reader takes digits only),
+// any other goes through read_integer.
+void read_signed_integer(const StatementStore& st, std::string_view leading, i4 w, bool& found, i4& value,
+                         Chars err);
 // Answer word w as a real (CMPSC kind "r").
 void read_real(const StatementStore& st, std::string_view leading, i4 w, bool& found, float& value, Chars err);
 // The next untaken statement with the leading words, taken (CMGNCK); 0 when none.

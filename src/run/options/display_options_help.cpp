@@ -99,7 +99,8 @@ void QGHXO1(Chars request, i4 maxlen, Chars code, Chars err) {
   i4 all = 0, basic = 0, stop = 0;
   KLIBOP(request, maxlen, code, basic, all, err);
   if (err.is_error()) return void(PERET("QGHXO1"));
-  if (all == 0 && std::none_of(kCodes.begin(), kCodes.end(), [&](std::string_view c) { return text_eq(code.view(), c); })) {
+  if (all == 0 &&
+      std::none_of(kCodes.begin(), kCodes.end(), [&](std::string_view c) { return text_eq(code.view(), c); })) {
     KLTO1(" Either '%t' is not an option or help is not available yet.", code.view(), 0, err);
     return;
   }

@@ -11,7 +11,6 @@
 #include "run/options/selection.h"
 #include "services/answers.h"
 #include "services/basic_options.h"
-#include "services/conversions.h"
 #include "services/debug_options.h"
 #include "services/error_trace.h"
 #include "services/file_name_dialogue.h"
@@ -39,12 +38,14 @@ enum class Next {
 };
 
 // An option that one switch records: selecting sets the switch to
-// `selected`, deselecting to its opposite. The switch is either a logical
-// of the run or of the menu (flag) or a pass-control word (word).
+// `selected`, deselecting to its opposite. The switch is a logical of the
+// run or of the menu (flag), a pass-control word holding 1 or 0 (word), or
+// a letter "y" or "n" (letter); the other two are null.
 struct Toggle {
   std::string_view code;
   bool* flag;
   i4* word;
+  char* letter;
   bool selected;
   std::string_view echo_on;
   std::string_view echo_off;
@@ -52,29 +53,30 @@ struct Toggle {
 
 std::array<Toggle, 17> toggles(const QgcopArgs& a, OptionsMenuState& m) {
   return {{
-      {"iz1", &a.keep_zeros_step1, nullptr, false, "Ignoring zero coefficients in step 1",
+      {"iz1", &a.keep_zeros_step1, nullptr, nullptr, false, "Ignoring zero coefficients in step 1",
        "Not ignoring zero coefficients in step 1"},
-      {"kz2", &a.kz2, nullptr, true, "Keeping zero coefficients in steps 2,3 etc",
+      {"kz2", &a.kz2, nullptr, nullptr, true, "Keeping zero coefficients in steps 2,3 etc",
        "Not keeping zero coefficients in steps 2,3 etc"},
-      {"cpu", nullptr, &a.cpu, true, "Reporting CPU times", "Not reporting CPU times"},
-      {"svx", nullptr, &a.svx, true, "Selecting variables on SLX file (later)", "Not selecting variables on SLX file"},
-      {"neq", &a.neq, nullptr, true, "Not doing equations", "Doing equations"},
-      {"nds", &a.nds, nullptr, true, "Not doing displays", "Doing displays"},
-      {"nwr", &a.nwr, nullptr, true, "Not doing writes", "Doing writes"},
-      {"nud", &a.nud, nullptr, true, "Not doing updates", "Doing updates"},
-      {"nsm", &a.nsm, nullptr, true, "Not doing simulation", "Doing simulation"},
-      {"nir", nullptr, &a.refinement, false, "Not doing iterative refinement", "Doing iterative refinement"},
-      {"nrp", nullptr, &a.reuse_pivots, false, "Not reusing pivots", "Reusing pivots"},
-      {"nwe", &m.nwe, nullptr, true, "Warnings will not be given re how well equations are solved",
+      {"cpu", nullptr, &a.cpu, nullptr, true, "Reporting CPU times", "Not reporting CPU times"},
+      {"svx", nullptr, &a.svx, nullptr, true, "Selecting variables on SLX file (later)",
+       "Not selecting variables on SLX file"},
+      {"neq", &a.neq, nullptr, nullptr, true, "Not doing equations", "Doing equations"},
+      {"nds", &a.nds, nullptr, nullptr, true, "Not doing displays", "Doing displays"},
+      {"nwr", &a.nwr, nullptr, nullptr, true, "Not doing writes", "Doing writes"},
+      {"nud", &a.nud, nullptr, nullptr, true, "Not doing updates", "Doing updates"},
+      {"nsm", &a.nsm, nullptr, nullptr, true, "Not doing simulation", "Doing simulation"},
+      {"nir", nullptr, &a.refinement, nullptr, false, "Not doing iterative refinement", "Doing iterative refinement"},
+      {"nrp", nullptr, &a.reuse_pivots, nullptr, false, "Not reusing pivots", "Reusing pivots"},
+      {"nwe", &m.nwe, nullptr, nullptr, true, "Warnings will not be given re how well equations are solved",
        "Warnings will be given re how well equations are solved"},
-      {"m28", &m.m28, nullptr, true, "Will use MA28 routines to solve equations",
+      {"m28", &m.m28, nullptr, nullptr, true, "Will use MA28 routines to solve equations",
        "Will use MA48 routines to solve equations"},
-      {"nwt", &a.newton, nullptr, true, "Will use Newton's method to solve equations",
+      {"nwt", &a.newton, nullptr, nullptr, true, "Will use Newton's method to solve equations",
        "Will not use Newton's method to solve equations"},
-      {"nas", &a.nas, nullptr, true, "Not checking assertions", "Will check assertions"},
-      {"sui", &a.sui, nullptr, true, "Saving updated values of data initialised via formula(initial)s",
+      {"nas", &a.nas, nullptr, nullptr, true, "Not checking assertions", "Will check assertions"},
+      {"sui", &a.sui, nullptr, nullptr, true, "Saving updated values of data initialised via formula(initial)s",
        "Not saving updated values of data initialised via formula(initial)s"},
-      {"eaa", nullptr, nullptr, true, "Echoing all activity", "Not echoing all activity"},
+      {"eaa", nullptr, nullptr, &a.eaa[0], true, "Echoing all activity", "Not echoing all activity"},
   }};
 }
 
@@ -183,7 +185,7 @@ Next act_on_option(const QgcopArgs& a, OptionsMenuState& m, bool deselect, std::
     const bool value = deselect ? !t.selected : t.selected;
     if (t.flag != nullptr) *t.flag = value;
     if (t.word != nullptr) *t.word = value ? 1 : 0;
-    if (t.code == "eaa") a.eaa.assign(deselect ? "n" : "y");
+    if (t.letter != nullptr) *t.letter = value ? 'y' : 'n';
     echo = deselect ? t.echo_off : t.echo_on;
     return Next::Echo;
   }

@@ -1,0 +1,7 @@
+#include "run/blocks/cvlopn.h"
+
+namespace kel {
+
+CvlopnBlock CVLOPN;
+
+}  // namespace kel

@@ -1,0 +1,7 @@
+#include "run/main/main_state.h"
+
+namespace kel {
+
+MainState MAINST;
+
+}  // namespace kel

@@ -1,0 +1,482 @@
+// The main files of a run: the Display file, the work and scratch files, the
+// coefficient-value files with their identification arrays, and (forced,
+// since this model has no equations) the files of a simulation.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "header_array/char_arrays.h"
+#include "platform/records.h"
+#include "run/files/data_files.h"
+#include "run/files/run_control.h"
+#include "run/files/run_control_stages.h"
+#include "run_files_fixture.h"
+#include "services/text_blocks.h"
+#include "services/unit_table.h"
+
+namespace kel {
+namespace {
+
+using test::read_file;
+using test::write_file;
+using test::run_files::array_records;
+using test::run_files::headers;
+using test::run_files::LogicalFile;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// The variables the main program passes to QGONDF, owned by the test.
+struct MainFileVariables {
+  bool eqflag = false, displays = true, arg4 = false, simulation = false, sim_capable = false;
+  bool eqfile_named = false, NEWTON = false, update = false, eqfile_capable = false, cwk_switch = false;
+  i4 DSPWID = 100;
+  Text<512> eqfile, arg15, dspfile, arg17, bcvfile, cwkfile, swkfile, slnfile, dwkfile, ewkfile, uwkfile;
+  Text<6> arg25;
+  i4 MMRDR = 0, eqlen = 0, arg28 = 0, dsplen = 0, arg30 = 0, bcvlen = 0, slnlen = 0;
+  Text<6> method;
+  i4 nsol = 1;
+  std::array<i4, 3> steps{1, 0, 0};
+  bool several = false;
+  i4 USOEBC = 0, nsubint = 1;
+  Text<8> model;
+  i4 version = 0;
+  Text<60> identifier;
+  i4 MMRLI = 0, MMRLR = 0, MMRLCH = 0;
+  std::array<bool, 202> debug{};
+  bool auto_accuracy = false;
+  i4 acc_figures = 0;
+  float acc_percent = 0.0f, min_subint = 0.0f;
+  Text<1> acc_criterion, min_subint_fails, range_updated, range_initial;
+  bool scale = false, ewk_switch = false;
+  Text<512> arg64;
+  bool WRSVI = false, delete_new_bcv = false;
+  Text<512> slcfile;
+  bool WRCVL = false;
+  Text<512> cvlfile;
+  bool udc = false;
+  i4 udc_unit = 0;
+  Text<512> udcfile;
+  bool avc = false;
+  i4 avc_unit = 0;
+  Text<512> avcfile;
+  bool syscoef = false, subtotals = false;
+
+  QgondfArgs args() {
+    return QgondfArgs{"qg",         eqflag,        displays,      arg4,         simulation,     sim_capable,
+                      eqfile_named, NEWTON,        update,        eqfile_capable, cwk_switch,   "KELDROVAN test",
+                      DSPWID,       eqfile,        arg15,         dspfile,      arg17,          bcvfile,
+                      cwkfile,      swkfile,       slnfile,       dwkfile,      ewkfile,        uwkfile,
+                      arg25,        MMRDR,         eqlen,         arg28,        dsplen,         arg30,
+                      bcvlen,       slnlen,        method,        3,            nsol,           steps,
+                      several,      USOEBC,        nsubint,       model,        version,        identifier,
+                      klcm_store(), MMRLI,         MMRLR,         MMRLCH,       200,            debug,
+                      auto_accuracy, acc_figures,  acc_percent,   acc_criterion, min_subint,    min_subint_fails,
+                      range_updated, range_initial, scale,        ewk_switch,   arg64,          RDTI.RDTUN,
+                      RDTI.open,    WRSVI,         delete_new_bcv, 0,           slcfile,        WRCVL,
+                      cvlfile,      udc,           udc_unit,      udcfile,      avc,            avc_unit,
+                      avcfile,      syscoef,       subtotals};
+  }
+};
+
+constexpr i4 kAxtun = 93;
+
+class MainFilesTest : public test::run_files::Fixture {
+ protected:
+  void SetUp() override {
+    test::run_files::Fixture::SetUp();
+    v = MainFileVariables();
+    logical_files({});
+  }
+
+  // An Auxiliary Table file with the arrays the identification copies, open
+  // on its unit.
+  void table_file() {
+    write_file("qbfl.txt", "line one\nline two\n");
+    rt::OpenOptions options;
+    options.status = rt::OpenStatus::Replace;
+    options.form = rt::Form::Unformatted;
+    ASSERT_EQ(rt::open(kAxtun, "keldrovan.vuv", options), 0);
+    rt::OpenOptions text;
+    text.status = rt::OpenStatus::Old;
+    ASSERT_EQ(rt::open(kScratchUnit, "qbfl.txt", text), 0);
+    Text<70> e;
+    KLSEHA("off", e);
+    Text<40> stamp("at 16:17:42 on 13-DEC-2005");
+    PUTCV(kAxtun, "DTXT", CharArrayRef(stamp.data(), 40, 1), 1, 1, 1, 40, "Creation stamp", e);
+    bool found = false;
+    i4 n = 0;
+    for (std::string_view h : {"NCVR", "QBFL", "STFL"}) KLDT4B("tto4b", kScratchUnit, kAxtun, 0, h, found, n, e);
+    CharArray tsfn(256, 2);
+    tsfn(1) = "the first table file";
+    tsfn(2) = "the second table file";
+    PUTCV(kAxtun, "TSFN", tsfn, 2, 1, 2, 256, "Table files", e);
+    KLSEHA("on", e);
+    ASSERT_FALSE(e.is_error()) << e.str();
+    rt::close(kScratchUnit);
+    rt::rewind(kAxtun);
+    QGUN1.AXTUN() = kAxtun;
+  }
+
+  void run() {
+    err = " ";
+    QGONDF(v.args(), err);
+    shown = out();
+  }
+
+  // One stage on its own, after the set-up stage, with the state a
+  // simulation's Solution file leaves.
+  void stage(void (*fn)(const QgondfArgs&, QgondfState&, Chars)) {
+    err = " ";
+    const QgondfArgs a = v.args();
+    KLREC(s.recovery, err);
+    KLCMDF(s.usecmf, err);
+    qgondf_units_and_suffixes(a, s, err);
+    ASSERT_FALSE(err.is_error()) << err.str();
+    fn(a, s, err);
+    shown = out();
+  }
+
+  static std::string name(std::string_view t) { return std::string(trimmed(t)); }
+
+  MainFileVariables v;
+  QgondfState s;
+  Text<70> err;
+  std::string shown;
+};
+
+TEST_F(MainFilesTest, DisplayFileTakesTheCommandFileRootWithoutASimulation) {
+  command_file("model.cmf", "model = m ;");
+  report_file();
+  run();
+  ASSERT_FALSE(err.is_error()) << err.str() << shown;
+  EXPECT_EQ(name(v.dspfile), "model.dis");
+  EXPECT_EQ(v.dsplen, 9);
+  EXPECT_TRUE(QGLG1(5) && QGLG1(19));
+  EXPECT_EQ(NIOUF.count, 1);
+  EXPECT_THAT(shown, HasSubstr("(Display file is 'model.dis'.)"));
+  EXPECT_THAT(shown, HasSubstr("(Range test of initial values will produce warnings.)"));
+  i4 width = QGUN1.DSPUN();
+  KLUNIT("width", width, err);
+  EXPECT_EQ(width, 100);
+  rt::flush(QGUN1.DSPUN());
+  const std::string dis = read_file("model.dis");
+  EXPECT_THAT(dis, HasSubstr("! (This Display file is 'model.dis'.)"));
+  EXPECT_THAT(dis, HasSubstr("! This file was created"));
+  EXPECT_THAT(report(), HasSubstr("display file = model.dis\n"));
+  // The RDT scratch file is always made; here under a free temporary name.
+  EXPECT_TRUE(RDTI.open);
+  EXPECT_TRUE(test::file_exists("klxx1.rdt"));
+}
+
+TEST_F(MainFilesTest, DisplayFileNamesFromTheCommandFile) {
+  struct Case {
+    std::string cmf_name, statement;
+    std::string display;  // "" when none is made
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"run.cmf", "display file = <cmf>-out.txt ;", "run-out.txt", ""},
+      {"model.txt", "model = m ;", "", "E-Display file name not specified"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cmf_name + " " + c.statement);
+    SetUp();
+    command_file(c.cmf_name, c.statement);
+    run();
+    EXPECT_EQ(std::string(trimmed(err.view())), c.error) << shown;
+    EXPECT_EQ(name(v.dspfile), c.display);
+    EXPECT_EQ(QGLG1(5), !c.display.empty());
+    if (!c.display.empty()) {
+      EXPECT_TRUE(test::file_exists(c.display));
+    }
+    if (!c.error.empty()) {
+      EXPECT_THAT(shown, HasSubstr(R"(  "display file = <file_name> ;")"));
+      EXPECT_THAT(shown, HasSubstr("Then Display file will be given same root name as the Command file.)"));
+    }
+  }
+}
+
+TEST_F(MainFilesTest, RunFromExistingEquationsAndBcvFilesMakesNoDisplayFile) {
+  command_file("run.cmf", "display file = x.dis ;");
+  v.USOEBC = 1;
+  stage(qgondf_result_and_work_files);
+  ASSERT_FALSE(err.is_error()) << err.str() << shown;
+  EXPECT_FALSE(QGLG1(5));
+  EXPECT_FALSE(test::file_exists("x.dis"));
+}
+
+TEST_F(MainFilesTest, WorkFilesOfARunWithoutSimulation) {
+  command_file("run.cmf", "display file = run.dis ;");
+  v.cwk_switch = true;
+  v.nsubint = 3;
+  run();
+  ASSERT_FALSE(err.is_error()) << err.str() << shown;
+  EXPECT_EQ(name(v.cwkfile), "klxx1.cwk");
+  EXPECT_TRUE(QGLG1(4));
+  EXPECT_EQ(v.MMRDR, 200);
+  // The CWK file is direct access with records of MMRDR bytes.
+  const char record[200] = {'x'};
+  EXPECT_EQ(rt::write_direct(QGUN1.CWKUN(), 2, record, 200), 0);
+  rt::flush(QGUN1.CWKUN());
+  EXPECT_EQ(read_file("klxx1.cwk").size(), 400u);
+  EXPECT_TRUE(test::file_exists("klxx1.rdt"));
+  // Several subintervals chosen: the IWK file has the suffix alone, and one
+  // subinterval is left.
+  EXPECT_TRUE(QGLG1(9));
+  EXPECT_TRUE(test::file_exists(".iwk"));
+  EXPECT_EQ(v.nsubint, 1);
+  EXPECT_FALSE(QGLG1(20));
+  EXPECT_FALSE(QGAAL2.made);
+}
+
+// The Display file is never created over a data file: its name is checked
+// against the names the data files will get before it is made.
+TEST_F(MainFilesTest, DisplayFileNamedLikeADataFileIsRefusedBeforeEitherExists) {
+  struct Case {
+    std::vector<LogicalFile> files;
+    std::string cmf;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{{.lname = "A"}}, "file A = a.har ; display file = a.har ;", "original file with logical name 'A'"},
+      {{{.lname = "A", .flanam = "./a.har"}}, "display file = a.har ;", "original file with logical name 'A'"},
+      {{{.lname = "A"}, {.lname = "C", .type = "new"}}, "file A = a.har ; file C = c.har ; display file = C.HAR ;",
+       "output file with logical name 'C'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cmf);
+    SetUp();
+    const std::string original = har_file("a.har");
+    logical_files(c.files);
+    command_file("run.cmf", c.cmf);
+    run();
+    EXPECT_EQ(std::string(trimmed(err.view())), "E-Display file is same as for another file");
+    EXPECT_THAT(shown, HasSubstr("%% The name of the " + c.message));
+    EXPECT_THAT(shown, HasSubstr("(ERROR RETURN FROM ROUTINE: QGONDF)"));
+    EXPECT_FALSE(QGLG1(5));
+    EXPECT_EQ(read_file("a.har"), original);
+    EXPECT_FALSE(test::file_exists("c.har"));
+    EXPECT_FALSE(test::file_exists("C.HAR"));
+  }
+}
+
+// A forced updated version named like the Display file but for case is
+// found by the check after the data files are named.
+TEST_F(MainFilesTest, DisplayCheckFindsAnUpdatedVersionNamedLikeIt) {
+  har_file("a.har");
+  logical_files({{.lname = "A", .fludst = 'y'}});
+  command_file("run.cmf", "file A = a.har ; updated file A = RUN.DIS ; display file = run.dis ;");
+  run();
+  ASSERT_FALSE(err.is_error()) << err.str() << shown;
+  Dxinc5Module& m = DXINC5;
+  i4 rdun = 0, wrun = 0, lfnord = 0, lfnowr = 0;
+  Text<1> lffowr;
+  Text<512> finame;
+  bool sui = false;
+  const std::array<i4, 3> steps{1, 0, 0};
+  QgoadfArgs a{.mmnfl = m.MMNFL, .numfl = numfl, .afn = m.afn(), .afs = m.afs(), .rdun = rdun, .wrun = wrun,
+               .udcap = true, .doud = true, .dowr = true, .steps = steps, .method = "      ",
+               .banner = "KELDROVAN test", .lfnord = lfnord, .lfnowr = lfnowr, .lffowr = lffowr, .flrls = m.FLRLS,
+               .mmcmch = KLCM.MMCMCH, .cmch = KLCM.CMCH, .mmcm = KLCM.MMCM, .cmst = KLCM.CMST, .cmen = KLCM.CMEN,
+               .numcm = KLCM.NUMCM, .flsm = m.FLSM.span(), .fltyp = m.FLTYP.ref(), .flstat = m.FLSTAT.ref(),
+               .flfm = m.FLFM.ref(), .fllnam = m.FLLNAM.ref(), .flanam = m.FLANAM.ref(), .fludst = m.FLUDST.ref(),
+               .flntru = m.FLNTRU, .sui = sui, .finame = finame};
+  QGIAFS(m.MMNFL, m.afs(), err);
+  QGOADF(a, err);
+  ASSERT_FALSE(err.is_error()) << err.str() << out();
+  QGNTDS(m.MMNFL, numfl, m.afn(), m.FLLNAM.ref(), m.FLTYP.ref(), QGLG1(5), v.dspfile, v.dsplen, err);
+  EXPECT_EQ(std::string(trimmed(err.view())), "E-Display file is same as for another file");
+  EXPECT_THAT(out(), HasSubstr("%% The name of the updated file with logical name 'A'"));
+}
+
+TEST_F(MainFilesTest, CvlFileCarriesTheIdentificationArraysInOrder) {
+  for (const std::string& statement : {std::string("CVL file = yes ;"), std::string("CVL file = out.CVL ;")}) {
+    SCOPED_TRACE(statement);
+    SetUp();
+    table_file();
+    command_file("run.cmf", statement + " display file = run.dis ;");
+    run();
+    ASSERT_FALSE(err.is_error()) << err.str() << shown;
+    const std::string cvl = statement == "CVL file = yes ;" ? "run.cvl" : "out.cvl";
+    EXPECT_EQ(name(v.cvlfile), cvl);
+    EXPECT_TRUE(v.WRCVL);
+    EXPECT_THAT(shown, HasSubstr("(Will write CVL file)"));
+    rt::flush(QGSLC1.unit);
+    EXPECT_THAT(headers(cvl), ElementsAre("XXTD", "XXCR", "XXCD", "QBFL", "XXTT", "TSFN", "CMDF", "CMFN"));
+    for (const std::string h : {"QBFL", "TSFN"}) EXPECT_EQ(array_records(cvl, h), array_records("keldrovan.vuv", h));
+    EXPECT_THAT(array_records(cvl, "XXTT")[1], HasSubstr("when QUELT created MIN,VUV/DXT files"));
+    EXPECT_THAT(array_records(cvl, "XXTT").back(), HasSubstr("at 16:17:42 on 13-DEC-2005"));
+    EXPECT_THAT(array_records(cvl, "CMDF").back(), HasSubstr(statement.substr(0, 10)));
+    EXPECT_THAT(array_records(cvl, "CMFN")[1], HasSubstr("Name of the Command file"));
+    EXPECT_THAT(array_records(cvl, "CMFN").back(), HasSubstr("run.cmf"));
+    EXPECT_FALSE(QGSLC1.open);  // only an SLC file is open under that flag
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Forced: the files of a simulation.
+
+TEST_F(MainFilesTest, SimulationIgnoresTheCvlRequestAndMakesAnSlcFile) {
+  table_file();
+  command_file("run.cmf", "CVL file = yes ;");
+  v.simulation = true;
+  stage(qgondf_solution_and_value_files);
+  ASSERT_FALSE(err.is_error()) << err.str() << shown;
+  EXPECT_THAT(shown, HasSubstr("Ignoring request to write CVL file since are doing simulation."));
+  EXPECT_FALSE(v.WRCVL);
+  EXPECT_EQ(name(v.slnfile), "run.sl4");
+  EXPECT_EQ(name(v.slcfile), "run.slc");
+  EXPECT_TRUE(QGSLC1.open && QGLG1(10));
+  rt::flush(QGUN1.SLNUN());
+  rt::flush(QGSLC1.unit);
+  EXPECT_THAT(headers("run.sl4"),
+              ElementsAre("CREI", "XXTD", "NCVR", "QBFL", "STFL", "XXTT", "TSFN", "CMDF", "CMFN"));
+  EXPECT_THAT(headers("run.slc"), ElementsAre("XXCR", "XXCD", "XXTD", "XXTT", "TSFN", "CMFN"));
+}
+
+TEST_F(MainFilesTest, SimulationFileErrors) {
+  struct Case {
+    std::string cmf_name, cmf;
+    std::string error, message;
+  };
+  const std::vector<Case> cases = {
+      {"run.cmf", "avc file = yes ;", "E-AVC/SLC/UDC problem", "Can only write AVC file if producing both SLC and UDC files."},
+      {"run.txt", "model = m ;", "E-Solution file name not specified", R"(  "solution file = <file_name> ;")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    SetUp();
+    table_file();
+    command_file(c.cmf_name, c.cmf);
+    v.simulation = true;
+    stage(qgondf_solution_and_value_files);
+    EXPECT_EQ(std::string(trimmed(err.view())), c.error);
+    EXPECT_THAT(shown, HasSubstr(c.message));
+  }
+}
+
+TEST_F(MainFilesTest, ExtrapolationAccuracyFileHeadsItsResults) {
+  command_file("run.cmf", "extrapolation accuracy file = yes ;");
+  v.simulation = true;
+  v.displays = false;
+  v.several = true;
+  v.nsol = 3;
+  v.steps = {4, 6, 8};
+  s.sln_stem = "run";
+  s.sln_stem_length = 3;
+  stage(qgondf_result_and_work_files);
+  ASSERT_FALSE(err.is_error()) << err.str() << shown;
+  EXPECT_TRUE(QGLG1(11) && QGLG1(14) && QGLG1(25));
+  EXPECT_THAT(shown, HasSubstr("(Extrapolation Accuracy file is 'run.xac'.)"));
+  rt::flush(QGUN1.SLXUN());
+  const std::string xac = read_file("run.xac");
+  EXPECT_THAT(xac, HasSubstr(" Results shown in the extrapolation part of this file are\n"
+                             "  4-step,  6-step,  8-step  and extrapolated results.\n"));
+  EXPECT_THAT(xac, HasSubstr("! (This Extrapolation Accuracy file is 'run.xac'.)"));
+  EXPECT_EQ(name(v.ewkfile), "run.ewk");
+  EXPECT_TRUE(test::file_exists("run.rdt"));
+  EXPECT_TRUE(test::file_exists("run.dwk") == false);  // no method: no DWK file
+}
+
+// ---------------------------------------------------------------------------
+// Forced: the Equations and BCV files of a run that forms the equations.
+
+TEST_F(MainFilesTest, NewEquationsAndBcvFilesNamedByTheCommandFile) {
+  command_file("run.cmf",
+               "equations file = <cmf>eq ; model = mymod ; version = 3 ; identifier = first try of it ;");
+  v.eqflag = v.eqfile_capable = v.sim_capable = true;
+  report_file();
+  stage(qgondf_equations_and_bcv_files);
+  ASSERT_FALSE(err.is_error()) << err.str() << shown;
+  EXPECT_EQ(name(v.eqfile), "runeq.eq4");
+  EXPECT_EQ(v.eqlen, 9);
+  EXPECT_TRUE(v.eqfile_named && QGLG1(7) && QGLG1(3));
+  // No "BCV file" statement: the Command file's root, deleted at the end.
+  EXPECT_EQ(name(v.bcvfile), "run.bcv");
+  EXPECT_TRUE(v.delete_new_bcv);
+  EXPECT_EQ(name(v.ewkfile), "runeq.ewk");
+  EXPECT_EQ(name(v.model), "mymod");
+  EXPECT_EQ(v.version, 3);
+  EXPECT_EQ(name(v.identifier), "first try of it");
+  EXPECT_THAT(shown, HasSubstr("(New Equations file is 'runeq.eq4'.)"));
+  EXPECT_THAT(shown, HasSubstr(" (Model is 'mymod'.   Version number is 3.)"));
+  EXPECT_THAT(shown, HasSubstr(" (Model identifier is 'first try of it'.)"));
+  EXPECT_THAT(report(), HasSubstr("equations file = runeq.eq4\n"));
+  rt::flush(QGUN1.EQSUN());
+  rt::flush(QGUN1.BCVUN());
+  EXPECT_THAT(headers("runeq.eq4"), ElementsAre("CREI"));
+  EXPECT_THAT(headers("run.bcv"), ElementsAre("CREI"));
+}
+
+TEST_F(MainFilesTest, ExistingEquationsAndBcvFilesGiveTheModelRecord) {
+  rt::OpenOptions options;
+  options.status = rt::OpenStatus::Replace;
+  options.form = rt::Form::Unformatted;
+  ASSERT_EQ(rt::open(kScratchUnit, "e.eq4", options), 0);
+  rt::RecordWriter(kScratchUnit).put_text("MODL").finish();
+  rt::RecordWriter(kScratchUnit).put_text("    ").put_text("old_mod ").put_int(7).put_text(Text<60>("its id").view()).finish();
+  rt::close(kScratchUnit);
+  write_file("e.bcv", "");
+  command_file("run.cmf", "use equations file e ;");
+  v.eqflag = v.eqfile_capable = v.sim_capable = true;
+  s.use_eqfile = true;
+  s.use_eqfile_name = "e";
+  stage(qgondf_equations_and_bcv_files);
+  ASSERT_FALSE(err.is_error()) << err.str() << shown;
+  EXPECT_EQ(v.USOEBC, 1);
+  EXPECT_EQ(name(v.bcvfile), "e.bcv");
+  EXPECT_EQ(std::string(trimmed(v.model.view())), "old_mod");
+  EXPECT_EQ(v.version, 7);
+  EXPECT_THAT(shown, HasSubstr("(Using existing Equations file 'e.eq4'.)"));
+  EXPECT_THAT(shown, HasSubstr("(Using existing Base Coefficient Values file 'e.bcv'.)"));
+}
+
+TEST_F(MainFilesTest, NewEquationsFileAskedAtTheTerminal) {
+  v.eqflag = v.eqfile_capable = v.sim_capable = v.eqfile_named = true;
+  input("n\nneweq\nthe model\n12\nmodel of the test\n");
+  stage(qgondf_equations_and_bcv_files);
+  ASSERT_FALSE(err.is_error()) << err.str() << shown;
+  EXPECT_THAT(shown, HasSubstr("Do you want to use existing Equations and"));
+  EXPECT_THAT(shown, HasSubstr("THE EQUATIONS FILE TO BE CREATED"));
+  EXPECT_THAT(shown, HasSubstr(" Version is 12."));
+  EXPECT_EQ(name(v.eqfile), "neweq.eq4");
+  EXPECT_EQ(name(v.bcvfile), "neweq.bcv");
+  EXPECT_EQ(v.bcvlen, 9);
+  EXPECT_EQ(name(v.ewkfile), "neweq.ewk");
+  EXPECT_THAT(shown, HasSubstr("(Base Coefficient Values file is 'neweq.bcv'.)"));
+  EXPECT_TRUE(test::file_exists("neweq.eq4") && test::file_exists("neweq.bcv"));
+}
+
+TEST_F(MainFilesTest, WorkFilesOfARunThatFormsTheEquations) {
+  command_file("run.cmf", "display file = run.dis ;");
+  v.eqflag = v.ewk_switch = true;
+  E2WK.wanted = true;
+  stage(qgondf_result_and_work_files);
+  ASSERT_FALSE(err.is_error()) << err.str() << shown;
+  // No Equations or Solution file to name it after: a free temporary name.
+  EXPECT_EQ(name(v.ewkfile), "klxx1.ewk");
+  EXPECT_TRUE(QGLG1(8));
+  EXPECT_TRUE(E2WK.open);
+  EXPECT_TRUE(test::file_exists("run.e2k"));
+}
+
+TEST_F(MainFilesTest, AalFileIsCreatedEmptyWithAutomaticAccuracy) {
+  v.simulation = v.auto_accuracy = true;
+  v.slnfile = "sim.sl4";
+  stage(qgondf_aal_file);
+  ASSERT_FALSE(err.is_error()) << err.str() << shown;
+  EXPECT_TRUE(QGAAL2.made);
+  EXPECT_EQ(std::string(trimmed(QGAAL1.name.view())), "sim.aal");
+  EXPECT_EQ(read_file("sim.aal"), "");
+  v.simulation = false;
+  stage(qgondf_aal_file);
+  EXPECT_FALSE(QGAAL2.made);
+  EXPECT_EQ(std::string(trimmed(QGAAL1.name.view())), "");
+}
+
+}  // namespace
+}  // namespace kel
