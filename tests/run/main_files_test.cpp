@@ -11,6 +11,7 @@
 #include "header_array/char_arrays.h"
 #include "platform/records.h"
 #include "run/files/data_files.h"
+#include "run/files/main_files.h"
 #include "run/files/run_control.h"
 #include "run/files/run_control_stages.h"
 #include "run_files_fixture.h"
@@ -147,6 +148,13 @@ class MainFilesTest : public test::run_files::Fixture {
   Text<70> err;
   std::string shown;
 };
+
+TEST_F(MainFilesTest, FirstCallOfTheRunClearsTheMainFileFlagsButTheLast) {
+  QGLG1.words.fill(true);
+  QGIPFL();
+  for (int w = 1; w <= 29; ++w) EXPECT_FALSE(QGLG1(w)) << w;
+  EXPECT_TRUE(QGLG1(30));
+}
 
 TEST_F(MainFilesTest, DisplayFileTakesTheCommandFileRootWithoutASimulation) {
   command_file("model.cmf", "model = m ;");

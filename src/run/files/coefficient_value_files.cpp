@@ -45,7 +45,8 @@ bool name_advice(std::string_view what, std::string_view statement, std::string_
   return !passed_up(err);
 }
 
-// Steps 8 and 9 of the main files: the Solution file.
+// The Solution file of a simulation, headed by its Creation Information and
+// the time of its creation.
 bool solution_file(const QgondfArgs& a, QgondfState& s, Chars err) {
   const std::string_view slnsuf = suffix(s, MainFileSuffixes::SLN);
   bool opened = false;
@@ -116,7 +117,7 @@ bool put_to_all(const std::vector<i4>& units, std::string_view header, CharArray
   return !passed_up(err);
 }
 
-// Step 10 of the coefficient-value files: the Auxiliary Table file's stamp,
+// The Auxiliary Table file's stamp,
 // its "TSFN" array and the Command file's text and name.
 bool identification_arrays(const QgondfArgs& a, const QgondfState& s, i4 target, Chars err) {
   const i4 axtun = QGUN1.AXTUN();
@@ -184,7 +185,7 @@ bool open_value_file(const QgondfArgs& a, i4 unit, std::string_view name, std::s
 }
 
 bool value_files(const QgondfArgs& a, QgondfState& s, Chars err) {
-  // Step 1: SLC, UDC and AVC files of a simulation.
+  // The SLC, UDC and AVC files of a simulation.
   s.DOSLC = a.simulation;
   a.udc = false;
   a.avc = false;
@@ -199,7 +200,7 @@ bool value_files(const QgondfArgs& a, QgondfState& s, Chars err) {
       return fail("E-AVC/SLC/UDC problem", err);
     }
   }
-  // Step 2: the CVL file, which a simulation does not write.
+  // The CVL file, which a simulation does not write.
   if (s.usecmf) {
     bool found = false;
     Text<512> name;
@@ -218,7 +219,7 @@ bool value_files(const QgondfArgs& a, QgondfState& s, Chars err) {
       a.WRCVL = false;
     }
   }
-  // Step 3: the system-initiated coefficients and the unit.
+  // The system-initiated coefficients and the unit.
   if (a.WRCVL || s.DOSLC) {
     const std::string kind = s.DOSLC ? "slc" : "cvl";
     const std::string upper = s.DOSLC ? "SLC" : "CVL";
@@ -232,7 +233,7 @@ bool value_files(const QgondfArgs& a, QgondfState& s, Chars err) {
     KLUNI2("new", QGSLC1.unit, desc, err);
     if (passed_up(err)) return false;
   }
-  // Step 4: the CVL file, named after the Command file or as the statement says.
+  // The CVL file, named after the Command file or as the statement says.
   if (a.WRCVL) {
     KLTO(R"(\n (Will write CVL file))", err);
     if (!err.is_error()) KLREPS("cmf", CMROOT.valid ? 1 : 0, CMROOT.root.view(), a.cvlfile, err);
@@ -247,19 +248,19 @@ bool value_files(const QgondfArgs& a, QgondfState& s, Chars err) {
     if (!err.is_error()) WRTMDT(QGSLC1.unit, "unformatted", s.created.view(), "XXTD", "when CVL file created", err);
     if (passed_up(err)) return false;
   }
-  // Step 5: the SLC file beside the Solution file.
+  // The SLC file beside the Solution file.
   if (s.DOSLC) {
     a.slcfile.assign(sln_name(s, ".slc"));
     OPFLPN(QGSLC1.unit, trimmed(a.slcfile.view()), "new", "unformatted", QGSLC1.open, err);
     if (passed_up(err)) return false;
     if (!QGSLC1.open) return fail("E-Unable to open SLC file", err);
   }
-  // Step 6.
+  // Creation Information on the SLC or CVL file.
   if (a.WRCVL || s.DOSLC) {
     WRCREF(QGSLC1.unit, a.banner, "header", err);
     if (passed_up(err)) return false;
   }
-  // Step 7: the UDC and AVC files.
+  // The UDC and AVC files.
   if (a.udc) {
     Text<6> desc("UDCUN ");
     KLUNI2("new", a.udc_unit, desc, err);
@@ -274,7 +275,7 @@ bool value_files(const QgondfArgs& a, QgondfState& s, Chars err) {
     a.avcfile.assign(sln_name(s, ".avc"));
     if (!open_value_file(a, a.avc_unit, trimmed(a.avcfile.view()), "E-Unable to open AVC file", err)) return false;
   }
-  // Step 8: the time of creation of the simulation's files.
+  // The time of creation of the simulation's files.
   struct Stamped {
     bool on;
     i4 unit;
@@ -289,7 +290,7 @@ bool value_files(const QgondfArgs& a, QgondfState& s, Chars err) {
     if (passed_up(err)) return false;
   }
   if (!a.WRCVL && !a.simulation) return true;
-  // Step 9: arrays copied from the Auxiliary Table file.
+  // Arrays copied from the Auxiliary Table file.
   const i4 target = a.simulation ? QGUN1.SLNUN() : QGSLC1.unit;
   for (std::string_view header : {"NCVR", "QBFL", "STFL"}) {
     if (!a.simulation && header != "QBFL") continue;

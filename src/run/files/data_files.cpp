@@ -201,7 +201,7 @@ bool set_up(DataFileNaming& d, Chars err) {
 // ---------------------------------------------------------------------------
 // Slot 1: the originals and the new files.
 
-// Step 11: the "file" statements of the Command file, each taken once.
+// The "file" statements of the Command file, each taken once.
 bool read_file_statements(DataFileNaming& d, Chars err) {
   const QgoadfArgs& a = d.a;
   for (;;) {
@@ -234,7 +234,7 @@ bool read_file_statements(DataFileNaming& d, Chars err) {
   }
 }
 
-// Whether step 12 opens (or creates) row i.
+// Whether the naming opens (or creates) row i.
 bool opened_in_naming(const DataFileNaming& d, i4 i) {
   const std::string_view t = d.type(i);
   return d.used(i) && (!text_eq(t, "new") || d.a.dowr) && !text_eq(t, "wuv");
@@ -326,7 +326,7 @@ bool open_named(i4 unit, std::string_view name, std::string_view status, char fo
   return !passed_up(err);
 }
 
-// Step 12.5: the name asked at the terminal and the file opened. An
+// The name asked at the terminal and the file opened. An
 // original is asked for and opened as the openers do it; the name typed for
 // a new file is checked before the file is created. terminal: a blank answer
 // made the terminal the source (a text or GAMS file without record length).
@@ -388,7 +388,8 @@ bool close_reading(DataFileNaming& d, Chars err) {
   return true;
 }
 
-// Step 12 for row i.
+// The original or new file of row i: named, opened, checked, reported and,
+// for a new file, created with its Creation Information.
 bool open_version_1(DataFileNaming& d, i4 i, Chars err) {
   const QgoadfArgs& a = d.a;
   const std::string_view lname = d.lname(i);

@@ -40,7 +40,7 @@ i4 text_data_row(const DataFileNaming& d) {
   return 0;
 }
 
-// Step 4: the "intermediate file" statements, each taken once.
+// The "intermediate file" statements, each taken once.
 bool read_intermediate_statements(DataFileNaming& d, Chars err) {
   const QgoadfArgs& a = d.a;
   for (;;) {
@@ -63,7 +63,7 @@ bool read_intermediate_statements(DataFileNaming& d, Chars err) {
   }
 }
 
-// Step 5.3: the updated version's name less as many characters as a suffix
+// The default stem: the updated version's name less as many characters as a suffix
 // has; blank when there is none.
 Text<512> default_stem(const DataFileNaming& d, const Plan& p, i4 i) {
   const QgoadfArgs& a = d.a;
@@ -78,7 +78,7 @@ Text<512> default_stem(const DataFileNaming& d, const Plan& p, i4 i) {
   return stem;
 }
 
-// Step 5.4: the stem of row i into slot 3.
+// The stem of row i, asked or given, into slot 3.
 bool row_stem(DataFileNaming& d, i4 i, std::string_view deflt, Chars err) {
   const QgoadfArgs& a = d.a;
   const bool extra_row = i == a.numfl + 1;
@@ -140,7 +140,7 @@ bool row_stem(DataFileNaming& d, i4 i, std::string_view deflt, Chars err) {
   return true;
 }
 
-// Step 5.6: slot 5 of row i against slot 5 of every earlier row. again: ask
+// Slot 5 of row i against slot 5 of every earlier row. again: ask
 // for the stem again.
 bool stem_conflict(DataFileNaming& d, i4 i, bool& again, Chars err) {
   again = false;
@@ -158,7 +158,7 @@ bool stem_conflict(DataFileNaming& d, i4 i, bool& again, Chars err) {
   return true;
 }
 
-// Whether slot j of row i is tested (step 5.7).
+// Whether slot j of row i is tested.
 bool tested(const DataFileNaming& d, i4 i, i4 j) {
   const QgoadfArgs& a = d.a;
   if ((j == 3 || j == 4) && !a.memopt) return false;
@@ -169,7 +169,7 @@ bool tested(const DataFileNaming& d, i4 i, i4 j) {
   return true;
 }
 
-// Step 5.7: creates each version the run needs on WRUN and deletes it again;
+// Creates each version the run needs on WRUN and deletes it again;
 // a file of that name that was there before is only opened for writing and
 // kept as it was. again: the user chose to give another stem.
 bool test_versions(DataFileNaming& d, i4 i, bool& again, Chars err) {
@@ -203,7 +203,7 @@ bool test_versions(DataFileNaming& d, i4 i, bool& again, Chars err) {
   return true;
 }
 
-// Step 5 for row i.
+// The intermediate versions of row i.
 bool name_row(DataFileNaming& d, const Plan& p, i4 i, Chars err) {
   const QgoadfArgs& a = d.a;
   if (i <= a.numfl) {

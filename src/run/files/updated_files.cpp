@@ -20,7 +20,7 @@ namespace kel::data_files {
 
 namespace {
 
-// Step 1: the "updated file" statements, each taken once.
+// The "updated file" statements, each taken once.
 bool read_updated_statements(DataFileNaming& d, Chars err) {
   const QgoadfArgs& a = d.a;
   for (;;) {
@@ -87,7 +87,7 @@ bool ask_updated_name(const DataFileNaming& d, i4 i, Chars name, Chars err) {
   }
 }
 
-// Steps 4 to 9 for row i: check the name, create the file on WRUN, report
+// Row i's updated version: check the name, create the file on WRUN, report
 // it and close it again: a logical file's version is kept (empty), the test
 // file of the terminal and formula rows deleted, unless a file of that name
 // was there before, which is only opened for writing and kept as it was.
@@ -129,7 +129,7 @@ bool test_updated_file(DataFileNaming& d, i4 i, RowKind kind, Chars err) {
   return true;
 }
 
-// Step 10: slot 2 of row i against slot 2 of every earlier row. again: the
+// Slot 2 of row i against slot 2 of every earlier row. again: the
 // row is to be asked again (recovery mode at the terminal).
 bool updated_name_conflict(DataFileNaming& d, i4 i, bool& again, Chars err) {
   again = false;
@@ -142,7 +142,7 @@ bool updated_name_conflict(DataFileNaming& d, i4 i, bool& again, Chars err) {
   return true;
 }
 
-// Step 2.1 for a logical file: whether the row has an updated version, its
+// A logical file: whether the row has an updated version, its
 // heading and, with a Command file, its name.
 bool logical_row(DataFileNaming& d, i4 i, bool& handled, Chars err) {
   const std::string_view t = d.type(i);
@@ -160,7 +160,7 @@ bool logical_row(DataFileNaming& d, i4 i, bool& handled, Chars err) {
   return fail("E-One updated data file not named", err);
 }
 
-// Step 2.2: the row of data read initially from the terminal.
+// The row of data read initially from the terminal.
 bool terminal_row(DataFileNaming& d, i4 i, bool& handled, Chars err) {
   const QgoadfArgs& a = d.a;
   TSTLEI(i, a.mmnfl, "E 1 110", err);
@@ -197,7 +197,7 @@ bool terminal_row(DataFileNaming& d, i4 i, bool& handled, Chars err) {
   return true;
 }
 
-// Step 2.3: the row of data set via FORMULA(INITIAL)s.
+// The row of data set via FORMULA(INITIAL)s.
 bool formula_row(DataFileNaming& d, Chars err) {
   const QgoadfArgs& a = d.a;
   KLTO1(R"(\n FILE TO CONTAIN UPDATED VERSIONS OF DATA\n%s)", "  SET INITIALLY VIA FORMULA(INITIAL)s", 0, err);

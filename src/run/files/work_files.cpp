@@ -49,7 +49,7 @@ bool write_line(i4 unit, std::string_view line, Chars err) {
   return !passed_up(err);
 }
 
-// Steps 10 to 12: the Extrapolation Accuracy file.
+// The Extrapolation Accuracy file.
 bool extrapolation_accuracy_file(const QgondfArgs& a, QgondfState& s, Chars err) {
   a.ewkfile.assign(sln_name(s, suffix(s, MainFileSuffixes::EWK)));
   a.uwkfile.assign(sln_name(s, suffix(s, MainFileSuffixes::UWK)));
@@ -100,7 +100,7 @@ bool extrapolation_accuracy_file(const QgondfArgs& a, QgondfState& s, Chars err)
   return !passed_up(err);
 }
 
-// Step 13: the SWK and PWK work files.
+// The SWK and PWK work files.
 bool simulation_work_files(const QgondfState& s, Chars err) {
   bool opened = false;
   KLSEFO(false);
@@ -219,7 +219,7 @@ bool display_file_at_terminal(const QgondfArgs& a, const QgondfState& s, Chars e
   }
 }
 
-// Steps 14 to 16: the Display file.
+// The Display file.
 bool display_file(const QgondfArgs& a, const QgondfState& s, Chars err) {
   const i4 unit = QGUN1.DSPUN();
   if (!s.usecmf) {
@@ -289,7 +289,7 @@ bool open_direct_work_file(i4 unit, std::string_view name, i4 recl, std::string_
   return opened || fail(failure, err);
 }
 
-// Steps 17 to 23: the work and scratch files, the echo of openings off.
+// The work and scratch files, the echo of openings off.
 bool work_and_scratch_files(const QgondfArgs& a, const QgondfState& s, Chars err) {
   KLSEFO(false);
   bool opened = false;
