@@ -283,7 +283,8 @@ TEST_F(LogStatements, LogFileYesIsNamedAfterTheCommandFile) {
   EXPECT_FALSE(opts.tmplog);
   EXPECT_THAT(out(), HasSubstr("(Writing output to log file, and also to the terminal.)"));
   close_log();
-  EXPECT_THAT(test::read_file("RUN.log"), HasSubstr("This KALIDOR log file was created"));
+  const std::string log = test::read_file("RUN.log");
+  EXPECT_THAT(log.substr(log.find_first_not_of(" \n")), StartsWith("This KALIDOR log file was created")) << log;
 }
 
 TEST_F(LogStatements, ATemporaryLogInUseIsCopiedWithoutANewHeader) {

@@ -18,15 +18,14 @@ struct CoefficientStoreAccess {
   void (*to_memory)(i4 mmnst, std::span<const i4> ssz, i4 csno, i4 drcmem, std::span<float> rcmem, i4 dicmem,
                     std::span<i4> icmem, Chars err) = nullptr;
   // The reverse: from position 1 of the memory into the storage of CSNO (SSRITC).
-  void (*from_memory)(i4 mmnst, std::span<const i4> ssz, i4 csno, i4 drcmem, std::span<float> rcmem, i4 dicmem,
-                      std::span<i4> icmem, Chars err) = nullptr;
+  void (*from_memory)(i4 mmnst, std::span<const i4> ssz, i4 csno, i4 drcmem, std::span<const float> rcmem,
+                      i4 dicmem, std::span<const i4> icmem, Chars err) = nullptr;
   // The update values of CSNO into UCMEM from position 1 (SSCTU).
   void (*updates)(i4 mmnst, std::span<const i4> ssz, i4 csno, i4 ducmem, std::span<float> ucmem,
                   Chars err) = nullptr;
 };
 
-// The store in use. Until the model's store is connected every member
-// refuses as the internal error "E-Unexpected CSNO" (size: 0).
+// The store in use: the model's own (SSCSZ, SSCTRI, SSRITC, SSCTU) unless replaced.
 CoefficientStoreAccess& coefficient_store();
 // Puts the model's own store back.
 void reset_coefficient_store();

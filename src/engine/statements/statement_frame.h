@@ -11,7 +11,9 @@
 //
 // The arguments travel in structs, in the routines' own order; tables are
 // the caller's, scalars that the routines update are pointers to the
-// caller's variables (all of them must be set).
+// caller's variables (all of them must be set). LFFOWR is a view: set it by
+// construction (or std::construct_at), since assigning to a Chars copies
+// characters into the view it already has.
 #pragma once
 
 #include <span>
@@ -40,7 +42,7 @@ struct SsscrsArgs {
   std::span<const i4> SZUB;        // 23
   i4* LFNORD = nullptr;            // 24: logical file open on RDUN
   i4* LFNOWR = nullptr;            // 25: logical file open on WRUN
-  Chars LFFOWR;                    // 26: form of the file open on WRUN
+  Chars LFFOWR;                    // 26: form of the file open on WRUN (a view of the caller's letter)
   i4 MMNFL = 0;                    // 27
   CharArrayRef AFN;                // 28: MMNFL x 9 names
   CharArrayRef AFS;                // 29: MMNFL x 9 statuses

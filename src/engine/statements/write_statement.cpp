@@ -1,0 +1,344 @@
+// The write branches of QGSCRS: the long name of a Header Array write, the
+// comment lines and text order of text writes, and the values of real and
+// integer coefficients, set mappings and sets to their writers.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/blocks/dxinc4.h"
+#include "engine/statements/part_copies.h"
+#include "engine/statements/statement_outlets.h"
+#include "engine/statements/statement_work.h"
+#include "engine/work_arrays.h"
+#include "header_array/char_arrays.h"
+#include "header_array/matrix_write.h"
+#include "header_array/real_array_blocks.h"
+#include "header_array/real_array_write.h"
+#include "platform/memory.h"
+#include "services/conversions.h"
+#include "services/error_trace.h"
+#include "services/message_formatter.h"
+#include "text_files/entry_labels.h"
+
+namespace kel {
+
+namespace {
+
+constexpr std::string_view kName = "QGSCRS";
+
+bool failed(Chars err) {
+  if (!err.is_error()) return false;
+  PERET(kName);
+  return true;
+}
+
+bool is(std::string_view text, std::string_view letter) { return text_eq(text, letter); }
+
+// Entry i (1-based) of a table, or nothing outside it.
+template <class T>
+const T* entry(std::span<T> table, i4 i) {
+  return i >= 1 && static_cast<std::size_t>(i) <= table.size() ? &table[static_cast<std::size_t>(i - 1)] : nullptr;
+}
+std::string_view text_entry(CharArrayRef table, i4 i) {
+  return i >= 1 && static_cast<std::size_t>(i) <= table.count() ? table.get(static_cast<std::size_t>(i)) : "";
+}
+
+// "Mapping MAP from REG(3) to COM(5)": the pieces after "Mapping " share 62
+// characters, each cut to the room left.
+bool mapping_long_name(const QgscrsArgs& a, StatementInHand& s, Chars err) {
+  const i4 dom = s.map.domain, ran = s.map.range;
+  const i4* dsize = entry(a.SSZ, dom);
+  const i4* rsize = entry(a.SSZ, ran);
+  if (dsize == nullptr || rsize == nullptr) {
+    frame_internal_error("E-Unexpected mapping sets", err);
+    return false;
+  }
+  Text<12> dd, rd;
+  i4 dn = 0, rn = 0;
+  KLPITC(*dsize, dd, dn, err);
+  if (!err.is_error()) KLPITC(*rsize, rd, rn, err);
+  if (failed(err)) return false;
+  const std::string_view pieces[] = {trimmed(s.map.name.view()), " from ", trimmed(text_entry(a.STNM, dom)), "(",
+                                     dd.view().substr(0, static_cast<std::size_t>(dn)), ") to ",
+                                     trimmed(text_entry(a.STNM, ran)), "(",
+                                     rd.view().substr(0, static_cast<std::size_t>(rn)), ")"};
+  std::string name = "Mapping ";
+  std::size_t room = 62;
+  for (std::string_view p : pieces) {
+    const std::size_t take = std::min(room, p.size());
+    name.append(p.substr(0, take));
+    room -= take;
+  }
+  s.lname = name;
+  return true;
+}
+
+// Per argument the code a read records for it: the part's set, or minus the
+// fixed element's position; 0 beyond N.
+std::array<i4, 7> argument_codes(const StatementInHand& s) {
+  std::array<i4, 7> codes{};
+  for (std::size_t k = 0; k < 7; ++k)
+    if (static_cast<i4>(k) < s.n()) codes[k] = s.elnum[k] == 0 ? s.argset[k] : -s.elnum[k];
+  return codes;
+}
+
+// The long name of an earlier read of the same coefficient and part from a
+// Header Array file.
+bool long_name_of_read(const QgscrsArgs& a, StatementInHand& s) {
+  const std::array<i4, 7> codes = argument_codes(s);
+  i4 readno = 0;
+  const i4 last = std::min<i4>(s.number - 1, static_cast<i4>(a.IGTP.count()));
+  for (i4 g = 1; g <= last; ++g) {
+    if (!is(a.IGTP.get(static_cast<std::size_t>(g)), "rd")) continue;
+    const i4 r = ++readno;
+    const i4* file = entry(a.RDFLN, r);
+    const i4* coef = entry(a.RDCSNO, r);
+    if (file == nullptr || coef == nullptr || *file <= 0 || !is(text_entry(a.RDIN, r), "y") ||
+        !is(text_entry(a.FLFM, *file), "h") || *coef != s.d.CSNO || r > a.MMNRD)
+      continue;
+    bool same = true;
+    for (std::size_t k = 0; k < 7 && same; ++k) {
+      const std::size_t at = k * static_cast<std::size_t>(a.MMNRD) + static_cast<std::size_t>(r - 1);
+      same = at < a.RDAG.size() && a.RDAG[at] == codes[k];
+    }
+    const std::string_view found = text_entry(a.RDLNM, r);
+    if (same && len_trim(found) > 0) {
+      s.lname = found;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The name of the coefficient with the label of its arguments and its own label.
+bool generated_long_name(const QgscrsArgs& a, StatementInHand& s, Chars err) {
+  std::string name(trimmed(s.d.name.view()));
+  if (s.n() > 0) {
+    std::string label(kEntryLabelRoom, ' ');
+    i4 len = 0;
+    const auto& b = s.argset;
+    const auto& x = s.elnum;
+    KLSES2(s.n(), ":", b[0], b[1], b[2], b[3], b[4], b[5], b[6], x[0], x[1], x[2], x[3], x[4], x[5], x[6], a.MMNST,
+           a.STNM, a.STELST, a.ELAD, a.MMEL, a.STEL, Chars(label), len, err);
+    if (failed(err)) return false;
+    name.append(label, 0, static_cast<std::size_t>(len));
+  }
+  const std::string_view cslb = trimmed(text_entry(a.CSLB, s.d.CSNO));
+  if (!cslb.empty()) {
+    name.push_back(' ');
+    name.append(cslb);
+  }
+  s.lname = name;
+  return true;
+}
+
+// Where the values of a real coefficient are.
+std::span<float> real_values(const QgscrsArgs& a, const StatementInHand& s, Chars err) {
+  if (s.d.upmode && is(s.d.upletter.view(), "y")) return a.ALTUPD ? a.RCOW : place_of(a.UCMEM, s.upos, s.extent);
+  if (!s.d.notmem) return place_of(DXINC4.rcmem(), s.pos, s.extent);
+  i4 dims = 1;
+  for (i4 e : s.extent) dims *= e;
+  if (dims > a.DRCOW) {
+    if (is(a.caller, "qg")) {
+      frame_internal_error("E-DRCOW error", err);
+    } else {
+      INCPAR(dims, a.DRCOW, "DRCOW", err);
+      PERET(kName);
+    }
+    return {};
+  }
+  const auto& e = s.extent;
+  const auto& y = s.size;
+  R7RDC(a.CWKUN, s.pos, e[0], e[1], e[2], e[3], e[4], e[5], e[6], a.RCOW, 1, 1, 1, 1, 1, 1, 1, y[0], y[1], y[2], y[3],
+        y[4], y[5], y[6], err);
+  if (failed(err)) return {};
+  return place_of(a.RCOW, 1, s.extent);
+}
+
+// A real coefficient or its part.
+void write_real(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) {
+  const std::span<float> values = real_values(a, s, err);
+  if (err.is_error()) return;
+  if (values.empty()) return frame_internal_error("E-CSPOS out of range", err);
+  const bool part = is(s.d.ACTP.view(), "S");
+  const auto& c = s.count;
+  std::span<float> work = KLRWK.rwork();
+  if (part) {
+    QGTRSS("f", KLRWK.DRWORK, "DWA", work, c[0], c[1], c[2], c[3], c[4], c[5], c[6], s.extent[0], s.extent[1],
+           s.extent[2], s.extent[3], s.extent[4], s.extent[5], s.extent[6], values, s.start[0], s.start[1], s.start[2],
+           s.start[3], s.start[4], s.start[5], s.start[6], a.DSSMP, a.SSMP, s.nssmap, kMaxChain, s.maplist, a.MMNSS,
+           a.SSIOS, err);
+    if (failed(err)) return;
+  }
+  if (s.form == 't') {
+    if (part) {
+      float scratch[1] = {0.0f};
+      real_text_transfer(a, s, "w", true, scratch, s.argset, recl, err);
+      return;
+    }
+    if (s.d.CSNO <= 0) return;
+    if (is(s.d.form.view(), "g")) return outlet_not_available("QGWRIG", kName, err);
+    real_text_transfer(a, s, "w", false, values, coefficient_sets(s), recl, err);
+    return;
+  }
+  // The set information: per argument its set, its letter and where its
+  // names (or its one element's name) stand in STEL.
+  CharArray setnam(12, 7), letters(1, 7);
+  std::array<i4, 7> namepos{};
+  for (i4 k = 1; k <= s.n(); ++k) {
+    const auto at = static_cast<std::size_t>(k - 1);
+    const i4 b = s.argset[at];
+    const i4* elad = entry(a.ELAD, b);
+    setnam(at + 1) = text_entry(a.STNM, b);
+    letters(at + 1) = s.elnum[at] == 0 ? text_entry(a.STELST, b) : "e";
+    namepos[at] = (elad == nullptr ? 0 : *elad) + (s.elnum[at] == 0 ? 0 : s.elnum[at] - 1);
+  }
+  Text<12> coef(s.d.name.view());
+  std::array<i4, 7> dim = s.extent, first = s.start;
+  std::span<const float> source = values;
+  if (part) {
+    for (std::size_t k = 0; k < 7; ++k) {
+      dim[k] = std::max(1, c[k]);
+      first[k] = 1;
+    }
+    source = work;
+  }
+  PUT7RE(a.WRUN, s.header.view(), source, dim[0], dim[1], dim[2], dim[3], dim[4], dim[5], dim[6], first[0], first[1],
+         first[2], first[3], first[4], first[5], first[6], c[0], c[1], c[2], c[3], c[4], c[5], c[6], true, true, s.n(),
+         coef.view(), true, 7, setnam, letters, s.elnum, namepos, a.MMEL, a.STEL, s.lname.view(), a.MMRECL, a.ECHO1,
+         err);
+  failed(err);
+}
+
+// A set mapping written as the names of the range set's elements.
+void write_mapping_names(const QgscrsArgs& a, const StatementInHand& s, std::span<const i4> values, Chars err) {
+  const i4 dom = s.map.domain, ran = s.map.range;
+  const i4* dsize = entry(a.SSZ, dom);
+  const i4* rsize = entry(a.SSZ, ran);
+  const i4* relad = entry(a.ELAD, ran);
+  const i4* delad = entry(a.ELAD, dom);
+  if (dsize == nullptr || rsize == nullptr || relad == nullptr) return frame_internal_error("E-Unexpected mapping sets", err);
+  const i4 n = std::max(0, *dsize);
+  if (static_cast<std::size_t>(n) > values.size()) return frame_internal_error("E-CSPOS out of range", err);
+  std::vector<char> store;
+  const i4 st = rt::try_resize(store, static_cast<std::size_t>(std::max(1, n)) * 12, ' ');
+  if (st != 0) {
+    KLAERR(st, err);
+    PERETM(kName, err);
+    return;
+  }
+  CharArrayRef strings(store.data(), 12, static_cast<std::size_t>(std::max(1, n)));
+  for (i4 j = 1; j <= n; ++j) {
+    const i4 v = values[static_cast<std::size_t>(j - 1)];
+    const i4 at = *relad + v - 1;
+    if (v < 1 || v > *rsize || at < 1 || at > a.MMEL || static_cast<std::size_t>(at) > a.STEL.count()) {
+      std::string element = std::to_string(j);
+      if (delad != nullptr && is(text_entry(a.STELST, dom), "k")) element = trimmed(text_entry(a.STEL, *delad + j - 1));
+      KLTOG("t", 0, R"(\n \%\% Value %i of mapping '%t' at element '%t')", " is not between 1 and %i.", R"(\x)",
+            s.map.name.view(), element, "", v, *rsize, 0.0f, 0.0f, err);
+      if (failed(err)) return;
+      err = "E-Value out of range";
+      PERETM(kName, err);
+      return;
+    }
+    strings(static_cast<std::size_t>(j)) = a.STEL.get(static_cast<std::size_t>(at));
+  }
+  PUTCV(a.WRUN, s.header.view(), strings, std::max(1, n), 1, n, 12, s.lname.view(), err);
+  rt::release(store);
+  failed(err);
+}
+
+// An integer coefficient, its part, or a set mapping.
+void write_integer(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) {
+  const std::span<i4> values = place_of(DXINC4.icmem(), s.pos, s.extent);
+  if (values.empty()) return frame_internal_error("E-CSPOS out of range", err);
+  if (s.mapping && s.form == 't') return outlet_not_available("WRMPTX", kName, err);
+  if (s.mapping && is(s.map.letter.view(), "c")) return write_mapping_names(a, s, values, err);
+  const bool part = is(s.d.ACTP.view(), "S");
+  const auto& c = s.count;
+  std::span<i4> work = KLIWK.iwork();
+  if (part) {
+    QGTISS("f", KLIWK.DIWORK, "DIWA", work, c[0], c[1], s.extent[0], s.extent[1], values, s.start[0], s.start[1],
+           a.DSSMP, a.SSMP, std::span<const i4>(s.nssmap).first(2), kMaxChain, s.maplist, a.MMNSS, a.SSIOS, err);
+    if (failed(err)) return;
+  }
+  if (s.form == 't') {
+    if (part) {
+      integer_text_transfer(a, s, "w", true, work, recl, err);
+      return;
+    }
+    if (s.d.CSNO <= 0) return;
+    if (is(s.d.form.view(), "g")) return outlet_not_available("QGWRIG", kName, err);
+    integer_text_transfer(a, s, "w", false, values, recl, err);
+    return;
+  }
+  if (part)
+    PUTIM(a.WRUN, s.header.view(), work, std::max(1, c[0]), std::max(1, c[1]), c[0], c[1], s.lname.view(), err);
+  else
+    PUTIS(a.WRUN, s.header.view(), values, s.extent[0], s.extent[1], s.start[0], s.start[1], c[0], c[1],
+          s.lname.view(), err);
+  failed(err);
+}
+
+}  // namespace
+
+void write_long_name(const QgscrsArgs& a, StatementInHand& s, Chars err) {
+  if (s.d.upmode) {
+    if (s.form != 'h' || is(s.d.pass.view(), "f")) return;
+    s.lname = text_entry(a.RDLNM, s.d.READNO);
+    if (s.lname.blank() && s.d.CSNO > 0) s.lname = text_entry(a.CSLB, s.d.CSNO);
+    return;
+  }
+  if (s.form != 'h' || s.d.CSNO <= 0 || !s.nolname) return;
+  if (s.mapping) {
+    mapping_long_name(a, s, err);
+    return;
+  }
+  if (s.n() > 7) return frame_internal_error("E - MMIND problem", err);
+  if (long_name_of_read(a, s)) return;
+  const std::string_view cslb = text_entry(a.CSLB, s.d.CSNO);
+  if (is(s.d.ACTP.view(), "s") && len_trim(cslb) > 0) {
+    s.lname = cslb;
+    return;
+  }
+  generated_long_name(a, s, err);
+}
+
+void write_statement(const QgscrsArgs& a, StatementInHand& s, Chars err) {
+  const std::string_view cstp = s.d.CSTP.view();
+  i4 recl = 0;
+  if (s.form == 't') {
+    if (!is(s.d.form.view(), "g")) {
+      if (s.d.CSNO > 0) return outlet_not_available("QGHWCT", kName, err);
+      if (s.d.CSNO < 0) {
+        KLTOG("u", s.unit, R"(\n! Elements of the set '%t')", R"(\n! -------------------------\n)", R"(\x)",
+              s.d.name.view(), "", "", 0, 0, 0.0f, 0.0f, err);
+        if (failed(err)) return;
+      }
+    }
+    const i4* r = entry(a.FLRLS, s.lfno);
+    if (s.lfno > 0 && r != nullptr) recl = *r;
+    if (s.lfno == -1 && !s.d.upmode) s.d.order = a.TXOOTM;
+  }
+  if (is(cstp, "r")) return write_real(a, s, recl, err);
+  if (is(cstp, "i")) return write_integer(a, s, recl, err);
+  if (is(cstp, "S")) {
+    if (s.form != 'h' || s.d.CSNO >= 0) return frame_internal_error("E-Problem when CSTP=S", err);
+    return outlet_not_available("QGWASE", kName, err);
+  }
+  if (is(cstp, "s")) {
+    if (s.d.CSNO >= 0) return frame_internal_error("E-Unexpected when CSTP=s", err);
+    if (s.form == 'h' && s.nolname) {
+      const i4 set = -s.d.CSNO;
+      std::string name = "Set ";
+      name.append(trimmed(text_entry(a.STNM, set)).substr(0, 66));
+      name.push_back(' ');
+      name.append(text_entry(a.STLB, set));
+      s.lname = name;
+    }
+    return outlet_not_available("QGWSE", kName, err);
+  }
+}
+
+}  // namespace kel
