@@ -14,6 +14,7 @@
 
 #include "engine/blocks/dxinc5.h"
 #include "platform/files.h"
+#include "run/blocks/cvlopn.h"
 #include "run/blocks/e2wk.h"
 #include "run/blocks/niouf.h"
 #include "run/blocks/qgaal1.h"
@@ -79,6 +80,7 @@ class Fixture : public start_of_run::Fixture {
     NIOUF.reset();
     DXINC5.reset();
     CMROOT.reset();
+    CVLOPN.reset();
     KLCVNM.reset();
   }
 
