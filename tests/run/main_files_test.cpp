@@ -10,6 +10,7 @@
 
 #include "header_array/char_arrays.h"
 #include "platform/records.h"
+#include "run/blocks/cvlopn.h"
 #include "run/files/data_files.h"
 #include "run/files/main_files.h"
 #include "run/files/run_control.h"
@@ -322,6 +323,7 @@ TEST_F(MainFilesTest, CvlFileCarriesTheIdentificationArraysInOrder) {
     EXPECT_THAT(array_records(cvl, "CMFN")[1], HasSubstr("Name of the Command file"));
     EXPECT_THAT(array_records(cvl, "CMFN").back(), HasSubstr("run.cmf"));
     EXPECT_FALSE(QGSLC1.open);  // only an SLC file is open under that flag
+    EXPECT_TRUE(CVLOPN.opened && CVLOPN.unit == QGSLC1.unit && CVLOPN.name == cvl);  // for the end of the run
   }
 }
 

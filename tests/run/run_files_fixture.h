@@ -14,6 +14,7 @@
 
 #include "engine/blocks/dxinc5.h"
 #include "platform/files.h"
+#include "run/blocks/cvlopn.h"
 #include "run/blocks/e2wk.h"
 #include "run/blocks/niouf.h"
 #include "run/blocks/qgaal1.h"
@@ -74,6 +75,7 @@ class Fixture : public start_of_run::Fixture {
     RDTI.reset();
     E2WK.reset();
     QGSLC1.reset();
+    CVLOPN.reset();
     QGAAL1.reset();
     QGAAL2.reset();
     NIOUF.reset();

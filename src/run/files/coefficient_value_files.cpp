@@ -6,6 +6,7 @@
 
 #include "header_array/char_arrays.h"
 #include "header_array/header_search.h"
+#include "run/blocks/cvlopn.h"
 #include "run/blocks/qglg1.h"
 #include "run/blocks/qgslc1.h"
 #include "run/blocks/qgun1.h"
@@ -244,6 +245,8 @@ bool value_files(const QgondfArgs& a, QgondfState& s, Chars err) {
     OPFLPN(QGSLC1.unit, trimmed(a.cvlfile.view()), "new", "header", opened, err);
     if (passed_up(err)) return false;
     if (!opened) return fail("E-Unable to open CVL file", err);
+    // Kept in mind so that the end of the run can tell a file its writer never finished.
+    CVLOPN = {true, QGSLC1.unit, Text<512>(trimmed(a.cvlfile.view()))};
     KLTDC(s.created, err);
     if (!err.is_error()) WRTMDT(QGSLC1.unit, "unformatted", s.created.view(), "XXTD", "when CVL file created", err);
     if (passed_up(err)) return false;
