@@ -323,7 +323,9 @@ TEST_F(MainFilesTest, CvlFileCarriesTheIdentificationArraysInOrder) {
     EXPECT_THAT(array_records(cvl, "CMFN")[1], HasSubstr("Name of the Command file"));
     EXPECT_THAT(array_records(cvl, "CMFN").back(), HasSubstr("run.cmf"));
     EXPECT_FALSE(QGSLC1.open);  // only an SLC file is open under that flag
-    EXPECT_TRUE(CVLOPN.opened && CVLOPN.unit == QGSLC1.unit && CVLOPN.name == cvl);  // for the end of the run
+    EXPECT_TRUE(CVLOPN.opened);
+    EXPECT_EQ(CVLOPN.unit, QGSLC1.unit);
+    EXPECT_EQ(name(CVLOPN.name), cvl);
   }
 }
 

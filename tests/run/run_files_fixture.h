@@ -81,6 +81,7 @@ class Fixture : public start_of_run::Fixture {
     NIOUF.reset();
     DXINC5.reset();
     CMROOT.reset();
+    CVLOPN.reset();
     KLCVNM.reset();
   }
 

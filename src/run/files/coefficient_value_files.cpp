@@ -245,8 +245,11 @@ bool value_files(const QgondfArgs& a, QgondfState& s, Chars err) {
     OPFLPN(QGSLC1.unit, trimmed(a.cvlfile.view()), "new", "header", opened, err);
     if (passed_up(err)) return false;
     if (!opened) return fail("E-Unable to open CVL file", err);
-    // Kept in mind so that the end of the run can tell a file its writer never finished.
-    CVLOPN = {true, QGSLC1.unit, Text<512>(trimmed(a.cvlfile.view()))};
+    // Recorded so that a CVL file its writer never finished is kept and
+    // announced when the main files are closed.
+    CVLOPN.opened = true;
+    CVLOPN.unit = QGSLC1.unit;
+    CVLOPN.name = trimmed(a.cvlfile.view());
     KLTDC(s.created, err);
     if (!err.is_error()) WRTMDT(QGSLC1.unit, "unformatted", s.created.view(), "XXTD", "when CVL file created", err);
     if (passed_up(err)) return false;

@@ -123,10 +123,15 @@ struct MainState {
   float ZDDEF1 = 0.0f, ZDDEF2 = 0.0f;  // zero-divide defaults, the model blocks' arguments 22 and 23
   bool BLKSW = false;              // the model blocks' argument 38
   bool PASSSW = false;             // a switch of the pass loop
-  i4 DSPSET1 = 0, DSPSET2 = 0;     // the two display settings of the model blocks
+  i4 DSPSET1 = 0, DSPSET2 = 0;     // the two display settings of the model blocks: page number, lines used
+  // The display options as the statement routines take them (1 or 0), and
+  // the constants the model blocks receive as variables.
+  i4 DSPNEW = 0, DSPOMI = 0, DSPROW = 0, TXTWID = 0;
+  i4 MMNRDV = 0, MMNCSV = 0, ONE = 0, NDEBG = 0;
   Text<512> QGOA42;                // QGOADF argument 42
   bool QGOA36 = false, QGOA37 = false, QGOA41 = false, QGOA43 = false;
   bool FSTPAS = false, FSTSTP = false, LATPAS = false;
+  bool UDLAST = false;             // an update-mode write in the last pass too: never in this program
   bool RFTDON = false;             // QGRFTD has run outside the first pass of the run
   Text<2> ACTP;
   i4 SSNO = 0, LITSN = 0;
