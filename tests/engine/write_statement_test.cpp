@@ -1,0 +1,195 @@
+// Write statements to Header Array files: set information, long names,
+// set mappings, appending, and the refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame_fixture.h"
+#include "header_array/real_array_fixture.h"
+#include "platform/files.h"
+
+namespace kel::test {
+namespace {
+
+class WriteStatementTest : public FrameTest {
+ protected:
+  // The run driver made the new file before the passes.
+  void SetUp() override {
+    FrameTest::SetUp();
+    write_file(dir.file("out.har"), "");
+  }
+  // The arrays of out.har: header, type and long name, after closing it.
+  struct Array {
+    std::string header, type, lname;
+    std::vector<std::string> records;
+  };
+  std::vector<Array> written() {
+    rt::close(kWrun);
+    std::vector<Array> out;
+    for (const std::string& r : records_of(read_file(dir.file("out.har")))) {
+      if (r.size() == 4) {
+        out.push_back({r, "", "", {}});
+      } else if (!out.empty()) {
+        if (out.back().type.empty() && r.size() >= 80) {
+          out.back().type = r.substr(4, 2);
+          out.back().lname = std::string(trimmed(r.substr(10, 70)));
+        }
+        out.back().records.push_back(r);
+      }
+    }
+    return out;
+  }
+  std::string long_name_of(const DescriptionRecord& d, std::string_view lname = "",
+                           const PartRecord* part = nullptr) {
+    group({"wr", 3}, d, lname, part);
+    run();
+    EXPECT_EQ(error(), "");
+    const auto arrays = written();
+    return arrays.empty() ? "?" : arrays.back().lname;
+  }
+};
+
+TEST_F(WriteStatementTest, LongNamesOfHeaderArrayWrites) {
+  cslb(1) = "Label of V";
+  // No long name given, whole coefficient with a label: the label.
+  EXPECT_EQ(long_name_of(write_of(1, "V", {com, reg}, 2, "VOUT")), "Label of V");
+}
+
+TEST_F(WriteStatementTest, LongNameOfAPartIsGeneratedWithTheLabel) {
+  cslb(1) = "Label of V";
+  PartRecord c;
+  c.IEINT = {0, 0};
+  DescriptionRecord d = write_of(1, "V", {com, reg}, 2, "VOUT");
+  d.ACTP = "c";
+  EXPECT_EQ(long_name_of(d, "", &c), "V(COM:REG) Label of V");
+}
+
+TEST_F(WriteStatementTest, LongNameGivenOrBlank) {
+  EXPECT_EQ(long_name_of(write_of(1, "V", {com, reg}, 2, "VOUT"), "Given name"), "Given name");
+  rt::close(kAxsun);
+  open_header_file(kAxsun, "st.ziz", true);
+  statements_open = true;
+  lfnowr = 0;
+  EXPECT_EQ(long_name_of(write_of(1, "V", {com, reg}, 2, "VOUT"), " % Blank long name %"), "");
+  rt::close(kAxsun);
+  open_header_file(kAxsun, "st.ziz", true);
+  statements_open = true;
+  lfnowr = 0;
+  EXPECT_EQ(long_name_of(write_of(1, "V", {com, reg}, 2, "VOUT"), "      "), "V(COM:REG)");
+}
+
+TEST_F(WriteStatementTest, LongNameOfAMatchingEarlierRead) {
+  igtp(1) = "rd";
+  igtp(2) = "rd";
+  rdfln = {1, 1};
+  rdin(1) = "y";
+  rdin(2) = "y";
+  rdcsno = {1, 1};
+  rdag[0] = -2;  // read 1: V("agri", REG)
+  rdag[kMmnrd] = reg;
+  rdag[1] = com;  // read 2: V(COM, REG)
+  rdag[1 + kMmnrd] = reg;
+  rdlnm(1) = "From read one";
+  rdlnm(2) = "From read two";
+  EXPECT_EQ(long_name_of(write_of(1, "V", {com, reg}, 2, "VOUT")), "From read two");
+}
+
+TEST_F(WriteStatementTest, TheDefaultLongNameOfALongLabelIsCut) {
+  const i4 big = model.add_unnamed("ABCDEFGHIJKL", 1);
+  test_store.push_back({false, {5}, {}});  // coefficient 7 over six such sets
+  const std::string label = "(ABCDEFGHIJKL:ABCDEFGHIJKL:ABCDEFGHIJKL:ABCDEFGHIJKL:ABCDEFGHIJKL:ABCDEFGHIJKL)";
+  EXPECT_EQ(long_name_of(write_of(7, "LONGCOEFNAME", {big, big, big, big, big, big}, 2, "LONG")),
+            ("LONGCOEFNAME" + label).substr(0, 70));
+}
+
+TEST_F(WriteStatementTest, SetInformationOfAFixedElement) {
+  PartRecord c;
+  c.IEINT = {2, 0};
+  DescriptionRecord d = write_of(1, "V", {com, reg}, 2, "VAGR");
+  d.ACTP = "c";
+  group({"wr", 3}, d, "Part", &c);
+  run();
+  ASSERT_EQ(error(), "");
+  const auto arrays = written();
+  ASSERT_EQ(arrays.size(), 1u);
+  EXPECT_EQ(arrays[0].type, "RE");
+  const std::string& info = arrays[0].records[1];
+  // blanks, NELLST, ACONLY, ACDIM, name, ELSTOR, 2 set names, 2 codes, 2 positions, NELTRD, the "e" name
+  EXPECT_EQ(info.substr(32, 24), n12("COM") + n12("REG"));
+  EXPECT_EQ(info.substr(56, 2), "ek");
+  EXPECT_EQ(ints_at(info, 58, 3), (std::vector<i4>{2, 0, 1}));
+  EXPECT_EQ(info.substr(70, 12), n12("agri"));
+  EXPECT_EQ(real_at(arrays[0].records.back(), arrays[0].records.back().size() - 8), 2.0f);
+}
+
+TEST_F(WriteStatementTest, SetMappings) {
+  MappingRecord m;
+  m.letter = "c";
+  m.name = "MAP";
+  m.domain = com;
+  m.range = reg;
+  group({"wm", 3}, write_of(3, "M", {com}, 2, "MAPC"), "", nullptr, &m);
+  m.letter = "i";
+  group({"wm", 4}, write_of(3, "M", {com}, 2, "MAPI"), "", nullptr, &m);
+  run(2);
+  ASSERT_EQ(error(), "");
+  const auto arrays = written();
+  ASSERT_EQ(arrays.size(), 2u);
+  EXPECT_EQ(arrays[0].type, "1C");
+  EXPECT_EQ(arrays[0].lname, "Mapping MAP from COM(3) to REG(2)");
+  EXPECT_NE(arrays[0].records.back().find(n12("eu") + n12("usa") + n12("eu")), std::string::npos);
+  EXPECT_EQ(arrays[1].type, "2I");
+  EXPECT_EQ(arrays[1].lname, "Mapping MAP from COM(3) to REG(2)");
+}
+
+TEST_F(WriteStatementTest, AMappingValueOutsideTheRangeSet) {
+  test_store[2].ivalues = {2, 3, 1};
+  MappingRecord m;
+  m.letter = "c";
+  m.name = "MAP";
+  m.domain = com;
+  m.range = reg;
+  group({"wm", 3}, write_of(3, "M", {com}, 2, "MAPC"), "", nullptr, &m);
+  run();
+  EXPECT_EQ(error(), "E-Value out of range");
+  EXPECT_NE(flat(term.take()).find("Value 3 of mapping 'MAP' at element 'agri' is not between 1 and 2."),
+            std::string::npos);
+}
+
+TEST_F(WriteStatementTest, TwoWritesToOneFileAppend) {
+  group({"wr", 3}, write_of(1, "V", {com, reg}, 2, "VOUT"), "first");
+  group({"wr", 4}, write_of(2, "W", {com}, 2, "WOUT"), "second");
+  run(2);
+  ASSERT_EQ(error(), "");
+  EXPECT_EQ(wrigno, 4);
+  EXPECT_TRUE(wrdone);
+  const auto arrays = written();
+  ASSERT_EQ(arrays.size(), 2u);
+  EXPECT_EQ(arrays[0].header + arrays[1].header, "VOUTWOUT");
+  EXPECT_NE(term.take().find("Writing 'W'"), std::string::npos);
+}
+
+TEST_F(WriteStatementTest, NothingIsWrittenInThePreliminaryPass) {
+  preliminary_pass();
+  group({"wr", 3}, write_of(1, "V", {com, reg}, 2, "VOUT"), "first");
+  run();
+  EXPECT_EQ(error(), "");
+  EXPECT_TRUE(wrdone);
+  EXPECT_EQ(read_file(dir.file("out.har")), "");
+  EXPECT_EQ(lfnowr, 0);
+  EXPECT_EQ(term.take().find("Writing"), std::string::npos);
+}
+
+TEST_F(WriteStatementTest, AllSetsOnlyToHeaderArrayFiles) {
+  DescriptionRecord d = write_of(1, "ALLSETS", {}, -1, "    ");
+  d.CSNO = -3;
+  d.CSTP = "S";
+  d.form = "t";
+  group({"wr", 3}, d);
+  run();
+  EXPECT_EQ(error(), "E-Problem when CSTP=S");
+}
+
+}  // namespace
+}  // namespace kel::test
