@@ -11,13 +11,14 @@
 namespace kel {
 
 // Literals of the program.
-inline constexpr std::string_view kBanner = "<keldrovan 13-DEC-2005 (a QUELT-generated program)>";
+// The banner is a text of 70 characters, the stamp one of 40: routines take them at those lengths.
+inline const Text<70> kBanner("<keldrovan 13-DEC-2005 (a QUELT-generated program)>");
 inline constexpr std::string_view kYearsText = "2005-2025";
 inline constexpr std::string_view kLibraryName = "QGPROG";
 inline constexpr i4 kProgramVersion = 32000;
 inline constexpr std::string_view kProgramName = "keldrovan";
 inline constexpr std::string_view kCaller = "qg";
-inline constexpr std::string_view kProgramStamp = "at 16:17:42 on 13-DEC-2005";
+inline const Text<40> kProgramStamp("at 16:17:42 on 13-DEC-2005");
 inline constexpr i4 kDebugLimit = 200;
 inline constexpr i4 kSetMapValues = 100;  // first capacity of the set-mapping values store
 
