@@ -39,6 +39,7 @@ i4 g_answer_length = 0;
 // reading allocates only when a longer line than any before arrives.
 std::string g_raw;
 std::string g_clean;
+std::string g_head;
 
 std::string_view shown(std::string_view s) { return s.substr(0, std::min(s.size(), kShowMax)); }
 
@@ -213,6 +214,24 @@ bool echo_answer(std::string_view text, Chars err) {
 
 i4 answer_length() { return g_answer_length; }
 
+namespace {
+
+// An answer whose comment leaves more than 500 characters before it: too
+// long when a non-blank character of the answer stands past column 500
+// anywhere in the line, or when the comment begins within the 512 columns
+// of the read (the blanks before it then count, as they always have).
+bool too_long_answer() {
+  if (g_answer_length > kAnswerMax) return true;
+  const std::size_t head = std::max<std::size_t>(len_trim(g_head), 1);
+  if (g_head.size() < head) g_head.resize(head, ' ');
+  i4 noncom = 0;
+  Text<70> unused;  // the comment cutter never fails
+  KLISEX(Chars(g_head.data(), head), noncom, unused);
+  return noncom > kAnswerMax;
+}
+
+}  // namespace
+
 void KLINC2(i4 unit, Chars line, i4& got, Chars err) {
   got = 0;
   i4 itab = 9;
@@ -261,13 +280,17 @@ void KLINC2(i4 unit, Chars line, i4& got, Chars err) {
       if (g_raw.size() < len) g_raw.resize(len, ' ');
     }
 
+    // The columns a 512-wide read of the line would hold, before the comment
+    // is cut from it: blanks that run past column 500 into a comment make an
+    // answer too long only where that read sees the comment.
+    if (terminal && len > static_cast<std::size_t>(kAnswerMax)) g_head.assign(g_raw, 0, std::min(len, kReadWidth));
     i4 noncom = 0;
     KLISEX(Chars(g_raw.data(), len), noncom, err);
     if (passed_up(err)) return;
     if (noncom == 0) continue;  // a comment line answers nothing
-    g_answer_length = noncom;
+    g_answer_length = static_cast<i4>(len_trim(std::string_view(g_raw).substr(0, static_cast<std::size_t>(noncom))));
     line = std::string_view(g_raw).substr(0, std::min(static_cast<std::size_t>(noncom), width));
-    if (terminal && noncom > kAnswerMax) {
+    if (terminal && noncom > kAnswerMax && too_long_answer()) {
       KLTOG("t", 0, R"(\n \%\% Problem reading input from terminal (or STI file).)",
             R"(\n  Maximum number of characters accepted is %i but)",
             R"(\n   input line has at least %i non-comment characters.\n)", " ", " ", " ", kAnswerMax, noncom, 0.0f,

@@ -36,10 +36,10 @@ void KLCPMT(Chars err);
 // the new count), "?" give the slot's mark and count, "L" give the count.
 void KLSTIL(std::string_view action, std::string_view kind, Chars ch, i4& lineno, i4& pos, i4& count, Chars err);
 
-// The number of characters before the comment of the last line KLINC2
-// delivered, counted on the whole line as it stood in the input: a line
-// longer than the caller's text or the read buffer is not cut short here, so
-// callers can tell an over-long line from one that fits.
+// The position of the last non-blank character before the comment of the
+// last line KLINC2 delivered, counted on the whole line as it stood in the
+// input: a line longer than the caller's text or the read buffer is not cut
+// short here, so callers can tell an over-long answer from one that fits.
 i4 answer_length();
 
 }  // namespace kel

@@ -141,6 +141,10 @@ TEST_F(AnswersTest, AtMost500CharactersMayStandBeforeTheComment) {
       {std::string(490, 'a') + " ! " + std::string(300, 'c'), true},
       // Text far beyond the 512-character read width is not lost silently.
       {std::string(10, 'a') + std::string(600, ' ') + "z", false},
+      // Blanks before a comment count where the 512-column read sees it ...
+      {std::string(10, 'a') + std::string(495, ' ') + "! near", false},
+      // ... but a comment beyond that read leaves the answer as short as it looks.
+      {std::string(10, 'a') + std::string(600, ' ') + "! far", true},
   };
   for (const auto& c : cases) {
     reset_session();

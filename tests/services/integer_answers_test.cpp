@@ -83,7 +83,8 @@ TEST_F(IntegerAnswersTest, RepeatCountsAddUpBeyondFourBytes) {
 }
 
 TEST_F(IntegerAnswersTest, TextFileLineWithTextPastColumn500IsTooLong) {
-  write_file("ints.txt", "1" + std::string(515, ' ') + "2\n3 4\n");
+  // The third line has only blanks past column 500 before a comment far to the right.
+  write_file("ints.txt", "1" + std::string(515, ' ') + "2\n3 4\n5 6" + std::string(600, ' ') + "! remark\n");
   Terminal term;
   const i4 unit = take_unit();
   ASSERT_EQ(rt::open(unit, "ints.txt", {rt::OpenStatus::Old}), 0);
@@ -98,6 +99,10 @@ TEST_F(IntegerAnswersTest, TextFileLineWithTextPastColumn500IsTooLong) {
   KLINI2(unit, "kl", 2, v, 1, 2, 1, got, err_);
   EXPECT_EQ(got, 1);
   EXPECT_EQ(v, (std::array<i4, 2>{3, 4}));
+  KLINI2(unit, "kl", 2, v, 1, 2, 1, got, err_);
+  EXPECT_FALSE(err_.is_error()) << err_.str();
+  EXPECT_EQ(got, 1);
+  EXPECT_EQ(v, (std::array<i4, 2>{5, 6}));
 }
 
 TEST_F(IntegerAnswersTest, StylesAreChecked) {
