@@ -119,6 +119,15 @@ namespace {
 
 constexpr int kDims = 7;
 
+// Whether an array of held elements holds the total elements declared; the
+// failed check shows both counts, cut to the 4-byte range.
+bool holds(std::int64_t total, std::size_t held, const char* code, Chars err) {
+  const auto h = static_cast<std::int64_t>(std::min<std::size_t>(held, std::numeric_limits<std::int64_t>::max()));
+  if (total <= h) return true;
+  TSTLEI(clamp_i4(total), std::min(clamp_i4(h), clamp_i4(total) - 1), code, err);
+  return false;
+}
+
 // Checks one family of bounds (starts, lengths or ends) in dimension order.
 bool check_bounds(const std::array<i4, kDims>& lhs, const std::array<i4, kDims>& rhs, int family, Chars err) {
   static constexpr const char* kCodes[3][kDims] = {
@@ -154,15 +163,18 @@ void KLEQAR(i4 n1, i4 n2, i4 n3, i4 n4, i4 n5, i4 n6, i4 n7, std::span<const flo
     PERETM("KLEQAR", err);
     return;
   }
-  // Strides of the declared array, and a guard that both arrays really hold it.
+  // Strides of the declared array, and a guard that both arrays really hold
+  // it. The element count saturates: extents whose product passes the 64-bit
+  // range describe no array that is held.
   std::array<std::int64_t, kDims> stride;
   std::int64_t total = 1;
   for (int k = 0; k < kDims; ++k) {
-    stride[static_cast<std::size_t>(k)] = total;
-    total *= n[static_cast<std::size_t>(k)];
+    const auto u = static_cast<std::size_t>(k);
+    stride[u] = total;
+    total = n[u] != 0 && total > std::numeric_limits<std::int64_t>::max() / n[u] ? std::numeric_limits<std::int64_t>::max()
+                                                                                 : total * n[u];
   }
-  TSTLEI(clamp_i4(total), clamp_i4(static_cast<std::int64_t>(source.size())), "E 1 410", err);
-  if (!err.is_error()) TSTLEI(clamp_i4(total), clamp_i4(static_cast<std::int64_t>(target.size())), "E 1 420", err);
+  if (holds(total, source.size(), "E 1 410", err)) holds(total, target.size(), "E 1 420", err);
   if (err.is_error()) {
     PERETM("KLEQAR", err);
     return;

@@ -150,6 +150,13 @@ TEST_F(ServicesTest, RegionCopyRefusesRegionsOutsideTheArray) {
   KLEQR7(3, 2, 1, 1, 1, 1, 1, src, small, err);  // the target is smaller than declared
   EXPECT_TRUE(err.is_error());
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: KLEQR7)"), std::string::npos);
+  // Extents whose product passes every integer range describe no array held
+  // here: refused, never wrapped round to a small count and copied from.
+  const i4 big = 2147483647;
+  err = "";
+  KLEQAR(big, big, big, big, big, big, big, src, tgt, big, big, big, big, big, big, big, 1, 1, 1, 1, 1, 1, 1, err);
+  EXPECT_EQ(err, "E--TYPE: 1  POSITION: 410");
+  EXPECT_EQ(tgt, std::vector<float>(6, 0.0f));
 }
 
 TEST(RandomNumbers, DrawsLieBetweenTheBounds) {
