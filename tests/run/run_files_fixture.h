@@ -112,6 +112,7 @@ class Fixture : public start_of_run::Fixture {
     RDTI.reset();
     E2WK.reset();
     QGSLC1.reset();
+    CVLOPN.reset();
     QGAAL1.reset();
     QGAAL2.reset();
     NIOUF.reset();
