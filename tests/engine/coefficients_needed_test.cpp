@@ -195,6 +195,11 @@ TEST_F(CoefficientsNeeded, EntriesOutOfRangeAreRefusedBeforeAnyIsIndexed) {
   QGRFTD(w.a, err);
   EXPECT_EQ(error(), "E-Unexpected NCSR total");
   EXPECT_EQ(w.done(), std::string(2, ' '));  // nothing marked
+  Sweep more({"rd"}, {{1}});
+  more.a.numcs = 5;  // more coefficients than the tables hold
+  err = " ";
+  QGRFTD(more.a, err);
+  EXPECT_EQ(error(), "E-Unexpected NUMCS or NUMIG");
 }
 
 TEST_F(CoefficientsNeeded, TheModelsPasses) {
