@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/status.h"
 
 namespace kel::rt {
 namespace {
@@ -158,6 +159,24 @@ void exit_process(i4 status) {
   close_all();
   // No exit handlers or destructors: nothing may write after the units are closed.
   ::_exit(status);
+}
+
+}  // namespace kel::rt
+
+namespace kel::rt {
+
+void end_after_failed_write(i4 unit, i4 status) {
+  std::string text = "\n ** Run ended by a failed write to unit " + std::to_string(unit) + " (IOSTAT value is " +
+                     std::to_string(status) + ").\n";
+  const std::string_view why = status_text(status);
+  if (!why.empty()) text.append(" ").append(why).append("\n");
+  // Straight to the descriptor: the units' buffers may be what failed.
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(2, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  exit_process(1);
 }
 
 }  // namespace kel::rt

@@ -48,5 +48,8 @@ void random_seed_from_clock();
 
 // Flushes and closes every unit, then ends the process with the status.
 [[noreturn]] void exit_process(i4 status);
+// The run time's own handling of a write whose status nobody asked for: its
+// message on standard error, then the end of the process with status 1.
+[[noreturn]] void end_after_failed_write(i4 unit, i4 status);
 
 }  // namespace kel::rt

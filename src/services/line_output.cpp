@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/records.h"
+#include "platform/status.h"
+#include "platform/system.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
 #include "services/run_state.h"
@@ -24,6 +26,14 @@ std::string_view layout(char kind, std::string_view text, std::string& buf) {
   if (kind == 'x') buf.push_back(' ');
   buf.append(text);
   return buf;
+}
+
+// A write whose status no caller asks for: a file that fails to take the
+// line ends the run, as the run time does, rather than lose it unseen. A
+// unit with no file connected takes nothing.
+void write_unchecked(i4 unit, std::string_view record) {
+  const i4 status = rt::write_line(unit, record);
+  if (status != 0 && status != rt::kNotConnected && status != rt::kBadUnit) rt::end_after_failed_write(unit, status);
 }
 
 // Text up to its last non-blank character; one blank when all blank.
@@ -46,13 +56,12 @@ void KLTOWE(std::string_view dest, i4 unit, std::string_view kind, std::string_v
   if (k != 'x' && k != 'a') return;
   static std::string buf;
   const std::string_view record = layout(k, significant(line), buf);
-  // A failed write here has nowhere to be reported; the line is lost.
   if (terminal) {
     const char mode = KLRUN.rcon(19);
-    if (mode == 'n' || mode == 'b') rt::write_line(rt::kStdOut, record);
-    if (mode == 'l' || mode == 'b') rt::write_line(KLRUN.runi(3), record);
+    if (mode == 'n' || mode == 'b') write_unchecked(rt::kStdOut, record);
+    if (mode == 'l' || mode == 'b') write_unchecked(KLRUN.runi(3), record);
   } else {
-    rt::write_line(unit, record);
+    write_unchecked(unit, record);
   }
 }
 

@@ -13,7 +13,8 @@
 
 namespace kel {
 
-// Writes one line; never fails and tests no width.
+// Writes one line; tests no width and reports nothing. A file that fails to
+// take the line ends the run, as the run time does with an unchecked write.
 void KLTOWE(std::string_view dest, i4 unit, std::string_view kind, std::string_view line);
 // Writes one line for the message formatter, refusing a line wider than its target.
 void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_view text, Chars err);

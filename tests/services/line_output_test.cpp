@@ -64,6 +64,22 @@ TEST_F(LineOutputTest, LineWriterWithoutChecksIgnoresUnknownLetters) {
   EXPECT_EQ(out(), "");
 }
 
+TEST_F(LineOutputTest, UncheckedWriteThatFailsEndsTheRun) {
+  Text<70> err;
+  const i4 log = open_unit("run.log");
+  KLSLOG(true, log, "b", err);
+  KLTOWE("t", 0, "x", "kept");
+  rt::flush(log);
+  const int status = test::run_in_child([&] {
+    rt::arm_fault(rt::FaultOp::Write, log, 1, 28);
+    KLTOWE("t", 0, "x", "lost");
+    KLTOWE("t", 0, "x", "never reached");
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out(), " kept\n lost\n");  // the terminal copy came first
+  EXPECT_EQ(read(log, "run.log"), " kept\n");
+}
+
 TEST_F(LineOutputTest, CheckedWriterRefusesLinesWiderThanTheUnit) {
   Text<70> err;
   const i4 unit = open_unit("unit.txt");

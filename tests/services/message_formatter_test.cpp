@@ -72,6 +72,11 @@ TEST_F(FormatterTest, PlaceholdersAndEscapes) {
       {"abc\\fdef", " ", 0, 0, " abc\n\f\n def\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(show(c.tmpl, c.text, c.n, c.r), c.shown) << c.tmpl;
+  // The front ends pass their reals as 0.0.
+  Text<70> err;
+  KLTO1("[%t %i %r]", "abc", -3, err);
+  EXPECT_EQ(out(), " [abc -3 0.0000000]\n");
+  EXPECT_EQ(err, "");
 }
 
 TEST_F(FormatterTest, PiecesJoinWithoutASeparator) {
