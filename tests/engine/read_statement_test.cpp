@@ -261,6 +261,18 @@ TEST_F(ReadStatementTest, TerminalReadsOfThePreliminaryPassServePassOne) {
   EXPECT_EQ(error(), "");
   EXPECT_EQ(terminal_reads, 2) << "only X is asked for";
   EXPECT_EQ(values(1), std::vector<float>(6, 42.0f));
+  EXPECT_EQ(std::string(trimmed(rdlnm.get(7))), "Read number 0007 from terminal");
+}
+
+TEST_F(ReadStatementTest, CoefficientOnTheWorkFileLargerThanItsCopy) {
+  input_file();
+  DescriptionRecord d = read_of(1, "V", {com, reg}, 1, "V001", 1);
+  d.notmem = true;
+  group({"rd", 1}, d);
+  run();
+  EXPECT_EQ(error(), "E-DRCOW error");
+  EXPECT_TRUE(shown("A fatal error has occurred"));
+  EXPECT_EQ(values(1), (std::vector<float>{1, 2, 3, 4, 5, 6}));
 }
 
 }  // namespace
