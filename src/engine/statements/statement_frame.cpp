@@ -456,6 +456,7 @@ void one_statement(const QgscrsArgs& a, std::string_view letters, Chars err) {
     if (err.is_error()) return;
   }
   if (!move_to_file(a, s, err)) return;
+  if (at_terminal(s) && !terminal_log_on(s, err)) return;
   if (!echo(a, s, err)) return;
   if (!check_type(s, err)) return;
   if (s.read)
