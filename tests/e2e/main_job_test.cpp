@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -172,6 +174,30 @@ TEST_F(MainJob, AuxiliaryFilesOfAnotherStampAreRefusedUnlessAsked) {
   EXPECT_EQ(run(good), 1);
   EXPECT_TRUE(in_order(terminal, {"E-AX date problem", "(ERROR RETURN FROM ROUTINE: Main Program)"})) << terminal;
   EXPECT_EQ(run(good + "debug options = 26 ;\n"), 0) << terminal;
+}
+
+// A damaged Auxiliary Statement file whose count of sets is negative, or so
+// large that the set tables' size does not fit a 4-byte integer, is refused
+// before any table is allocated.
+TEST_F(MainJob, CountsThatCannotSizeTheTablesAreRefused) {
+  const std::string original = test::read_file(file("keldrovan.ziz"));
+  const std::string bpnf = std::string("\4\0\0\0", 4) + "BPNF" + std::string("\4\0\0\0", 4);
+  const std::size_t at = original.find(bpnf);
+  ASSERT_NE(at, std::string::npos);
+  // After the section's header record and its first record (4 blanks and 17
+  // logicals), the number of sets is the fifth integer of the second record,
+  // after its 4 blanks.
+  const std::size_t numst = at + bpnf.size() + (4 + 4 + 17 * 4 + 4) + 4 + 4 + 4 * 4;
+  for (const std::int32_t count : {-1, 2147483600}) {
+    SCOPED_TRACE(count);
+    std::string ziz = original;
+    std::memcpy(ziz.data() + numst, &count, 4);
+    test::write_file(file("keldrovan.ziz"), ziz);
+    EXPECT_EQ(run(test::main_job_statements(model)), 1);
+    EXPECT_TRUE(in_order(terminal, {"(ERROR RETURN FROM ROUTINE: Main Program)", "(E-Incompatible Auxiliary files)",
+                                    "(The program terminated with an error.)"}));
+    EXPECT_EQ(terminal.find("Unable to allocate"), std::string::npos);
+  }
 }
 
 TEST_F(MainJob, AnInputWithoutAHeaderTheModelReads) {
