@@ -206,6 +206,9 @@ TEST_F(AnswersTest, IncompleteStoredInputIsCompletedFromTheTerminalAndAppended) 
   const i4 unit = take_unit();
   ASSERT_EQ(rt::open(unit, "part.sti", {rt::OpenStatus::Old}), 0);
   KLSSTI("a", unit, err_);
+  const i4 log = take_unit();  // output to the log file only while the file lasts
+  ASSERT_EQ(rt::open(log, "run.log", {rt::OpenStatus::New}), 0);
+  KLSLOG(true, log, "l", err_);
   Text<80> line;
   std::string answers;
   for (int i = 0; i < 4; ++i) {
@@ -218,7 +221,14 @@ TEST_F(AnswersTest, IncompleteStoredInputIsCompletedFromTheTerminalAndAppended) 
   i4 sti = 0;
   KLSTI(kind, sti, err_);
   EXPECT_EQ(kind[0], 'n');
+  Text<1> mode;
+  i4 log_unit = 0;
+  KLLOG(mode, log_unit, err_);
+  EXPECT_EQ(mode[0], 'b');  // the prompts reach the terminal again
+  EXPECT_EQ(log_unit, log);
   const std::string out = term.take();
+  EXPECT_FALSE(contains(out, " a1\n")) << out;
+  EXPECT_TRUE(contains(out, " t3\n")) << out;
   EXPECT_TRUE(contains(out, "Finished reading incomplete Stored-input file")) << out;
   EXPECT_TRUE(contains(out, "Your answers will be added to this Stored-input file.")) << out;
   rt::close(unit);
