@@ -43,6 +43,8 @@ TEST_F(MainJob, AGoodRunWritesTheResultsAndItsLog) {
                                   "--->  Beginning the reads, formulas (etc).",
                                   "(Inputs have been taken from the Command file 'run.cmf')",
                                   "(The program has completed without error.)"}));
+  // Nothing before or between the formulas leaves an arithmetic problem up.
+  EXPECT_EQ(terminal.find("arithmetic problem"), std::string::npos);
   const std::string log = test::read_file(file("run.log"));
   EXPECT_TRUE(in_order(log, {"This program was written by the KALIDOR program QUELT",
                              "--->  Beginning the preliminary pass (aimed at sets and subsets).",
