@@ -215,9 +215,10 @@ class Writer {
       first[k] = 1;
       for (std::size_t t = 0; t < s; ++t) first[k] += static_cast<i4>(sets_.names[t].size());
     }
+    const kel::Text<12> name(c.name);
     kel::PUT7RE(kUnit, r.header, v, dim[0], dim[1], dim[2], dim[3], dim[4], dim[5], dim[6], 1, 1, 1, 1, 1, 1, 1,
                 dim[0], dim[1], dim[2], dim[3], dim[4], dim[5], dim[6], true, true, static_cast<i4>(c.sets.size()),
-                c.name, true, 7, setnam.ref(), letters.ref(), elnum, first, static_cast<i4>(names_.count()),
+                name.view(), true, 7, setnam.ref(), letters.ref(), elnum, first, static_cast<i4>(names_.count()),
                 names_.ref(), c.label.substr(0, 70), kRecordLength, false, err);
   }
 

@@ -2,6 +2,8 @@
 // groups, on the file the build wrote and on damaged copies of it.
 #include "engine/auxiliary/statement_file.h"
 
+#include <functional>
+
 #include "auxiliary_support.h"
 #include "engine/auxiliary/statement_records.h"
 #include "engine_fixture.h"
@@ -27,27 +29,30 @@ class StatementFile : public test::EngineTest {
                         std::string_view header_only = "") {
     const std::string path = dir.file(name);
     test::open_new_unformatted(kUnit, path);
-    auto section = [&](std::string_view header, auto&& records) {
-      if (header == left_out) return true;
-      EXPECT_EQ(write_section_header(kUnit, header), rt::kOk);
-      if (header == header_only) return false;
-      records();
-      return true;
+    const std::vector<std::pair<std::string_view, std::function<void()>>> sections = {
+        {"XSVN", [&] { write_int_record(kUnit, std::array<i4, 1>{h.version}); }},
+        {"BENF",
+         [&] {
+           write_int_record(kUnit, h.benf.rec1);
+           write_int_record(kUnit, h.benf.rec2);
+           write_int_record(kUnit, h.benf.rec3);
+         }},
+        {"DXEN", [&] { write_int_record(kUnit, h.dxen); }},
+        {"BPNF",
+         [&] {
+           write_logical_record(kUnit, h.bpnf.rec1);
+           write_int_record(kUnit, h.bpnf.rec2);
+           write_int_record(kUnit, h.bpnf.rec3);
+           write_text_record(kUnit, h.bpnf.info.view());
+           write_text_record(kUnit, h.bpnf.stamp.view());
+         }},
     };
-    const bool more = section("XSVN", [&] { write_int_record(kUnit, std::array<i4, 1>{h.version}); }) &&
-                      section("BENF", [&] {
-                        write_int_record(kUnit, h.benf.rec1);
-                        write_int_record(kUnit, h.benf.rec2);
-                        write_int_record(kUnit, h.benf.rec3);
-                      }) &&
-                      section("DXEN", [&] { write_int_record(kUnit, h.dxen); }) && section("BPNF", [&] {
-                        write_logical_record(kUnit, h.bpnf.rec1);
-                        write_int_record(kUnit, h.bpnf.rec2);
-                        write_int_record(kUnit, h.bpnf.rec3);
-                        write_text_record(kUnit, h.bpnf.info.view());
-                        write_text_record(kUnit, h.bpnf.stamp.view());
-                      });
-    (void)more;
+    for (const auto& [header, records] : sections) {
+      if (header == left_out) continue;
+      EXPECT_EQ(write_section_header(kUnit, header), rt::kOk);
+      if (header == header_only) break;
+      records();
+    }
     rt::close(kUnit);
     return path;
   }

@@ -98,19 +98,21 @@ void QGAPR1(std::string_view, bool, bool& assigned, bool tpri_prelim, i4& rtotal
 void QGBPRE(bool prelim, bool bcv_in_use, bool tpri_prelim, i4& rtotal, i4& itotal, i4, i4 numcs,
             std::span<i4> cspos, bool tpsi_prelim, i4& nssmp, i4, i4 numss, std::span<i4> ssmpst, Chars) {
   if (!prelim || bcv_in_use) return;
+  // Counts beyond the tables go no further than the tables reach.
+  auto within = [](i4 n, std::size_t room) { return static_cast<i4>(std::min<std::size_t>(std::max(n, 0), room)); };
   if (tpri_prelim) {
     rtotal = 0;
     itotal = 0;
-    for (i4 c = 1; c <= numcs; ++c) cspos[c - 1] = cspos[c - 1] == 0 ? -1 : 0;
+    for (i4 c = 1; c <= within(numcs, cspos.size()); ++c) cspos[c - 1] = cspos[c - 1] == 0 ? -1 : 0;
   }
   if (tpsi_prelim) {
     nssmp = 0;
-    for (i4 k = 1; k <= numss; ++k) ssmpst[k - 1] = 0;
+    for (i4 k = 1; k <= within(numss, ssmpst.size()); ++k) ssmpst[k - 1] = 0;
   }
 }
 
 void QGMELS(i4, i4 numst, CharArrayRef stelst, Chars) {
-  for (i4 i = 1; i <= numst; ++i)
+  for (i4 i = 1; i <= numst && static_cast<std::size_t>(i) <= stelst.count(); ++i)
     if (stelst.get(i)[0] != 'u') stelst(i) = "k";
 }
 
