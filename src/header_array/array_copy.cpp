@@ -102,7 +102,7 @@ void copy_strings(const I7& dims, i4 unitrd, i4 unitwr, std::string_view header,
                   Chars err) {
   const i4 length = dims[1];
   if (length > kLongest) {
-    ha::say2("\n \\%\\% This routine cannot handle strings of length %i.", "\n  [Maximum length is %i at present.]",
+    ha::say2("\\n \\%\\% This routine cannot handle strings of length %i.", "\\n  [Maximum length is %i at present.]",
              " ", " ", length, kLongest, err);
     if (ha::traced(kName, err)) return;
     return real_array::fail_internal(kName, "E-Cannot handle strings of length " + std::to_string(length), err);

@@ -88,7 +88,7 @@ void RHMD1H(i4 unit, std::string_view header, i4& value, Chars err) {
   if (!err.is_error()) RHMD1(unit, true, value, err);
   if (!err.is_error()) return;
   // A plain line on standard output, not copied to the log file.
-  std::string line = " Header is ";
+  std::string line = "Header is ";
   line.append(header);
   rt::write_line(rt::kStdOut, line);
   PERET("RHMD1H");

@@ -362,7 +362,7 @@ class BlockReader {
   bool read_direct(void* data, std::size_t n, bool advance = true) {
     const i4 st = rt::read_direct(unit_, rec_, data, n);
     if (st != 0) {
-      ha::say2("\n  **STOP since error during read from unit number %i.", "\n     (IOSTAT value is %i.)", " ", " ",
+      ha::say2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ",
                unit_, st, err_);
       ha::say1(" Reading record number %i.", " ", rec_, err_);
       return failed("E--READ ERROR");
@@ -426,7 +426,7 @@ void RD7RM(i4 unit, std::string_view access, std::string_view lead, i4 irec, i4 
   for (int d = 0; d < 7; ++d)
     if (first[d] < 1 || i8(first[d]) + fsize[d] - 1 > dim[d]) room = false;
   if (!room) {
-    ha::say("\n Not enough room in array to read data.", err);
+    ha::say("\\n Not enough room in array to read data.", err);
     ha::say1(" Start at positions: %t.", real_array::seven_numbers(first), 0, err);
     ha::say1(" Data size is: %t.", real_array::seven_numbers(fsize), 0, err);
     ha::say1(" Array size is: %t.", real_array::seven_numbers(dim), 0, err);
@@ -449,7 +449,7 @@ void RD7RB1(i4 unit, std::string_view lead, i4 dwork, std::span<float> work, i4 
 
   dwork = static_cast<i4>(std::min<i8>(dwork, static_cast<i8>(work.size())));
   if (iwork < 1 || i8(iwork) + volume(fsize) - 1 > dwork) {
-    ha::say("\n Not enough room in array to read data.", err);
+    ha::say("\\n Not enough room in array to read data.", err);
     ha::say1(" Start at position %i.", " ", iwork, err);
     ha::say1(" Data size is: %t", real_array::seven_numbers(fsize), 0, err);
     ha::say1(" Array size is %i.", " ", dwork, err);

@@ -29,11 +29,11 @@ namespace {
 // GRVDET's report of an array that is not real: "E--UNEXPECTED DATA TYPE".
 void fail_not_real(std::string_view name, std::string_view dtype, std::string_view header, Chars err) {
   if (dtype == "2I")
-    ha::say("\n Expected real data, found integer data", err);
+    ha::say("\\n Expected real data, found integer data", err);
   else if (dtype == "1C")
-    ha::say("\n Expected real data, found character data", err);
+    ha::say("\\n Expected real data, found character data", err);
   else
-    ha::say("\n Unexpected data type", err);
+    ha::say("\\n Unexpected data type", err);
   ha::say1("  at header '%s'.", header, 0, err);
   fail(name, "E--UNEXPECTED DATA TYPE", err);
 }
@@ -54,7 +54,7 @@ bool same_amount(std::string_view name, const I7& expected, const I7& found, std
   KLCXSZ(l1, expected[0], expected[1], expected[2], expected[3], expected[4], expected[5], expected[6], t1, n1, err);
   if (!err.is_error())
     KLCXSZ(l2, found[0], found[1], found[2], found[3], found[4], found[5], found[6], t2, n2, err);
-  ha::say2("\n Expecting data of size %s but found data of size %s", " on the file.", t1.view().substr(0, n1),
+  ha::say2("\\n Expecting data of size %s but found data of size %s", " on the file.", t1.view().substr(0, n1),
            t2.view().substr(0, n2), 0, 0, err);
   fail_amount(name, header, err);
   return false;
@@ -107,7 +107,7 @@ void FGR7CE(i4 unit, std::string_view header, std::span<float> array, i4 dim1, i
   for (int d = 0; d < 7; ++d)
     if (first[d] < 1 || i8(first[d]) + size[d] - 1 > dim[d]) room = false;
   if (!room) {
-    ha::say1("\n  ** Unable to read array with header '%s'.", header, 0, err);
+    ha::say1("\\n  ** Unable to read array with header '%s'.", header, 0, err);
     ha::say1(" because insufficient memory has been allocated %s", "to read this array.", 0, err);
     return fail(kName, "E-INSUFFICIENT MEMORY TO READ DATA", err);
   }
@@ -129,7 +129,7 @@ void FGR7CE(i4 unit, std::string_view header, std::span<float> array, i4 dim1, i
 
   dwork = static_cast<i4>(std::min<i8>(dwork, static_cast<i8>(work.size())));
   if (!exact && (iwork < 1 || i8(iwork) + volume(size) - 1 > dwork)) {
-    ha::say("\n Must increase dimension of WORK array.", err);
+    ha::say("\\n Must increase dimension of WORK array.", err);
     return fail(kName, "E-DWORK too small", err);
   }
 

@@ -4,6 +4,7 @@
 // the writes), with the same parameters.
 #pragma once
 
+#include "engine/statements/statement_frame.h"
 #include "model/block_args.h"
 #include "platform/fixed_text.h"
 
@@ -24,5 +25,9 @@ struct ModelBlockWork {
   void reset() { *this = ModelBlockWork(); }
 };
 extern ModelBlockWork MODEL_BLOCK_WORK;
+
+// SSSCRS's arguments for one statement (the count 1), taken from the blocks'
+// parameters in SSSCRS's order, with the given work words.
+SsscrsArgs block_ssscrs_args(const ModelBlockArgs& a, BlockWorkWords& work);
 
 }  // namespace kel

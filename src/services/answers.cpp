@@ -262,7 +262,9 @@ void KLINC2(i4 unit, Chars line, i4& got, Chars err) {
       if (g_raw.size() < len) g_raw.resize(len, ' ');
       if (!check_controls(kind.view(), lineno, len, tab, ctrlz, err)) return;
       g_raw.replace(0, len, g_clean);
-      if (!echo_answer(std::string_view(g_raw).substr(0, len), err)) return;
+      // The echo and the SIF copy show the line as the 512-column read holds
+      // it, so that the SIF file keeps every answer on one line.
+      if (!echo_answer(std::string_view(g_raw).substr(0, std::min(len, kReadWidth)), err)) return;
     } else {
       i4 maxread = static_cast<i4>(kReadWidth);
       KLBNF1("max read length", maxread, err);

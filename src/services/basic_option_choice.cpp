@@ -3,7 +3,6 @@
 
 #include "services/basic_options.h"
 #include "services/creation_info.h"
-#include "services/date_time.h"
 #include "services/end_of_run.h"
 #include "services/error_trace.h"
 #include "services/file_closing.h"
@@ -327,14 +326,7 @@ void Choice::log_file() {
     return;
   }
   KLSLOG(true, unit, mode, err_);
-  Text<40> stamp;
-  Text<70> release;
-  if (!err_.is_error()) KLTDC(stamp, err_);
-  if (!err_.is_error()) RELINF(release, err_);
-  if (!err_.is_error())
-    KLTOG("f", unit, R"(\n This KALIDOR log file was created %t by the program)",
-          R"(\n  %t\n which accesses some of the routines in)", R"( the KALIDOR software release\n  %t\n)", stamp.view(),
-          idtext_, release.view(), 0, 0, 0.0f, 0.0f, err_);
+  if (!err_.is_error()) write_log_header(unit, idtext_, err_);
   if (err_.is_error()) trace();
 }
 

@@ -94,6 +94,10 @@ void CMSUBW(std::string_view text, i4 n, bool& found, i4& start, i4& end, Chars 
 
 namespace {
 
+// Lines are read 512 columns wide; at most 500 may stand before the comment.
+constexpr std::size_t kReadWidth = 512;
+constexpr i4 kLineMax = 500;
+
 // The working state of one CMRDF call.
 class CommandFileReader {
  public:
@@ -136,6 +140,7 @@ class CommandFileReader {
   bool end_statement();
   bool bad_statement(std::string_view message, std::string_view word);
   bool take_free_text(Chars before);
+  std::string_view significant_beyond_read(const std::string& raw);
 
   i4 unit_;
   i4 nproto_;
@@ -163,6 +168,7 @@ class CommandFileReader {
   i4 proto_no_ = 0;   // the remembered prototype
   i4 word_no_ = 0;    // its word being matched
   std::string last_word_;
+  std::string whole_;  // a line longer than the read width, cleaned for its length test
   // Where a Control-Z was accepted at the end of a line.
   bool ctrlz_seen_ = false;
   i4 ctrl_line_ = 0;
@@ -187,6 +193,24 @@ bool CommandFileReader::report_control(char c) {
   }
   if (err_.is_error()) return fail_trace();
   return fail_here("E-Control character in Command file", false);
+}
+
+// The part before the comment of a whole line read past the 512 columns of
+// the line buffer, up to its last non-blank character, when that reaches
+// beyond column 500; otherwise empty. Tabs and other control characters
+// count as blanks here.
+std::string_view CommandFileReader::significant_beyond_read(const std::string& raw) {
+  whole_.assign(raw);
+  for (char& c : whole_) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127) c = ' ';
+  }
+  i4 noncom = 0;
+  Text<70> unused;  // the comment cutter never fails
+  KLISEX(Chars(whole_.data(), whole_.size()), noncom, unused);
+  const std::size_t used = len_trim(std::string_view(whole_).substr(0, static_cast<std::size_t>(noncom)));
+  if (used <= static_cast<std::size_t>(kLineMax)) return {};
+  return std::string_view(whole_).substr(0, used);
 }
 
 bool CommandFileReader::store(std::string_view text, bool blank_before) {
@@ -386,13 +410,20 @@ void CommandFileReader::read() {
     if (err_.is_error()) return void(fail_trace());
     if (noncom <= 0) continue;
     Chars before = clean.sub(1, static_cast<std::size_t>(noncom));
-    if (!count_only_ && noncom > 500) {
-      const std::size_t from = noncom > 41 ? static_cast<std::size_t>(noncom) - 40 : 1;
-      KLTOG("t", 0, R"(\n \%\% This line of the Command file is too long.)",
-            R"(\n  At most %i characters are allowed in each line.)", R"(\n The line in question ends with \n  '%t'.)",
-            before.sub(from, before.size()).view(), " ", " ", 500, 0, 0.0f, 0.0f, err_);
-      if (err_.is_error()) return void(fail_trace());
-      return void(fail_here("E-Line too long", false));
+    if (!count_only_) {
+      std::string_view too_long;
+      if (noncom > kLineMax) too_long = before.view();
+      // Text beyond the 512 columns read is never dropped silently: a line
+      // with anything but a comment past column 500 is too long.
+      if (too_long.empty() && raw.size() > kReadWidth) too_long = significant_beyond_read(raw);
+      if (!too_long.empty()) {
+        const std::size_t from = too_long.size() > 41 ? too_long.size() - 41 : 0;
+        KLTOG("t", 0, R"(\n \%\% This line of the Command file is too long.)",
+              R"(\n  At most %i characters are allowed in each line.)", R"(\n The line in question ends with \n  '%t'.)",
+              too_long.substr(from), " ", " ", kLineMax, 0, 0.0f, 0.0f, err_);
+        if (err_.is_error()) return void(fail_trace());
+        return void(fail_here("E-Line too long", false));
+      }
     }
     if (free_text_ && !skip_ && !at_start_ && word_no_ >= 4) {
       if (!take_free_text(before)) return;

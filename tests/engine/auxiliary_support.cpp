@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/status.h"
 #include "support/test_support.h"
@@ -14,6 +16,13 @@ std::string built_auxiliary_file(std::string_view suffix) {
 
 std::string model_description_path() { return std::string(KEL_SOURCE_DIR) + "/tools/keldrovan.model"; }
 
+ModelDescription the_model() {
+  ModelDescription m;
+  std::string problem;
+  EXPECT_TRUE(read_model_description(model_description_path(), m, problem)) << problem;
+  return m;
+}
+
 void open_old_unformatted(i4 unit, const std::string& path) {
   rt::OpenOptions o;
   o.status = rt::OpenStatus::Old;
@@ -22,13 +31,29 @@ void open_old_unformatted(i4 unit, const std::string& path) {
   ASSERT_EQ(rt::open(unit, path, o), rt::kOk) << path;
 }
 
-std::string patched_copy(const std::string& path, const std::string& name, std::string_view from,
-                         std::string_view to) {
-  std::string bytes = read_file(path);
-  for (std::size_t p = bytes.find(from); p != std::string::npos; p = bytes.find(from, p + 1))
-    bytes.replace(p, from.size(), to);
-  write_file(name, bytes);
-  return name;
+void open_new_unformatted(i4 unit, const std::string& path) {
+  rt::OpenOptions o;
+  o.status = rt::OpenStatus::Replace;
+  o.form = rt::Form::Unformatted;
+  ASSERT_EQ(rt::open(unit, path, o), rt::kOk) << path;
+}
+
+std::string table_file(const std::string& path, const std::function<void(std::vector<TableArray>&)>& change) {
+  constexpr i4 kUnit = 77;
+  std::vector<TableArray> arrays = table_arrays(the_model());
+  change(arrays);
+  open_new_unformatted(kUnit, path);
+  Text<70> err;
+  write_table_arrays(arrays, kUnit, err);
+  EXPECT_TRUE(err.blank()) << err.view();
+  rt::close(kUnit);
+  return path;
+}
+
+TableArray& array_at(std::vector<TableArray>& arrays, std::string_view header) {
+  auto it = std::find_if(arrays.begin(), arrays.end(), [&](const TableArray& a) { return a.header == header; });
+  EXPECT_NE(it, arrays.end()) << header;
+  return *it;
 }
 
 QgraxsArgs Head::args(i4 unit) {

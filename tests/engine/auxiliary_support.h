@@ -4,9 +4,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/auxiliary/auxiliary_writer.h"
+#include "engine/auxiliary/model_description.h"
 #include "engine/auxiliary/statement_file.h"
 #include "engine/auxiliary/table_file.h"
 #include "platform/fixed_text.h"
@@ -15,14 +18,19 @@ namespace kel::test {
 
 // The Auxiliary file of the build ("ziz" or "vuv").
 std::string built_auxiliary_file(std::string_view suffix);
-// The model description in the source tree.
+// The model description in the source tree, and the model it describes.
 std::string model_description_path();
+ModelDescription the_model();
 // Opens an existing unformatted file for reading on unit.
 void open_old_unformatted(i4 unit, const std::string& path);
-// A copy of the bytes of path with every occurrence of from replaced by to
-// (the same length), written to name; returns its path.
-std::string patched_copy(const std::string& path, const std::string& name, std::string_view from,
-                         std::string_view to);
+// Opens a new unformatted file on unit, replacing an old one.
+void open_new_unformatted(i4 unit, const std::string& path);
+
+// The model's Auxiliary Table file with its arrays changed first: written to
+// path with the codec; returns path.
+std::string table_file(const std::string& path, const std::function<void(std::vector<TableArray>&)>& change);
+// The array at header in a list of the table file's arrays.
+TableArray& array_at(std::vector<TableArray>& arrays, std::string_view header);
 
 // The outputs of QGRAXS.
 struct Head {

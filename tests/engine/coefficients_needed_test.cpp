@@ -109,6 +109,15 @@ TEST_F(CoefficientsNeeded, ReadsAndFormulasOfLaterPasses) {
   w.a.counter1 = 0;
   QGRFTD(w.a, err);
   EXPECT_EQ(w.done(), "nyy");
+  // Without a preliminary pass the -1 formula runs in the first pass only.
+  QGPREI.wanted = false;
+  QGPREI.PRELIM = false;
+  w.a.counter1 = 1;
+  QGRFTD(w.a, err);
+  EXPECT_EQ(w.done(), "nyy");
+  w.a.counter1 = 2;
+  QGRFTD(w.a, err);
+  EXPECT_EQ(w.done(), "nnn");
   EXPECT_EQ(error(), "");
 }
 
@@ -140,6 +149,15 @@ TEST_F(CoefficientsNeeded, ReadGroups) {
   pass(false);
   QGRFTD(w.a, err);
   EXPECT_EQ(w.done(), "ynyn");
+  // In the preliminary pass a read of the group done marks every read of it,
+  // the later ones too: read 1 belongs to that pass (-1), read 3 to group 7.
+  Sweep p({"rd", "rd", "rd"}, {{1, 7}, {2, -1}, {3, 7}});
+  p.csmpdm[0] = p.csmpcd[0] = 1;  // read 1 is tied to the first and preliminary passes
+  pass(true);
+  p.a.counter1 = 0;
+  QGRFTD(p.a, err);
+  EXPECT_EQ(p.done(), "yyy");
+  EXPECT_EQ(error(), "");
 }
 
 TEST_F(CoefficientsNeeded, ZeroDivideStatements) {
@@ -177,6 +195,11 @@ TEST_F(CoefficientsNeeded, EntriesOutOfRangeAreRefusedBeforeAnyIsIndexed) {
   QGRFTD(w.a, err);
   EXPECT_EQ(error(), "E-Unexpected NCSR total");
   EXPECT_EQ(w.done(), std::string(2, ' '));  // nothing marked
+  Sweep more({"rd"}, {{1}});
+  more.a.numcs = 5;  // more coefficients than the tables hold
+  err = " ";
+  QGRFTD(more.a, err);
+  EXPECT_EQ(error(), "E-Unexpected NUMCS or NUMIG");
 }
 
 TEST_F(CoefficientsNeeded, TheModelsPasses) {

@@ -54,7 +54,11 @@ TEST_F(ModelDescriptionTest, Refusals) {
                         Case{"frobnicate\n", ":1: unknown statement 'frobnicate'"},
                         Case{"file IN old\nset S 2 \"L\" read IN HEADS\n", ":2: 'HEADS' is empty or longer than 4"},
                         Case{"coefficient THIRTEENCHARS \"L\"\n", ":1: 'THIRTEENCHARS' is empty or longer than 12"},
-                        Case{"set S 1 \"Label listed a\n", ":1: unclosed quote"}}) {
+                        Case{"set S 1 \"Label listed a\n", ":1: unclosed quote"},
+                        Case{"file IN old\nfile in new\n", ":2: name 'in' used twice"},
+                        Case{"file IN old\nread X IN XXCD\n", ":2: header 'XXCD' begins with XX"},
+                        Case{"set S 2 \"L\" listed a 2b\n", ":1: element '2b' is not a name"},
+                        Case{"set S 2 \"L\" listed Ab ab\n", ":1: element 'ab' listed twice"}}) {
     test::write_file(dir.file("m.model"), c.text);
     ModelDescription m;
     std::string problem;

@@ -108,6 +108,12 @@ TEST_F(Positions, ArgumentSetsOutOfRangeAreRefusedBeforeAnythingChanges) {
     EXPECT_EQ(t.cspos, (std::array<i4, 3>{0, 0, 0}));
     EXPECT_EQ(t.szub[0], 9);
   }
+  Tables t;  // more coefficients than the tables hold
+  t.numcs = 4;
+  err = " ";
+  t.apr1(err);
+  EXPECT_EQ(error(), "E-Unexpected NUMCS or NUMST");
+  EXPECT_FALSE(t.assigned);
 }
 
 TEST_F(Positions, ElementStatusBecomesKnown) {

@@ -17,6 +17,7 @@
 #include "run/blocks/qgchel.h"
 #include "run/blocks/rdti.h"
 #include "services/run_state.h"
+#include "services/unit_table.h"
 
 namespace kel::test {
 namespace {
@@ -261,6 +262,51 @@ TEST_F(ReadStatementTest, TerminalReadsOfThePreliminaryPassServePassOne) {
   EXPECT_EQ(error(), "");
   EXPECT_EQ(terminal_reads, 2) << "only X is asked for";
   EXPECT_EQ(values(1), std::vector<float>(6, 42.0f));
+  EXPECT_EQ(std::string(trimmed(rdlnm.get(7))), "Read number 0007 from terminal");
+}
+
+// The log mode seen by the stand-in terminal while it reads.
+Text<1> mode_while_reading;
+bool logging_stand_in(const RealTextTransfer& t, Chars err) {
+  i4 unit = 0;
+  KLLOG(mode_while_reading, unit, err);
+  return stand_in(t, err);
+}
+
+TEST_F(ReadStatementTest, TerminalReadsGoToTheLogAndTheTerminalUnderACommandFile) {
+  i4 kLog = 0;
+  KLUNIT("new", kLog, err);
+  rt::OpenOptions o;
+  o.status = rt::OpenStatus::Replace;
+  ASSERT_EQ(rt::open(kLog, "run.log", o), 0);
+  KLSLOG(true, kLog, "l", err);
+  KLSCMF(true);
+  statement_outlets().real_text = logging_stand_in;
+  DescriptionRecord d = read_of(6, "X", {reg}, -1, "    ", 2);
+  d.form = "t";
+  d.order = "row";
+  group({"rd", 1}, d);
+  run();
+  ASSERT_EQ(error(), "");
+  EXPECT_EQ(mode_while_reading, "b");
+  EXPECT_TRUE(shown("Reading 'X'")) << "the echo is shown while the mode is \"b\"";
+  Text<1> after;
+  i4 unit = 0;
+  KLLOG(after, unit, err);
+  EXPECT_EQ(after, "l");
+  rt::close(kLog);
+  EXPECT_NE(read_file(dir.file("run.log")).find("Reading 'X'"), std::string::npos);
+}
+
+TEST_F(ReadStatementTest, CoefficientOnTheWorkFileLargerThanItsCopy) {
+  input_file();
+  DescriptionRecord d = read_of(1, "V", {com, reg}, 1, "V001", 1);
+  d.notmem = true;
+  group({"rd", 1}, d);
+  run();
+  EXPECT_EQ(error(), "E-DRCOW error");
+  EXPECT_TRUE(shown("A fatal error has occurred"));
+  EXPECT_EQ(values(1), (std::vector<float>{1, 2, 3, 4, 5, 6}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // groups, on the file the build wrote and on damaged copies of it.
 #include "engine/auxiliary/statement_file.h"
 
+#include <functional>
+
 #include "auxiliary_support.h"
 #include "engine/auxiliary/statement_records.h"
 #include "engine_fixture.h"
@@ -19,11 +21,42 @@ constexpr i4 kUnit = 31;
 class StatementFile : public test::EngineTest {
  protected:
   void open(const std::string& path) { test::open_old_unformatted(kUnit, path); }
-  // A copy of the built file with one text replaced.
-  std::string patched(std::string_view from, std::string_view to) {
-    return test::patched_copy(test::built_auxiliary_file("ziz"), dir.file("bad.ziz"), from, to);
-  }
   std::string ziz() const { return test::built_auxiliary_file("ziz"); }
+  // The model's head written with the codec to name: its sections in order
+  // but the one left out; a section named in header_only ends the file with
+  // its header record.
+  std::string head_file(const std::string& name, const StatementFileHead& h, std::string_view left_out = "",
+                        std::string_view header_only = "") {
+    const std::string path = dir.file(name);
+    test::open_new_unformatted(kUnit, path);
+    const std::vector<std::pair<std::string_view, std::function<void()>>> sections = {
+        {"XSVN", [&] { write_int_record(kUnit, std::array<i4, 1>{h.version}); }},
+        {"BENF",
+         [&] {
+           write_int_record(kUnit, h.benf.rec1);
+           write_int_record(kUnit, h.benf.rec2);
+           write_int_record(kUnit, h.benf.rec3);
+         }},
+        {"DXEN", [&] { write_int_record(kUnit, h.dxen); }},
+        {"BPNF",
+         [&] {
+           write_logical_record(kUnit, h.bpnf.rec1);
+           write_int_record(kUnit, h.bpnf.rec2);
+           write_int_record(kUnit, h.bpnf.rec3);
+           write_text_record(kUnit, h.bpnf.info.view());
+           write_text_record(kUnit, h.bpnf.stamp.view());
+         }},
+    };
+    for (const auto& [header, records] : sections) {
+      if (header == left_out) continue;
+      EXPECT_EQ(write_section_header(kUnit, header), rt::kOk);
+      if (header == header_only) break;
+      records();
+    }
+    rt::close(kUnit);
+    return path;
+  }
+  StatementFileHead head = statement_file_head(test::the_model());
 };
 
 TEST_F(StatementFile, HeadOfTheBuiltFile) {
@@ -31,7 +64,8 @@ TEST_F(StatementFile, HeadOfTheBuiltFile) {
   test::Head h;
   QGRAXS(h.args(kUnit), err);
   ASSERT_EQ(error(), "");
-  EXPECT_EQ(h.benf1[1], 6);  // element names listed under "BFE "
+  EXPECT_EQ(h.benf1[0], 46);  // subset-map entries: the 12 maps at their largest
+  EXPECT_EQ(h.benf1[1], 6);   // element names listed under "BFE "
   EXPECT_EQ(h.benf3, (std::array<i4, 3>{149, 111, 0}));
   for (std::size_t k = 0; k < 17; ++k) EXPECT_EQ(h.bpnf1[k], k == 7 || k == 16) << k + 1;
   EXPECT_EQ(h.bpnf2, (std::array<i4, 15>{46, 0, 0, 2, 12, 12, 20, 11, 0, 0, 0, 114, 0, 0, 0}));
@@ -47,11 +81,9 @@ TEST_F(StatementFile, HeadOfTheBuiltFile) {
 
 TEST_F(StatementFile, IncompatibleVersionReadsNoCount) {
   // Without "XSVN", or with version 50 in it.
-  std::string v50 = test::read_file(ziz());
-  const std::size_t at = v50.find("XSVN") + 4 + 4 + 4 + 4;  // header record, then length and blanks
-  v50[at] = 50;
-  test::write_file(dir.file("v50.ziz"), v50);
-  for (const std::string& path : {patched("XSVN", "XSVM"), dir.file("v50.ziz")}) {
+  StatementFileHead v50 = head;
+  v50.version = 50;
+  for (const std::string& path : {head_file("none.ziz", head, "XSVN"), head_file("v50.ziz", v50)}) {
     open(path);
     test::Head h;
     err = " ";
@@ -65,24 +97,32 @@ TEST_F(StatementFile, IncompatibleVersionReadsNoCount) {
     EXPECT_EQ(h.benf3[0], 0);
     EXPECT_TRUE(h.stamp.blank());
   }
+  // The same head at version 51 reads whole.
+  open(head_file("v51.ziz", head));
+  test::Head h;
+  err = " ";
+  QGRAXS(h.args(kUnit), err);
+  EXPECT_EQ(error(), "");
+  EXPECT_EQ(h.benf3[0], 149);
 }
 
 TEST_F(StatementFile, DamagedHead) {
-  const std::string bytes = test::read_file(ziz());
-  const std::size_t bpnf = bytes.find("BPNF");
-  test::write_file(dir.file("cut1.ziz"), bytes.substr(0, bpnf + 8));   // after the "BPNF" header record
-  test::write_file(dir.file("cut2.ziz"), bytes.substr(0, bpnf + 20));  // inside its first record
+  // Cut after the "BPNF" header record; cut inside "BPNF" record 1 (its
+  // length word, its blanks and 3 of its 17 logicals); without "DXEN".
+  head_file("cut1.ziz", head, "", "BPNF");
+  const std::string bytes = test::read_file(head_file("whole.ziz", head));
+  test::write_file(dir.file("cut2.ziz"), bytes.substr(0, bytes.find("BPNF") + 8 + 4 + 4 + 12));
   struct Case {
     std::string path, text, line;
   };
   for (const auto& c : {Case{dir.file("cut1.ziz"), "E--END OF FILE DURING READ", "a read statement from unit number 31."},
                         Case{dir.file("cut2.ziz"), "E--READ ERROR", "error during read from unit number 31."},
-                        Case{patched("DXEN", "DXEM"), "E--TYPE: 5", "unable to find header 'DXEN'."}}) {
+                        Case{head_file("nodxen.ziz", head, "DXEN"), "E--TYPE: 5", "unable to find header 'DXEN'."}}) {
     open(c.path);
     test::Head h;
     err = " ";
     QGRAXS(h.args(kUnit), err);
-    EXPECT_EQ(error(), c.text);
+    EXPECT_EQ(error(), c.text) << c.path;
     std::string out = term.take();
     EXPECT_NE(out.find(c.line), std::string::npos) << out;
     EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: QGRAXS)"), std::string::npos);

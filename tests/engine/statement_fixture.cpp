@@ -97,6 +97,11 @@ void StatementTest::TearDown() {
   EngineTest::TearDown();
 }
 
+bool StatementTest::shown_all(std::initializer_list<std::string_view> texts) {
+  const std::string t = term.take();
+  return std::all_of(texts.begin(), texts.end(), [&](std::string_view x) { return t.find(x) != std::string::npos; });
+}
+
 i4 StatementTest::warnings() {
   i4 n = 0;
   KLWRN("hm", n);

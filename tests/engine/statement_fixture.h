@@ -3,6 +3,7 @@
 // and Header Array arrays written with their set labelling.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ class StatementTest : public EngineTest {
   void SetUp() override;
   void TearDown() override;
   static i4 warnings();
+  // Whether the terminal shows every one of the texts (and clears what it showed).
+  bool shown_all(std::initializer_list<std::string_view> texts);
 };
 
 }  // namespace kel::test

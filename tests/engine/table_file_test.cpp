@@ -1,5 +1,5 @@
 // Loading the model's tables from the Auxiliary Table file the build wrote,
-// from small files written in the test, and from damaged copies.
+// and from small and damaged files written in the test with the codec.
 #include "engine/auxiliary/table_file.h"
 
 #include <algorithm>
@@ -14,11 +14,8 @@
 #include "run/blocks/qgextc.h"
 #include "run/blocks/qgexti.h"
 #include "engine_fixture.h"
-#include "header_array/char_arrays.h"
-#include "header_array/matrix_write.h"
 #include "platform/files.h"
 #include "platform/status.h"
-#include "services/file_positioning.h"
 #include "services/run_state.h"
 #include "support/test_support.h"
 
@@ -30,24 +27,6 @@ constexpr i4 kUnit = 32;
 class TableFile : public test::EngineTest {
  protected:
   std::string vuv() const { return test::built_auxiliary_file("vuv"); }
-  // A copy of the built file whose array at `header` is renamed out of the
-  // way, with arrays that `append` writes added at its end.
-  std::string replaced(std::string_view header, const std::function<void(i4)>& append) {
-    err = " ";
-    std::string renamed(header);
-    renamed[0] = 'Q';
-    const std::string path = test::patched_copy(vuv(), dir.file("bad.vuv"), header, renamed);
-    rt::OpenOptions o;
-    o.status = rt::OpenStatus::Old;
-    o.form = rt::Form::Unformatted;
-    EXPECT_EQ(rt::open(kUnit, path, o), rt::kOk);
-    bool done = false;
-    ENDSEQ(kUnit, "header", done, err);
-    append(kUnit);
-    EXPECT_EQ(error(), "");
-    rt::close(kUnit);
-    return path;
-  }
   void load(const std::string& path, test::Tables& t) {
     test::open_old_unformatted(kUnit, path);
     QGRXT1(t.args(kUnit), err);
@@ -89,84 +68,66 @@ TEST_F(TableFile, LoadsTheBuiltFile) {
 }
 
 TEST_F(TableFile, FailuresOfTheArrays) {
+  using Arrays = std::vector<TableArray>;
   struct Case {
-    std::string header;
-    std::function<void(i4)> append;
+    std::string name;
+    std::function<void(Arrays&)> change;
     std::string text;
   };
   const std::vector<Case> cases = {
-      {"SSLS", [](i4) {}, "E-HEADER NOT FOUND"},
-      {"CSOW",
-       [&](i4 u) {
-         CharArray x(1, 46);
-         for (i4 c = 1; c <= 46; ++c) x(c) = c == 9 ? "x" : "n";
-         PUTCV(u, "CSOW", x, 46, 1, 46, 1, Text<70>().view(), err);
-       },
-       "E-Unexpected CSOW"},
-      {"TPCR",
-       [&](i4 u) {
-         std::vector<i4> two{2};
-         PUTIM(u, "TPCR", two, 1, 1, 1, 1, Text<70>().view(), err);
-         CharArray letters(1, 2);
-         PUTCV(u, "CSRT", letters, 2, 1, 2, 1, Text<70>().view(), err);  // found first: it follows "TPCR"
+      {"no SSLS",
+       [](Arrays& a) { a.erase(std::find_if(a.begin(), a.end(), [](auto& x) { return x.header == "SSLS"; })); },
+       "E-HEADER NOT FOUND"},
+      {"CSOW x", [](Arrays& a) { test::array_at(a, "CSOW").texts[8] = "x"; }, "E-Unexpected CSOW"},
+      {"TPCR 2",
+       [](Arrays& a) {
+         test::array_at(a, "TPCR").ints = {2};
+         test::array_at(a, "CSRT").texts = {"n", "n"};
        },
        "E-INSUFFICIENT MEMORY TO READ DATA"},
   };
   for (const auto& c : cases) {
-    const std::string path = replaced(c.header, c.append);
     test::Tables t;
     err = " ";
-    load(path, t);
-    EXPECT_EQ(error().substr(0, c.text.size()), c.text) << c.header;
-    EXPECT_TRUE(shown("(ERROR RETURN FROM ROUTINE: QGRXT1)")) << c.header;
+    load(test::table_file(dir.file("bad.vuv"), c.change), t);
+    EXPECT_EQ(error().substr(0, c.text.size()), c.text) << c.name;
+    std::string out = term.take();
+    EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: QGRXT1)"), std::string::npos) << c.name;
+    if (c.name == "CSOW x") {
+      EXPECT_NE(out.find("A fatal error has occurred"), std::string::npos);
+    }
+    rt::close(kUnit);
   }
 }
 
 TEST_F(TableFile, TablesThatDoNotAddUpAreRefused) {
   // One entry more for a statement, one argument more for a coefficient, and
   // a twenty-first read statement.
-  test::Tables model;
-  load(vuv(), model);
-  ASSERT_EQ(error(), "");
-  rt::close(kUnit);
+  using Arrays = std::vector<TableArray>;
   struct Case {
-    std::string header;
-    std::function<void(i4)> append;
+    std::string name;
+    std::function<void(Arrays&)> change;
     std::string text;
   };
   const std::vector<Case> cases = {
-      {"NCSR",
-       [&](i4 u) {
-         std::vector<i4> ncsr(model.ncsr.begin(), model.ncsr.begin() + 149);
-         ncsr[90] += 1;
-         PUTIM(u, "NCSR", ncsr, 149, 1, 149, 1, Text<70>().view(), err);
-       },
-       "E-Unexpected NCSR total"},
-      {"CNIN",
-       [&](i4 u) {
-         std::vector<i4> cnin(model.csnind);
-         cnin[0] = 3;
-         PUTIM(u, "CNIN", cnin, 46, 1, 46, 1, Text<70>().view(), err);
-       },
-       "E-Unexpected CNIN total"},
-      {"IGTP",
-       [&](i4 u) {
-         CharArray igtp(2, 149);
-         for (i4 s = 1; s <= 149; ++s) igtp(s) = model.igtp.get(s);
-         igtp(40) = "rd";  // a coefficient statement taken for a read
-         PUTCV(u, "IGTP", igtp, 149, 1, 149, 2, Text<70>().view(), err);
-       },
-       "E-Unexpected number of reads"},
+      {"NCSR", [](Arrays& a) { test::array_at(a, "NCSR").ints[90] += 1; }, "E-Unexpected NCSR total"},
+      {"CNIN", [](Arrays& a) { test::array_at(a, "CNIN").ints[0] = 3; }, "E-Unexpected CNIN total"},
+      // A coefficient's declaration taken for a read.
+      {"IGTP", [](Arrays& a) { test::array_at(a, "IGTP").texts[39] = "rd"; }, "E-Unexpected number of reads"},
   };
   for (const auto& c : cases) {
-    const std::string path = replaced(c.header, c.append);
     test::Tables t;
     err = " ";
-    load(path, t);
-    EXPECT_EQ(error(), c.text) << c.header;
-    EXPECT_TRUE(shown("A fatal error has occurred")) << c.header;
+    load(test::table_file(dir.file("bad.vuv"), c.change), t);
+    EXPECT_EQ(error(), c.text) << c.name;
+    EXPECT_TRUE(shown("A fatal error has occurred")) << c.name;
     rt::close(kUnit);
   }
+  // Unchanged, the same arrays load.
+  test::Tables t;
+  err = " ";
+  load(test::table_file(dir.file("good.vuv"), [](Arrays&) {}), t);
+  EXPECT_EQ(error(), "");
 }
 
 TEST_F(TableFile, ModelWithoutCoefficientsOrSubsets) {

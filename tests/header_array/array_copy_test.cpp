@@ -92,9 +92,11 @@ TEST_F(ArrayCopy, StringsUpTo1024CharactersAreCopied) {
       EXPECT_EQ(copied(), want);
     } else {
       EXPECT_EQ(error(), "E-Cannot handle strings of length 1025");
-      const std::string out = shown();
-      EXPECT_NE(out.find("This routine cannot handle strings of length 1025."), std::string::npos);
-      EXPECT_NE(out.find("[Maximum length is 1024 at present.]"), std::string::npos);
+      const std::string out = term.take();
+      EXPECT_NE(out.find("  \n  %% This routine cannot handle strings of length 1025.\n"
+                         "   [Maximum length is 1024 at present.]\n"),
+                std::string::npos)
+          << out;
       EXPECT_TRUE(copied().empty());
     }
   }

@@ -239,7 +239,9 @@ TEST_F(SearchTest, FirstValueOfAnArrayWithoutDescription) {
 
   RHMD1H(kUnit, "NONE", value, err);
   EXPECT_EQ(trimmed(err.view()), "E--TYPE: 5");
-  EXPECT_NE(shown().find("Header is NONE"), std::string::npos);
+  // A plain line of its own, without the formatter's leading blank.
+  const std::string out = term.take();
+  EXPECT_NE(out.find("\nHeader is NONE\n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -176,7 +176,9 @@ TEST_F(Blocks, DirectAccessBlocksFromAGivenRecordReadBackWithTheirSizes) {
   err = " ";
   R7RDC(kUnit, 13, 100, 100, 1, 1, 1, 1, 1, b, 1, 1, 1, 1, 1, 1, 1, 100, 100, 1, 1, 1, 1, 1, err);
   EXPECT_EQ(error(), "E--READ ERROR");
-  EXPECT_NE(shown().find("Reading record number 13."), std::string::npos);
+  const std::string out = term.take();
+  EXPECT_NE(out.find("  \n   **STOP since error during read from unit number 21.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Reading record number 13."), std::string::npos);
 }
 
 TEST_F(Blocks, AnArrayWithoutBlocksEndsAtItsDimensionsRecord) {
@@ -315,7 +317,8 @@ TEST_F(Blocks, ArraysWithoutRoomAreRefusedWithTheirPositionsAndSizes) {
   read_into_10_by_10(9, 5, f);
   EXPECT_EQ(error(), "E-Not enough room in array");
   const std::string out = term.take();
-  EXPECT_NE(out.find("Not enough room in array to read data."), std::string::npos);
+  // The message opens with a blank line of its own.
+  EXPECT_EQ(out.rfind("  \n  Not enough room in array to read data.\n", 0), 0u) << out;
   EXPECT_NE(out.find("Start at positions:       9      5      1      1      1      1      1."), std::string::npos);
   EXPECT_NE(out.find("Data size is:       3      4      1      1      1      1      1."), std::string::npos);
   EXPECT_NE(out.find("Array size is:      10     10      1      1      1      1      1."), std::string::npos);
@@ -325,6 +328,7 @@ TEST_F(Blocks, ArraysWithoutRoomAreRefusedWithTheirPositionsAndSizes) {
   read_back(11, f);
   EXPECT_EQ(error(), "E-Not enough room in array");
   const std::string out2 = term.take();
+  EXPECT_EQ(out2.rfind("  \n  Not enough room in array to read data.\n", 0), 0u) << out2;
   EXPECT_NE(out2.find("Start at position 1."), std::string::npos);
   EXPECT_NE(out2.find("Array size is 11."), std::string::npos);
 }

@@ -87,6 +87,16 @@ TEST_F(RealArrayRead, APartOfALargerArrayReceivesTheValuesAndNothingElseMoves) {
       EXPECT_EQ(a[(c - 1) * 10 + r - 1], inside ? static_cast<float>((c - 5) * 3 + r - 1) : 0.0f) << r << "," << c;
     }
   EXPECT_EQ(std::count(o.work.begin(), o.work.end(), -9.0f), 50);
+
+  // From row 9 the part does not fit: nothing is read.
+  rt::rewind(kUnit);
+  std::fill(a.begin(), a.end(), 0.0f);
+  fgr7ce("ABCD", a, {10, 10, 1, 1, 1, 1, 1}, {9, 5, 1, 1, 1, 1, 1}, {3, 4, 1, 1, 1, 1, 1}, o);
+  EXPECT_EQ(error(), "E-INSUFFICIENT MEMORY TO READ DATA");
+  EXPECT_NE(term.take().find("  \n   ** Unable to read array with header 'ABCD'.\n"
+                             "  because insufficient memory has been allocated to read this array.\n"),
+            std::string::npos);
+  EXPECT_EQ(std::count(a.begin(), a.end(), 0.0f), 100);
 }
 
 TEST_F(RealArrayRead, SizesThatDifferByOnesGoThroughTheWorkArray) {
@@ -104,7 +114,7 @@ TEST_F(RealArrayRead, SizesThatDifferByOnesGoThroughTheWorkArray) {
   fgr7ce("ABCD", a, {3, 4, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, {3, 4, 1, 1, 1, 1, 1}, small, 11);
   EXPECT_EQ(error(), "E-DWORK too small");
   EXPECT_EQ(small.rdstel.get(7), n12("b4"));
-  EXPECT_NE(shown().find("Must increase dimension of WORK array."), std::string::npos);
+  EXPECT_NE(term.take().find("  \n  Must increase dimension of WORK array.\n"), std::string::npos);
 }
 
 // An "RL" array at ABCD described with the sizes desc, whose data records
@@ -146,8 +156,9 @@ TEST_F(RealArrayRead, AnotherAmountOfDataIsRefusedBeforeAnythingIsStored) {
     Readout o;
     fgr7ce("ABCD", a, {3, 4, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, {3, 4, 1, 1, 1, 1, 1}, o);
     EXPECT_EQ(error(), "E-Unexpected amount of data");
-    const std::string out = shown();
-    EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+    const std::string raw = term.take();
+    EXPECT_NE(raw.find("  \n  " + std::string(c.shown)), std::string::npos) << raw;
+    const std::string out = flat(raw);
     EXPECT_NE(out.find("Amount of data at header 'ABCD' is not as expected."), std::string::npos);
     EXPECT_EQ(std::count(a.begin(), a.end(), -5.0f), 12);
     EXPECT_EQ(std::count(o.work.begin(), o.work.end(), -9.0f), 50);
@@ -210,10 +221,12 @@ TEST_F(RealArrayRead, OtherTypesAndHeadersAreRefusedInEachRoadsWords) {
     const char* text;
     const char* line;
   };
-  for (const Case& c : {Case{false, "INTS", "E-Unexpected data type and storage method", "Expected real data, found integer data"},
-                        Case{true, "INTS", "E--UNEXPECTED DATA TYPE", "Expected real data, found integer data"},
+  for (const Case& c : {Case{false, "INTS", "E-Unexpected data type and storage method",
+                             "  \n  Expected real data, found integer data\n   at header 'INTS'.\n"},
+                        Case{true, "INTS", "E--UNEXPECTED DATA TYPE",
+                             "  \n  Expected real data, found integer data\n   at header 'INTS'.\n"},
                         Case{false, "ABC", "E-UNEXPECTED HEADER LENGTH", ""},
-                        Case{true, "NONE", "E-HEADER NOT FOUND", "There is no header 'NONE' on the file."}}) {
+                        Case{true, "NONE", "E-HEADER NOT FOUND", "  \n  There is no header 'NONE' on the file.\n"}}) {
     SCOPED_TRACE(std::string(c.header) + (c.grv ? " GRVADE" : " FGR7CE"));
     err = " ";
     Readout o;
@@ -222,7 +235,8 @@ TEST_F(RealArrayRead, OtherTypesAndHeadersAreRefusedInEachRoadsWords) {
     else
       fgr7ce(c.header, a, {2, 2, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, {2, 2, 1, 1, 1, 1, 1}, o);
     EXPECT_EQ(error(), c.text);
-    EXPECT_NE(shown().find(c.line), std::string::npos);
+    const std::string raw = term.take();
+    EXPECT_NE(raw.find(c.line), std::string::npos) << raw;
   }
 }
 

@@ -84,6 +84,9 @@ TEST_F(Table, RefusesFirstWordsThatFitNoneOrSeveralStatements) {
 
 TEST_F(Table, TakesThePathMethodOnlyUnderItsDebugSwitch) {
   EXPECT_THAT(read_cmf("method = path ;\n"), HasSubstr("E-Error in command file input"));
+  // The file's own debug options are acted on only after both readings.
+  SetUp();
+  EXPECT_THAT(read_cmf("debug options = 130 ;\nmethod = path ;\n"), HasSubstr("E-Error in command file input"));
   SetUp();
   QGDEBG.at(kMethodPathSwitch) = true;
   EXPECT_EQ(read_cmf("method = p ;\n"), std::string(70, ' '));

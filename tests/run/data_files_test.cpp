@@ -359,16 +359,23 @@ TEST_F(DataFilesTest, TerminalAnswersThatEndTheNaming) {
       {"missing original", {{.lname = "A"}}, true, Settings(), "none.har\nn\n", "E-Unable to open original data file"},
       {"blank stem", {w}, false, intermediate, "\n", "E-Unexpected input in non-recovery mode"},
       {"version not made", {w}, true, intermediate, "blocked\nn\n", "E-File not opened"},
+      {"new file's name begins with a blank", {{.lname = "C", .type = "new"}}, false, Settings(), " c.har\n",
+       "E-Unexpected input in non-recovery mode"},
+      {"updated version named like its original", {{.lname = "A", .fludst = 'y', .flanam = "a.har"}}, true,
+       updating(), "A.HAR\n", "E-File name conflict"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     std::filesystem::create_directory("blocked.ud8");
+    const std::string original = har_file("a.har");
     logical_files(c.files);
     KLSREC(c.recovery);
     input(c.input);
     run(c.settings);
     EXPECT_EQ(std::string(trimmed(err.view())), c.error) << shown;
+    EXPECT_EQ(read_file("a.har"), original);
+    EXPECT_FALSE(test::file_exists("c.har"));
   }
 }
 
@@ -443,6 +450,21 @@ TEST_F(DataFilesTest, IntermediateVersionErrors) {
     EXPECT_THAT(shown, HasSubstr(c.message));
     EXPECT_EQ(read_file("a.ud8"), original);
   }
+}
+
+// The default stem of a logical file carries its row number in five
+// characters; a row number of five digits does not fit.
+TEST_F(DataFilesTest, DefaultStemOfARowBeyondFourDigitsIsAnInternalError) {
+  std::vector<LogicalFile> rows(9999, LogicalFile{.lname = "U", .used = false});
+  rows.push_back({.lname = "W", .type = "wuv"});
+  logical_files(rows, 1);
+  command_file("run.cmf", "model = m ;");
+  Settings s = simulating(1, 4, 1, false, false);
+  s.doud = false;
+  run(s);
+  EXPECT_EQ(std::string(trimmed(err.view())), "E-LCHINT too large");
+  EXPECT_THAT(shown, HasSubstr("A fatal error has occurred"));
+  EXPECT_THAT(shown, HasSubstr("(ERROR RETURN FROM ROUTINE: QGOADF)"));
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,51 @@ TEST_F(MainFilesTest, DisplayFileNamedLikeADataFileIsRefusedBeforeEitherExists) 
     EXPECT_EQ(read_file("a.har"), original);
     EXPECT_FALSE(test::file_exists("c.har"));
     EXPECT_FALSE(test::file_exists("C.HAR"));
+  }
+}
+
+// At the terminal the name typed is checked before the file is made, and the
+// dialogue is the openers': essential outside recovery mode, another name
+// offered in it.
+TEST_F(MainFilesTest, DisplayFileNamedAtTheTerminal) {
+  struct Case {
+    std::string what;
+    bool recovery;
+    std::string typed;
+    std::string error;  // "" when the Display file is opened
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"opened", false, "d.dis\n", "", "Input the full name (INCLUDING suffix) of this file."},
+      {"a data file's name", true, "A.HAR\n", "E-Display file is same as for another file",
+       "%% The name of the original file with logical name 'A'"},
+      {"blank first, essential", false, " d.dis\n", "E-Unable to open an essential file",
+       "Filenames should not begin with a blank character."},
+      {"cannot be made, no other name", true, "blocked\nn\n", "E-Display file not opened",
+       "Do you wish to enter a different file name?"},
+      {"cannot be made, another name", true, "blocked\ny\nd.dis\n", "", "Do you wish to enter a different file name?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const std::string original = har_file("a.har");
+    std::filesystem::create_directory("blocked");
+    logical_files({{.lname = "A", .flanam = "a.har"}});
+    KLSREC(c.recovery);
+    input(c.typed);
+    stage(qgondf_result_and_work_files);
+    EXPECT_EQ(std::string(trimmed(err.view())), c.error) << shown;
+    EXPECT_THAT(shown, HasSubstr(c.message));
+    EXPECT_THAT(shown, HasSubstr(" Name of the Display file\n  ------------------------"));
+    EXPECT_EQ(read_file("a.har"), original);
+    EXPECT_EQ(QGLG1(5), c.error.empty());
+    if (c.error.empty()) {
+      EXPECT_EQ(name(v.dspfile), "d.dis");
+      EXPECT_EQ(v.dsplen, 5);
+      EXPECT_THAT(shown, Not(HasSubstr("(Display file is")));
+      rt::flush(QGUN1.DSPUN());
+      EXPECT_THAT(read_file("d.dis"), HasSubstr("! (This Display file is 'd.dis'.)"));
+    }
   }
 }
 

@@ -216,6 +216,11 @@ TEST_F(OptionStatements, RefusedValuesStopTheRun) {
     EXPECT_THAT(shown, HasSubstr(c.shown));
     EXPECT_THAT(shown, HasSubstr("(ERROR RETURN FROM ROUTINE: QGOPCF)"));
   }
+  // The answer's first letter fits no alternative: the internal-error notice comes first.
+  SetUp();
+  act("complementarity do_approx_run = maybe ;\n");
+  EXPECT_TRUE(test::in_order(out(), {"A fatal error has occurred", "(ERROR RETURN FROM ROUTINE: CMPSOC)",
+                                     "(E-No match)", "(ERROR RETURN FROM ROUTINE: QGOPCF)"}));
 }
 
 TEST_F(OptionStatements, ValuedOptions) {

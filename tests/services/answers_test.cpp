@@ -1,6 +1,7 @@
 // Answers from the terminal, a Stored-input file or a text file.
 #include "services/answers.h"
 
+#include <memory>
 #include <string>
 
 #include "platform/files.h"
@@ -55,13 +56,43 @@ TEST(ControlCharactersTest, BlanksetIsSilentOthersAreReportedAtTheirFirstPositio
   EXPECT_EQ(trimmed(err.view()), "E-OUTSTR not long enough");
 }
 
-TEST_F(AnswersTest, CommentLinesAreSkippedAndEveryLineIsEchoed) {
-  Terminal term("! just a remark\na!!b !c\n\n");
+// Where the answers come from: the terminal, or a Stored-input file that
+// stands in for it.
+enum class Source { Terminal, StoredInput };
+
+class AnswerSourceTest : public SessionTest, public ::testing::WithParamInterface<Source> {
+ protected:
+  // Makes content the next answers from the source; the terminal is captured.
+  void answers(const std::string& content) {
+    term_.reset();  // the terminal goes back to the process's own before it is captured again
+    if (GetParam() == Source::Terminal) {
+      term_ = std::make_unique<Terminal>(content);
+      return;
+    }
+    term_ = std::make_unique<Terminal>();
+    write_file("answers.sti", content);
+    const i4 unit = take_unit();
+    ASSERT_EQ(rt::open(unit, "answers.sti", {rt::OpenStatus::Old}), 0);
+    KLSSTI("u", unit, err_);
+  }
+  // A SIF file on a unit of width 512, as the basic option opens it.
+  i4 sif_file() {
+    i4 sif = take_unit();
+    KLUNIT("w512", sif, err_);
+    EXPECT_EQ(rt::open(sif, "answers.sif", {rt::OpenStatus::New}), 0);
+    KLSSIF(true, sif, err_);
+    return sif;
+  }
+  std::unique_ptr<Terminal> term_;
+};
+
+TEST_P(AnswerSourceTest, CommentLinesAreSkippedAndEveryLineIsEchoed) {
+  answers("! just a remark\na!!b !c\n\n");
   Text<80> line;
   KLINCS(line, err_);
   EXPECT_TRUE(len_trim(err_.view()) == 0) << err_.str();
   EXPECT_EQ(trimmed(line.view()), "a!b");
-  const std::string out = term.take();
+  const std::string out = term_->take();
   EXPECT_TRUE(contains(out, "! just a remark")) << out;
   EXPECT_TRUE(contains(out, " a!!b !c\n")) << out;
   KLINCS(line, err_);  // Enter alone is a blank answer
@@ -69,20 +100,71 @@ TEST_F(AnswersTest, CommentLinesAreSkippedAndEveryLineIsEchoed) {
   EXPECT_FALSE(err_.is_error());
 }
 
-TEST_F(AnswersTest, TabBecomesBlankInTheAnswerTheEchoAndTheSifCopy) {
-  Terminal term("x\ty ! note\n");
-  const i4 sif = take_unit();
-  KLUNIT("w512", const_cast<i4&>(sif), err_);
-  ASSERT_EQ(rt::open(sif, "answers.sif", {rt::OpenStatus::New}), 0);
-  KLSSIF(true, sif, err_);
+TEST_P(AnswerSourceTest, TabBecomesBlankInTheAnswerTheEchoAndTheSifCopy) {
+  // A comment line longer than the 512-column read keeps to one line of the
+  // SIF copy, so that the copy reads back as the same answers.
+  const std::string long_comment = "! " + std::string(700, 'c');
+  answers("x\ty ! note\n" + long_comment + "\nz\n");
+  const i4 sif = sif_file();
   Text<80> line;
   KLINCS(line, err_);
   ASSERT_FALSE(err_.is_error()) << err_.str();
   EXPECT_EQ(trimmed(line.view()), "x y");
-  EXPECT_TRUE(contains(term.take(), " x y ! note\n"));
+  EXPECT_TRUE(contains(term_->take(), " x y ! note\n"));
+  KLINCS(line, err_);
+  EXPECT_EQ(trimmed(line.view()), "z");
   rt::close(sif);
-  EXPECT_EQ(read_file("answers.sif"), "x y ! note\n");
+  EXPECT_EQ(read_file("answers.sif"), "x y ! note\n" + long_comment.substr(0, 512) + "\nz\n");
 }
+
+TEST_P(AnswerSourceTest, AtMost500CharactersMayStandBeforeTheComment) {
+  struct Case {
+    std::string input;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {std::string(500, 'a'), true},
+      {std::string(501, 'a'), false},
+      {std::string(490, 'a') + " ! " + std::string(300, 'c'), true},
+      // Text far beyond the 512-character read width is not lost silently.
+      {std::string(10, 'a') + std::string(600, ' ') + "z", false},
+      // Blanks before a comment count where the 512-column read sees it ...
+      {std::string(10, 'a') + std::string(495, ' ') + "! near", false},
+      // ... but a comment beyond that read leaves the answer as short as it looks.
+      {std::string(10, 'a') + std::string(600, ' ') + "! far", true},
+  };
+  for (const auto& c : cases) {
+    reset_session();
+    err_ = "";
+    answers(c.input + "\n");
+    Text<512> line;
+    KLINCS(line, err_);
+    if (c.accepted) {
+      EXPECT_FALSE(err_.is_error()) << err_.str();
+      EXPECT_EQ(line.view().substr(0, 10), c.input.substr(0, 10));
+    } else {
+      EXPECT_EQ(trimmed(err_.view()), "E-Terminal input too long");
+      EXPECT_TRUE(contains(term_->take(), "Maximum number of characters accepted is 500 but"));
+    }
+  }
+}
+
+TEST_P(AnswerSourceTest, ControlCharacterEndsTheRunEvenInRecoveryMode) {
+  answers("first\nab\x01" "cd\n");
+  Text<80> line;
+  KLINCS(line, err_);
+  KLINCS(line, err_);
+  EXPECT_EQ(trimmed(err_.view()), "E-Control character in Stored-input file/terminal input");
+  const std::string out = term_->take();
+  const std::string where =
+      GetParam() == Source::Terminal ? "terminal data (or input file)" : "Stored-input file";
+  EXPECT_TRUE(contains(out, "Found a Control Character in the " + where)) << out;
+  EXPECT_TRUE(contains(out, "at character position 3 in line 2\n ab cd\n")) << out;
+  EXPECT_TRUE(contains(out, "[The offending character has ICHAR value 1.]")) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTerminalAndStoredInputFile, AnswerSourceTest,
+                         ::testing::Values(Source::Terminal, Source::StoredInput));
 
 TEST_F(AnswersTest, ControlZClosingTheLastLineIsAcceptedAndALaterLineFails) {
   write_file("ok.sti", "first\nlast\x1a\n");
@@ -115,50 +197,6 @@ TEST_F(AnswersTest, ControlZClosingTheLastLineIsAcceptedAndALaterLineFails) {
   EXPECT_TRUE(contains(out, "Found a Control-Z character in the Stored-input file")) << out;
   EXPECT_TRUE(contains(out, "at character position 6 in line 1.")) << out;
   EXPECT_FALSE(contains(out, " more\n")) << out;
-}
-
-TEST_F(AnswersTest, ControlCharacterEndsTheRunEvenInRecoveryMode) {
-  Terminal term(
-      "ab\x01"
-      "cd\n");
-  Text<80> line;
-  KLINCS(line, err_);
-  EXPECT_EQ(trimmed(err_.view()), "E-Control character in Stored-input file/terminal input");
-  const std::string out = term.take();
-  EXPECT_TRUE(contains(out, "Found a Control Character in the terminal data (or input file)")) << out;
-  EXPECT_TRUE(contains(out, "at character position 3 in line 1")) << out;
-  EXPECT_TRUE(contains(out, "[The offending character has ICHAR value 1.]")) << out;
-}
-
-TEST_F(AnswersTest, AtMost500CharactersMayStandBeforeTheComment) {
-  struct Case {
-    std::string input;
-    bool accepted;
-  };
-  const Case cases[] = {
-      {std::string(500, 'a'), true},
-      {std::string(501, 'a'), false},
-      {std::string(490, 'a') + " ! " + std::string(300, 'c'), true},
-      // Text far beyond the 512-character read width is not lost silently.
-      {std::string(10, 'a') + std::string(600, ' ') + "z", false},
-      // Blanks before a comment count where the 512-column read sees it ...
-      {std::string(10, 'a') + std::string(495, ' ') + "! near", false},
-      // ... but a comment beyond that read leaves the answer as short as it looks.
-      {std::string(10, 'a') + std::string(600, ' ') + "! far", true},
-  };
-  for (const auto& c : cases) {
-    reset_session();
-    err_ = "";
-    Terminal term(c.input + "\n");
-    Text<512> line;
-    KLINCS(line, err_);
-    if (c.accepted) {
-      EXPECT_FALSE(err_.is_error()) << err_.str();
-    } else {
-      EXPECT_EQ(trimmed(err_.view()), "E-Terminal input too long");
-      EXPECT_TRUE(contains(term.take(), "Maximum number of characters accepted is 500 but"));
-    }
-  }
 }
 
 TEST_F(AnswersTest, IncompleteStoredInputIsCompletedFromTheTerminalAndAppended) {

@@ -298,6 +298,20 @@ TEST_F(BasicOptionsTest, LogChosenTwiceInteractivelyIsOnlyTold) {
 namespace kel {
 namespace {
 
+TEST_F(BasicOptionsTest, ALogFileTurnedOffIsDeletedAndTheNextOneGetsItsOwnHeader) {
+  const Text<70> err = dialogue("log\nfirst.log\n-log\nlog\nsecond.log\n\n");
+  EXPECT_FALSE(err.is_error()) << err.str();
+  EXPECT_FALSE(test::file_exists("first.log"));
+  flush_all();
+  const std::string log = test::read_file("second.log");
+  // Not a copy of the temporary log (that went into the first): the header, then what followed.
+  EXPECT_THAT(log, ::testing::StartsWith(" \n This KALIDOR log file was created at "));
+  EXPECT_THAT(log, HasSubstr(" by the program\n  keldrovan id\n which accesses some of the routines in the KALIDOR"
+                             " software release\n  <KALIDOR  Release 8.0-001   October 2003>\n"));
+  EXPECT_THAT(log, Not(HasSubstr("OPTIONS")));
+  EXPECT_THAT(log, HasSubstr(" Sending output to a log file (and the terminal)\n"));
+}
+
 TEST_F(BasicOptionsTest, LogAfterBatchAsksWhereOutputGoes) {
   const Text<70> err = dialogue("bat\nlog\nl\nrun.log\n\n");
   EXPECT_FALSE(err.is_error()) << err.str();

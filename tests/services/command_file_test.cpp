@@ -163,6 +163,15 @@ TEST_F(CommandFileTest, LinesAreLimitedTo500CharactersBeforeTheComment) {
   EXPECT_THAT(r.shown, HasSubstr("%% This line of the Command file is too long."));
   EXPECT_THAT(r.shown, HasSubstr("At most 500 characters are allowed in each line."));
   EXPECT_THAT(r.shown, HasSubstr("'" + tail.substr(1) + "'."));  // its last 41 characters
+
+  // A statement beyond the 512 columns read is not dropped silently ...
+  r = read("cpu = yes ;" + std::string(600, ' ') + "eaa = no ;\n");
+  EXPECT_EQ(r.err.str().substr(0, 15), "E-Line too long");
+  EXPECT_THAT(r.shown, HasSubstr("'" + std::string(31, ' ') + "eaa = no ;'."));
+  // ... while a comment out there leaves the line as short as it looks.
+  r = read("cpu = yes ;" + std::string(600, ' ') + "! eaa = no ;\n");
+  EXPECT_FALSE(r.err.is_error()) << r.err.str();
+  EXPECT_EQ(r.stored, "CPU = yes ;");
 }
 
 TEST_F(CommandFileTest, ControlCharactersEndTheReadWithTheirLinePositionAndCode) {

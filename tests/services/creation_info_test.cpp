@@ -75,6 +75,7 @@ TEST_F(CreationInfoTest, NewHeaderArrayFileBeginsWithItsTwoArraysAndNeitherIsEch
   EXPECT_EQ(recs[0], "XXCR");
   EXPECT_EQ(recs[1].substr(0, 10), "    1CFULL");
   EXPECT_EQ(recs[1].substr(10, 70), padded("CREATION INFORMATION", 70));
+  EXPECT_EQ(recs[1].substr(80), Rec().i4v(2).i4v(2).i4v(70).bytes());  // 2 strings of 70
   std::size_t xxcd = 0;
   std::string texts;
   for (std::size_t i = 2; i < recs.size(); ++i) {
@@ -83,6 +84,7 @@ TEST_F(CreationInfoTest, NewHeaderArrayFileBeginsWithItsTwoArraysAndNeitherIsEch
   }
   ASSERT_GT(xxcd, 2u);
   EXPECT_EQ(recs[xxcd + 1].substr(0, 10), "    1CFULL");
+  EXPECT_EQ(recs[xxcd + 1].substr(80), Rec().i4v(2).i4v(1).i4v(70).bytes());  // 1 string of 70
   EXPECT_TRUE(contains(texts, padded(kProgram, 70) + padded(kRelease, 70)));
   EXPECT_TRUE(contains(stamps_marked(texts), "at STAMP" + std::string(44, ' ')));
 

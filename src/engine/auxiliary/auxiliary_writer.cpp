@@ -1,8 +1,7 @@
 #include "engine/auxiliary/auxiliary_writer.h"
 
-#include <numeric>
+#include <algorithm>
 
-#include "engine/auxiliary/statement_records.h"
 #include "header_array/char_arrays.h"
 #include "header_array/matrix_write.h"
 #include "platform/status.h"
@@ -39,6 +38,27 @@ std::vector<i4> element_positions(const ModelDescription& m, i4& total) {
   return elad;
 }
 
+// Subset-map starts: the maps end to end from 1, each with room for its small
+// set at its largest; one entry more marks the end.
+std::vector<i4> map_starts(const ModelDescription& m) {
+  std::vector<i4> ssms;
+  i4 start = 1;
+  for (const auto& s : m.subsets) {
+    ssms.push_back(start);
+    start += m.sets[s.small - 1].maxsize;
+  }
+  ssms.push_back(start);
+  return ssms;
+}
+
+// Where a set's elements come from, as the set record and the set table say:
+// "f" listed, "r" read, "U" union, "C" complement.
+std::string element_letter(const ModelSet& s) {
+  if (s.how == "listed") return "f";
+  if (s.how == "read") return "r";
+  return s.how == "union" ? "U" : "C";
+}
+
 DescriptionRecord description(const ModelDescription& m, i4 csno, i4 file, const std::string& header) {
   const auto& c = m.coefficients[csno - 1];
   DescriptionRecord d;
@@ -63,21 +83,18 @@ SetRecord set_record(const ModelDescription& m, i4 k) {
   r.name = s.name;
   r.maxsize = s.maxsize;
   r.type = "n";
+  r.ELST = element_letter(s);
   if (s.how == "listed") {
     r.SZST = "f";
-    r.ELST = "f";
   } else if (s.how == "read") {
     r.SZST = "e";
-    r.ELST = "r";
     r.LFNO = s.file;
     r.header = s.header;
   } else {
-    const bool uni = s.how == "union";
     r.SZST = "e";
-    r.ELST = uni ? "U" : "C";
     r.first = s.operand1;
     r.last = s.operand2;
-    r.ISCN = r.IECN = uni ? -110 : -100;
+    r.ISCN = r.IECN = s.how == "union" ? -110 : -100;
   }
   derive_set_construction(r);
   return r;
@@ -137,41 +154,51 @@ StatementTable statement_table(const ModelDescription& m) {
   return t;
 }
 
-i4 write_statement_file(const ModelDescription& m, i4 u) {
+StatementFileHead statement_file_head(const ModelDescription& m) {
   const StatementTable t = statement_table(m);
   i4 nel = 0;
   element_positions(m, nel);
   i4 ncstn = 0;
   for (const auto& c : m.coefficients) ncstn += count(c.sets.size());
 
-  BpnfSection bpnf;
-  bpnf.rec1[7] = !m.writes.empty();  // writes to be done
-  bpnf.rec1[16] = true;              // extra statements allowed
-  bpnf.rec2 = {count(m.coefficients.size()), 0, 0, count(m.files.size()), count(m.sets.size()),
-               count(m.subsets.size()), count(m.reads.size()), count(m.writes.size()), 0, 0, 0, ncstn, 0, 0, 0};
-  bpnf.rec3 = {0, 0, count(m.writes.size()), 0, 0};
-  const std::array<i4, 14> benf1{0, nel};
-  const std::array<i4, 5> benf2{};
-  const std::array<i4, 3> benf3{count(m.statements.size()), count(t.csri.size()), 0};
-  const std::array<i4, 8> dxen{};
-  const std::array<i4, 1> version{kAuxiliaryVersion};
+  StatementFileHead h;
+  h.benf.rec1[0] = map_starts(m).back() - 1;  // subset-map entries in use
+  h.benf.rec1[1] = nel;                        // element names in use
+  h.benf.rec3 = {count(m.statements.size()), count(t.csri.size()), 0};
+  auto& b = h.bpnf;
+  b.rec1[7] = !m.writes.empty();  // writes to be done
+  b.rec1[16] = true;              // extra statements allowed
+  b.rec2 = {count(m.coefficients.size()), 0, 0, count(m.files.size()), count(m.sets.size()),
+            count(m.subsets.size()), count(m.reads.size()), count(m.writes.size()), 0, 0, 0, ncstn, 0, 0, 0};
+  b.rec3 = {0, 0, count(m.writes.size()), 0, 0};
+  b.info = m.info;
+  b.stamp = m.stamp;
+  return h;
+}
 
+i4 write_statement_head(const StatementFileHead& h, i4 u) {
   i4 s = rt::kOk;
   auto put = [&](i4 status) { s = s != rt::kOk ? s : status; };
   put(write_section_header(u, "XSVN"));
-  put(write_int_record(u, version));
+  put(write_int_record(u, std::array<i4, 1>{h.version}));
   put(write_section_header(u, "BENF"));
-  put(write_int_record(u, benf1));
-  put(write_int_record(u, benf2));
-  put(write_int_record(u, benf3));
+  put(write_int_record(u, h.benf.rec1));
+  put(write_int_record(u, h.benf.rec2));
+  put(write_int_record(u, h.benf.rec3));
   put(write_section_header(u, "DXEN"));
-  put(write_int_record(u, dxen));
+  put(write_int_record(u, h.dxen));
   put(write_section_header(u, "BPNF"));
-  put(write_logical_record(u, bpnf.rec1));
-  put(write_int_record(u, bpnf.rec2));
-  put(write_int_record(u, bpnf.rec3));
-  put(write_text_record(u, Text<512>(m.info).view()));
-  put(write_text_record(u, Text<40>(m.stamp).view()));
+  put(write_logical_record(u, h.bpnf.rec1));
+  put(write_int_record(u, h.bpnf.rec2));
+  put(write_int_record(u, h.bpnf.rec3));
+  put(write_text_record(u, h.bpnf.info.view()));
+  put(write_text_record(u, h.bpnf.stamp.view()));
+  return s;
+}
+
+i4 write_statement_file(const ModelDescription& m, i4 u) {
+  i4 s = write_statement_head(statement_file_head(m), u);
+  auto put = [&](i4 status) { s = s != rt::kOk ? s : status; };
   put(write_section_header(u, "BFE "));
   for (const auto& set : m.sets)
     for (const auto& e : set.elements) put(write_text_record(u, Text<12>(e).view()));
@@ -182,36 +209,37 @@ i4 write_statement_file(const ModelDescription& m, i4 u) {
 
 namespace {
 
-// The Header Array arrays of the table file, each written once.
-class TableWriter {
+// The arrays of the table file as they are built.
+class Arrays {
  public:
-  TableWriter(i4 unit, Chars err) : u_(unit), err_(err) {}
-
-  // Strings of one length; an empty list writes an array of no strings.
-  void strings(std::string_view header, const std::vector<std::string>& v, i4 len, std::string_view lname) {
-    if (err_.is_error()) return;
-    CharArray a(static_cast<std::size_t>(len), std::max<std::size_t>(v.size(), 1));
-    for (std::size_t k = 0; k < v.size(); ++k) a(k + 1) = v[k];
-    PUTCV(u_, header, a, count(a.count()), 1, count(v.size()), len, Text<70>(lname).view(), err_);
+  // Strings of one length; an empty list is an array of no strings.
+  void strings(std::string header, std::vector<std::string> v, i4 len, std::string lname) {
+    TableArray a;
+    a.header = std::move(header);
+    a.long_name = std::move(lname);
+    a.length = len;
+    a.texts = std::move(v);
+    list.push_back(std::move(a));
   }
-  void letters(std::string_view header, std::size_t n, std::string_view letter, std::string_view lname) {
-    strings(header, std::vector<std::string>(n, std::string(letter)), 1, lname);
+  void letters(std::string header, std::size_t n, const std::string& letter, std::string lname) {
+    strings(std::move(header), std::vector<std::string>(n, letter), 1, std::move(lname));
   }
   // An nrows x ncols integer matrix, first index fastest.
-  void ints(std::string_view header, const std::vector<i4>& v, i4 nrows, i4 ncols, std::string_view lname) {
-    if (err_.is_error()) return;
-    const i4 dim1 = std::max(nrows, 1), dim2 = std::max(ncols, 1);
-    std::vector<i4> room(v);
-    room.resize(static_cast<std::size_t>(dim1) * static_cast<std::size_t>(dim2), 0);
-    PUTIM(u_, header, room, dim1, dim2, nrows, ncols, Text<70>(lname).view(), err_);
+  void ints(std::string header, std::vector<i4> v, i4 nrows, i4 ncols, std::string lname) {
+    TableArray a;
+    a.header = std::move(header);
+    a.long_name = std::move(lname);
+    a.strings = false;
+    a.rows = nrows;
+    a.cols = ncols;
+    a.ints = std::move(v);
+    list.push_back(std::move(a));
   }
-  void column(std::string_view header, const std::vector<i4>& v, std::string_view lname) {
-    ints(header, v, count(v.size()), 1, lname);
+  void column(std::string header, std::vector<i4> v, std::string lname) {
+    const i4 n = count(v.size());
+    ints(std::move(header), std::move(v), n, 1, std::move(lname));
   }
-
- private:
-  i4 u_;
-  Chars err_;
+  std::vector<TableArray> list;
 };
 
 template <class T, class F>
@@ -221,18 +249,27 @@ auto each(const std::vector<T>& list, F f) {
   return out;
 }
 
+// How much of each coefficient the model assigns: "s" for one that formulas
+// fill in parts, "a" for the others.
+std::vector<std::string> assigned(const ModelDescription& m) {
+  std::vector<std::string> csas(m.coefficients.size(), "a");
+  for (const auto& f : m.formulas) {
+    i4 fills = 0;
+    for (const auto& g : m.formulas) fills += g.coefficients.front() == f.coefficients.front();
+    if (fills > 1) csas[f.coefficients.front() - 1] = "s";
+  }
+  return csas;
+}
+
 }  // namespace
 
-void write_table_file(const ModelDescription& m, i4 u, Chars err) {
-  KLSEHA("off", err);
-  if (err.is_error()) return;
+std::vector<TableArray> table_arrays(const ModelDescription& m) {
   const StatementTable t = statement_table(m);
   const std::size_t ncs = m.coefficients.size(), nst = m.sets.size();
   const std::size_t nfl = m.files.size(), nrd = m.reads.size();
   const std::vector<i4> zeros(ncs, 0);
   i4 nel = 0;
-  const std::vector<i4> elad = element_positions(m, nel);
-  TableWriter w(u, err);
+  Arrays w;
 
   w.strings("DTXT", {m.stamp}, 40, "Creation stamp of the Auxiliary files");
   w.strings("90CD", {"y"}, 1, "Code generation of the Auxiliary files");
@@ -247,16 +284,7 @@ void write_table_file(const ModelDescription& m, i4 u, Chars err) {
   w.letters("CSOW", ncs, "n", "Coefficients kept out of the value files");
   w.letters("CSTP", ncs, "r", "Coefficient types");
   w.column("CSPS", positions(m), "Coefficient positions");
-  {
-    // Formulas that fill a coefficient in parts assign some of it; the rest all.
-    std::vector<std::string> csas(ncs, "a");
-    for (const auto& f : m.formulas) {
-      i4 fills = 0;
-      for (const auto& g : m.formulas) fills += g.coefficients.front() == f.coefficients.front();
-      if (fills > 1) csas[f.coefficients.front() - 1] = "s";
-    }
-    w.strings("CSAS", csas, 1, "How much of each coefficient the model assigns");
-  }
+  w.strings("CSAS", assigned(m), 1, "How much of each coefficient the model assigns");
   w.letters("CSNU", ncs, "n", "Coefficients needed for equations");
   w.column("CSMD", zeros, "Coefficient pass codes");
   w.column("CSMC", zeros, "Coefficient pass codes");
@@ -271,12 +299,11 @@ void write_table_file(const ModelDescription& m, i4 u, Chars err) {
 
   w.strings("STNM", each(m.sets, [](auto& s) { return s.name; }), 12, "Set names");
   w.column("SZUB", each(m.sets, [](auto& s) { return s.maxsize; }), "Maximum set sizes");
-  w.column("ELAD", elad, "Element-name positions of the sets");
+  w.column("ELAD", element_positions(m, nel), "Element-name positions of the sets");
   w.strings("STLB", each(m.sets, [](auto& s) { return s.label; }), 80, "Set labels");
   w.strings("STEH", each(m.sets, [](auto& s) { return s.header; }), 4, "Headers of set elements");
   w.column("STEF", each(m.sets, [](auto& s) { return s.file; }), "Files of set elements");
-  w.strings("ELST", each(m.sets, [](auto& s) { return std::string(s.how == "listed" ? "f" : "r"); }), 1,
-            "Element status of the sets");
+  w.strings("ELST", each(m.sets, element_letter), 1, "Element status of the sets");
   w.letters("STTP", nst, "n", "Set types");
   const std::vector<i4> setzeros(nst, 0);
   w.column("STIS", setzeros, "Intertemporal first-index coefficients");
@@ -289,14 +316,7 @@ void write_table_file(const ModelDescription& m, i4 u, Chars err) {
   w.column("SSBS", each(m.subsets, [](auto& s) { return s.big; }), "Big sets of the subsets");
   w.column("SSEF", each(m.subsets, [](auto& s) { return s.file; }), "Files of subset numbers");
   w.strings("SSEH", each(m.subsets, [](auto& s) { return s.header; }), 4, "Headers of subset numbers");
-  std::vector<i4> ssms;
-  i4 start = 1;
-  for (const auto& s : m.subsets) {
-    ssms.push_back(start);
-    start += m.sets[s.small - 1].maxsize;
-  }
-  ssms.push_back(start);
-  w.column("SSMS", ssms, "Subset-map starts");
+  w.column("SSMS", map_starts(m), "Subset-map starts");
 
   w.letters("FLSM", nfl, "y", "Files used by the run");
   w.strings("FLTP", each(m.files, [](auto& f) { return std::string(f.old ? "old" : "new"); }), 3, "File types");
@@ -324,6 +344,28 @@ void write_table_file(const ModelDescription& m, i4 u, Chars err) {
   w.strings("TRHD", {}, 4, "Headers of transfers");
   w.column("WRFN", each(m.writes, [](auto& r) { return r.file; }), "Files of the writes");
   w.strings("WRHD", each(m.writes, [](auto& r) { return r.header; }), 4, "Headers of the writes");
+  return std::move(w.list);
 }
+
+void write_table_arrays(const std::vector<TableArray>& arrays, i4 u, Chars err) {
+  KLSEHA("off", err);
+  for (const auto& a : arrays) {
+    if (err.is_error()) return;
+    const Text<70> lname(a.long_name);
+    if (a.strings) {
+      CharArray room(static_cast<std::size_t>(a.length), std::max<std::size_t>(a.texts.size(), 1));
+      for (std::size_t k = 0; k < a.texts.size(); ++k) room(k + 1) = a.texts[k];
+      PUTCV(u, a.header, room, count(room.count()), 1, count(a.texts.size()), a.length, lname.view(), err);
+    } else {
+      // Room of at least one entry in each extent, as the writer's declared dimensions.
+      const i4 dim1 = std::max(a.rows, 1), dim2 = std::max(a.cols, 1);
+      std::vector<i4> room(a.ints);
+      room.resize(static_cast<std::size_t>(dim1) * static_cast<std::size_t>(dim2), 0);
+      PUTIM(u, a.header, room, dim1, dim2, a.rows, a.cols, lname.view(), err);
+    }
+  }
+}
+
+void write_table_file(const ModelDescription& m, i4 u, Chars err) { write_table_arrays(table_arrays(m), u, err); }
 
 }  // namespace kel

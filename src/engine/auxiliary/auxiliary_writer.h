@@ -2,9 +2,12 @@
 // model from its description, in the layouts that the engine's readers take.
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "engine/auxiliary/model_description.h"
+#include "engine/auxiliary/statement_records.h"
 #include "platform/fixed_text.h"
 
 namespace kel {
@@ -19,12 +22,45 @@ struct StatementTable {
 };
 StatementTable statement_table(const ModelDescription& m);
 
-// Writes the Auxiliary Statement file on an open unformatted unit; returns
-// the platform status of the first write that failed, else 0.
+// The head of the Auxiliary Statement file: the version in "XSVN" and the
+// records of "BENF", "DXEN" and "BPNF".
+struct StatementFileHead {
+  i4 version = kAuxiliaryVersion;
+  BenfSection benf;
+  std::array<i4, 8> dxen{};
+  BpnfSection bpnf;
+};
+StatementFileHead statement_file_head(const ModelDescription& m);
+
+// Writes the head's sections in their order; returns the platform status of
+// the first write that failed, else 0.
+i4 write_statement_head(const StatementFileHead& h, i4 unit);
+
+// Writes the Auxiliary Statement file on an open unformatted unit: the head,
+// the listed element names under "BFE " and the statement groups after
+// "BCBC"; returns the platform status of the first write that failed, else 0.
 i4 write_statement_file(const ModelDescription& m, i4 unit);
 
-// Writes the Auxiliary Table file on an open unformatted unit through the
-// Header Array writers (echo off), with the statement file's stamp in "DTXT".
+// One array of the Auxiliary Table file: strings of one length ("1C"), or an
+// integer matrix ("2I", first index fastest).
+struct TableArray {
+  std::string header;
+  std::string long_name;
+  bool strings = true;
+  i4 length = 1;                      // strings: their length
+  std::vector<std::string> texts;     // strings
+  i4 rows = 0, cols = 1;              // integers: the matrix's extents
+  std::vector<i4> ints;               // integers
+};
+
+// The arrays of the model's Auxiliary Table file, in the order written.
+std::vector<TableArray> table_arrays(const ModelDescription& m);
+
+// Writes arrays on an open unformatted unit through the Header Array writers,
+// after switching the Header Array echo off.
+void write_table_arrays(const std::vector<TableArray>& arrays, i4 unit, Chars err);
+
+// Writes the model's Auxiliary Table file: write_table_arrays(table_arrays(m)).
 void write_table_file(const ModelDescription& m, i4 unit, Chars err);
 
 }  // namespace kel

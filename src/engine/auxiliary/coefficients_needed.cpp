@@ -21,10 +21,21 @@ void internal_error(std::string_view text, Chars err) {
   PERETM("QGRFTD", err);
 }
 
-// Whether every entry that the sweep takes as a coefficient number names a
-// coefficient (the special first entries of formulas and of writes of sets
-// aside) and every statement's entries lie within CSRIG.
+// Whether the counts fit the tables, every entry that the sweep takes as a
+// coefficient number names a coefficient (the special first entries of
+// formulas and of writes of sets aside) and every statement's entries lie
+// within CSRIG.
 bool entries_valid(const QgrftdArgs& a, Chars err) {
+  const auto fits = [](i4 n, std::initializer_list<std::size_t> rooms) {
+    return n >= 0 && static_cast<std::size_t>(n) <= std::min(rooms);
+  };
+  if (!fits(a.numcs, {static_cast<std::size_t>(std::max(a.mmncs, 0)), a.cscalc.count(), a.csnu.count(),
+                      a.csmpdm.size(), a.csmpcd.size(), a.csow.size()}) ||
+      !fits(a.numig, {static_cast<std::size_t>(std::max(a.mmnig, 0)), a.igtp.count(), a.doig.count(),
+                      a.ncsrig.size()})) {
+    internal_error("E-Unexpected NUMCS or NUMIG", err);
+    return false;
+  }
   i4 t = 0;
   for (i4 s = 1; s <= a.numig; ++s) {
     const i4 n = a.ncsrig[s - 1];

@@ -43,10 +43,28 @@ bool number(const std::string& w, i4& v) {
   return r.ec == std::errc() && r.ptr == w.data() + w.size();
 }
 
+// Names are told apart without regard to case, as the program compares them.
+bool same_name(std::string_view a, std::string_view b) {
+  if (len_trim(a) != len_trim(b)) return false;
+  for (std::size_t k = 0; k < len_trim(a); ++k)
+    if (to_upper(a[k]) != to_upper(b[k])) return false;
+  return true;
+}
+
+// An element name as the set statements accept it: a letter, then letters,
+// digits, "_" or "@".
+bool element_name(std::string_view e) {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (e.empty() || !letter(e[0])) return false;
+  for (char c : e)
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '@') return false;
+  return true;
+}
+
 template <class T>
 i4 find(const std::vector<T>& list, const std::string& name) {
   for (std::size_t k = 0; k < list.size(); ++k)
-    if (text_eq(list[k].name, name)) return static_cast<i4>(k + 1);
+    if (same_name(list[k].name, name)) return static_cast<i4>(k + 1);
   return 0;
 }
 
@@ -90,6 +108,9 @@ class Parser {
                                                         : false;
       if (header) most = 4;
       if (w[i].empty() || w[i].size() > most) return fail("'" + w[i] + "' is empty or longer than " + std::to_string(most));
+      // Headers beginning "XX" belong to the Creation Information and the stamps.
+      if (header && w[i].size() >= 2 && to_upper(w[i][0]) == 'X' && to_upper(w[i][1]) == 'X')
+        return fail("header '" + w[i] + "' begins with XX");
     }
     return true;
   }
@@ -101,6 +122,11 @@ class Parser {
   bool add(std::string kind, std::size_t count) {
     m_.statements.push_back({std::move(kind), static_cast<i4>(count)});
     return true;
+  }
+  // A new name of a list, unlike every name there.
+  template <class T>
+  bool unused(const std::vector<T>& list, const std::string& name) {
+    return find(list, name) == 0 || fail("name '" + name + "' used twice");
   }
   bool file_of(const std::string& name, i4& f) {
     f = find(m_.files, name);
@@ -118,6 +144,7 @@ class Parser {
   // file NAME old|new
   bool file(const std::vector<std::string>& w) {
     if (w.size() != 3 || (w[2] != "old" && w[2] != "new")) return fail("file NAME old|new");
+    if (!unused(m_.files, w[1])) return false;
     m_.files.push_back({w[1], w[2] == "old"});
     return add("fl", m_.files.size());
   }
@@ -126,12 +153,18 @@ class Parser {
   bool set(const std::vector<std::string>& w) {
     ModelSet s;
     if (w.size() < 5 || !number(w[2], s.maxsize)) return fail("set NAME MAXSIZE LABEL HOW ...");
+    if (!unused(m_.sets, w[1])) return false;
     s.name = w[1];
     s.label = w[3];
     s.how = w[4];
     if (s.how == "listed") {
       s.elements.assign(w.begin() + 5, w.end());
       if (static_cast<i4>(s.elements.size()) != s.maxsize) return fail("listed set: MAXSIZE elements");
+      for (std::size_t k = 0; k < s.elements.size(); ++k) {
+        if (!element_name(s.elements[k])) return fail("element '" + s.elements[k] + "' is not a name");
+        for (std::size_t j = 0; j < k; ++j)
+          if (same_name(s.elements[j], s.elements[k])) return fail("element '" + s.elements[k] + "' listed twice");
+      }
     } else if (s.how == "read") {
       if (w.size() != 7 || !file_of(w[5], s.file)) return fail(why.empty() ? "read FILE HEADER" : why);
       s.header = w[6];
@@ -162,6 +195,7 @@ class Parser {
   // coefficient NAME "LABEL" SET...
   bool coefficient(const std::vector<std::string>& w) {
     if (w.size() < 3) return fail("coefficient NAME LABEL SET...");
+    if (!unused(m_.coefficients, w[1])) return false;
     ModelCoefficient c{w[1], w[2], {}};
     for (std::size_t k = 3; k < w.size(); ++k) {
       i4 s = 0;

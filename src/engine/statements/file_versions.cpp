@@ -1,5 +1,6 @@
 #include "engine/statements/file_versions.h"
 
+#include "engine/statements/version_name_check.h"
 #include "header_array/header_list.h"
 #include "services/error_trace.h"
 #include "services/file_closing.h"
@@ -52,6 +53,16 @@ void QGCOFL(std::string_view fname, i4 unit, i4& current, std::string_view curfo
   ENDSEQ(unit, frm == 'h' ? "header" : "formatted", done, err);
   if (!err.is_error() && !done) err = "E-Could not go to end of file";
   if (err.is_error()) PERET("QGCOFL");
+}
+
+void open_for_reading(i4 lfno, i4& lfnord, i4 rdfsno, i4 mmnfl, CharArrayRef afn, CharArrayRef afs, i4 rdun,
+                      std::string_view form, Chars err) {
+  if (lfno == lfnord) return;
+  QGCFN(mmnfl, afn, lfno, rdfsno, err);
+  if (err.is_error()) return;
+  const std::size_t cell =
+      static_cast<std::size_t>(rdfsno - 1) * static_cast<std::size_t>(mmnfl) + static_cast<std::size_t>(lfno);
+  QGCOFL(afn.get(cell), rdun, lfnord, " ", "r", form, lfno, rdfsno, mmnfl, afs, 0, err);
 }
 
 }  // namespace kel

@@ -16,4 +16,10 @@ namespace kel {
 void QGCOFL(std::string_view fname, i4 unit, i4& current, std::string_view curform, std::string_view action,
             std::string_view form, i4 newfile, i4 slot, i4 mmnfl, CharArrayRef afs, i4 recl, Chars err);
 
+// Moves the reading unit rdun to logical file lfno's version in slot rdfsno
+// (form "h" or "t") unless lfno is already open on it (lfnord): QGCFN, then
+// QGCOFL. A failure is traced by the callee only.
+void open_for_reading(i4 lfno, i4& lfnord, i4 rdfsno, i4 mmnfl, CharArrayRef afn, CharArrayRef afs, i4 rdun,
+                      std::string_view form, Chars err);
+
 }  // namespace kel

@@ -212,30 +212,25 @@ void record_read(const QgscrsArgs& a, const StatementInHand& s, Chars err) {
   }
 }
 
-// The log mode around a read from the terminal: both terminal and log file
-// while a Command file is in use without a Stored-input file.
-struct TerminalLog {
-  Text<1> mode = "n";
-  i4 unit = 0;
-  bool set(Chars err) {
-    KLLOG(mode, unit, err);
-    if (failed(err) || mode == "n") return !err.is_error();
-    bool cmf = false;
-    KLCMDF(cmf, err);
-    Text<1> sti;
-    i4 stiun = 0;
-    if (!err.is_error()) KLSTI(sti, stiun, err);
-    if (!err.is_error() && cmf && sti == "n") KLSLOG(true, unit, "b", err);
-    return !failed(err);
-  }
-  bool restore(Chars err) {
-    if (mode == "n") return true;
-    KLSLOG(true, unit, mode.view(), err);
-    return !failed(err);
-  }
-};
-
 }  // namespace
+
+bool terminal_log_on(StatementInHand& s, Chars err) {
+  KLLOG(s.logmode, s.logunit, err);
+  if (failed(err) || s.logmode == "n") return !err.is_error();
+  bool cmf = false;
+  KLCMDF(cmf, err);
+  Text<1> sti;
+  i4 stiun = 0;
+  if (!err.is_error()) KLSTI(sti, stiun, err);
+  if (!err.is_error() && cmf && sti == "n") KLSLOG(true, s.logunit, "b", err);
+  return !failed(err);
+}
+
+bool terminal_log_back(const StatementInHand& s, Chars err) {
+  if (s.logmode == "n") return true;
+  KLSLOG(true, s.logunit, s.logmode.view(), err);
+  return !failed(err);
+}
 
 void replay_terminal_read(StatementInHand& s, Chars err) {
   if (!RDTI.open) return;
@@ -256,9 +251,6 @@ void read_statement(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   const bool real = text_eq(s.d.CSTP.view(), "r");
   const bool integer = text_eq(s.d.CSTP.view(), "i");
   if (!real && !integer) return;
-  TerminalLog log;
-  const bool at_terminal = s.form == 't' && s.unit == 0;
-  if (at_terminal && !log.set(err)) return;
   std::span<float> rplace;
   std::span<i4> iplace;
   if (real && s.d.notmem) {
@@ -278,7 +270,7 @@ void read_statement(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   if (real && s.d.notmem && !write_work_file(a, s, a.RCOW, err)) return;
   record_read(a, s, err);
   if (err.is_error()) return;
-  if (at_terminal && !log.restore(err)) return;
+  if (at_terminal(s) && !terminal_log_back(s, err)) return;
   if (s.termread && QGPREI.PRELIM && RDTI.open) keep_terminal_answers(a, s, rplace, iplace, err);
 }
 

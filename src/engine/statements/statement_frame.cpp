@@ -354,14 +354,7 @@ bool move_to_file(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   if (s.lfno <= 0 || (s.form != 'h' && s.unit == 0) || s.hunit != a.RDUN) return true;
   const std::string_view form = s.form == 'h' ? "h" : "t";
   if (s.read && s.lfno != *a.LFNORD) {
-    QGCFN(a.MMNFL, a.AFN, s.lfno, a.RDFSNO, err);
-    if (err.is_error()) {
-      PERET(kName);
-      return false;
-    }
-    const std::size_t cell = static_cast<std::size_t>(a.RDFSNO - 1) * static_cast<std::size_t>(a.MMNFL) +
-                             static_cast<std::size_t>(s.lfno);
-    QGCOFL(a.AFN.get(cell), a.RDUN, *a.LFNORD, " ", "r", form, s.lfno, a.RDFSNO, a.MMNFL, a.AFS, 0, err);
+    open_for_reading(s.lfno, *a.LFNORD, a.RDFSNO, a.MMNFL, a.AFN, a.AFS, a.RDUN, form, err);
   } else if (s.write && s.lfno != *a.LFNOWR) {
     QGCFN(a.MMNFL, a.AFN, s.lfno, s.slot, err);
     if (err.is_error()) {
@@ -463,6 +456,7 @@ void one_statement(const QgscrsArgs& a, std::string_view letters, Chars err) {
     if (err.is_error()) return;
   }
   if (!move_to_file(a, s, err)) return;
+  if (at_terminal(s) && !terminal_log_on(s, err)) return;
   if (!echo(a, s, err)) return;
   if (!check_type(s, err)) return;
   if (s.read)

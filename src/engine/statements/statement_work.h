@@ -43,6 +43,8 @@ struct StatementInHand {
   i4 slot = 0;       // version slot of a write
   Text<4> header;
   bool termread = false;  // a read from the terminal (logical file -1)
+  Text<1> logmode = "n";  // the log mode saved while reading at the terminal
+  i4 logunit = 0;
   std::string_view letters = "nnnn";  // check-on-read letters of the call
 
   i4 n() const { return d.N; }
@@ -71,6 +73,14 @@ bool integer_text_transfer(const QgscrsArgs& a, const StatementInHand& s, std::s
 
 // Internal error of QGSCRS: the notice, then the trace with the text.
 void frame_internal_error(std::string_view text, Chars err);
+
+// The log mode of a read at the terminal: the terminal and the log file
+// while a Command file is in use without a Stored-input file (saved in the
+// statement, put back after the read).
+bool terminal_log_on(StatementInHand& s, Chars err);
+bool terminal_log_back(const StatementInHand& s, Chars err);
+// Whether the statement reads its values at the terminal.
+inline bool at_terminal(const StatementInHand& s) { return s.read && s.form == 't' && s.unit == 0; }
 
 // The read branches, once the frame has sized, positioned and echoed.
 void read_statement(const QgscrsArgs& a, StatementInHand& s, Chars err);

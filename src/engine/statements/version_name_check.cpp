@@ -22,8 +22,8 @@ void QGCFN(i4 mmnfl, CharArrayRef afn, i4 ifile, i4 slot, Chars err) {
                            static_cast<std::size_t>(ifile);
   if (cell > afn.count()) return internal("E-ARG1 problem", err);
   if (len_trim(afn.get(cell)) > 0) return;
-  Text<70> ignored;
-  KLTOG("t", 0, "\\n [AFN(%i,%i) is blank.]", "\\x", "\\x", " ", " ", " ", ifile, slot, 0.0f, 0.0f, ignored);
+  KLTO2("\\n [AFN(%i,%i) is blank.]", "\\x", " ", " ", ifile, slot, err);
+  if (err.is_error()) return PERET("QGCFN");
   internal("E-AFN problem", err);
 }
 

@@ -9,7 +9,8 @@
 
 namespace kel {
 
-inline constexpr i4 kMmcsrt = 161;  // room for "CSRT" letters in the block (1 in use)
+inline constexpr i4 kMmcsrt = 161;  // room for "CSRT" letters in the block
+inline constexpr i4 kCsrtCodes = 1;  // "CSRT" codes the loader takes: a larger "TPCR" is refused
 
 struct QgextcBlock {
   std::array<char, kMmncs * 12> CSNAM;   // 1-552 "CSNM": coefficient names

@@ -8,6 +8,7 @@
 #include "engine/statements/version_name_check.h"
 #include "header_array/header_list.h"
 #include "run/blocks/niouf.h"
+#include "run/files/asked_file_opening.h"
 #include "run/files/data_file_naming.h"
 #include "run/files/file_name_clash.h"
 #include "services/answers.h"
@@ -286,32 +287,6 @@ bool check_typed_name(const DataFileNaming& d, i4 i, std::string_view name, Char
   return true;
 }
 
-// The terminal's question for a full name, as the openers ask it; a name
-// beginning with a blank is asked for again.
-bool ask_full_name(Chars name, Chars err) {
-  for (;;) {
-    KLTO(R"(\n Input the full name (INCLUDING suffix) of this file.)", err);
-    if (passed_up(err)) return false;
-    KLINCS(name, err);
-    if (passed_up(err)) return false;
-    if (name[0] != ' ') return true;
-    KLTO(" Filenames should not begin with a blank character.", err);
-    if (passed_up(err)) return false;
-  }
-}
-
-// After a typed name did not open: outside recovery mode the run stops; in
-// recovery mode the user may try another name (again true).
-bool try_again(const DataFileNaming& d, bool& again, Chars err) {
-  again = false;
-  if (!d.recovery) return fail("E-Unexpected input in non-recovery mode", err);
-  i4 yes = 0;
-  KLDFNM(yes, err);
-  if (passed_up(err)) return false;
-  again = yes != 0;
-  return true;
-}
-
 // Opens a file by its complete name: form "h" as a Header Array file, a text
 // file with a record length through OPSFL (essential), any other formatted.
 bool open_named(i4 unit, std::string_view name, std::string_view status, char form, i4 recl, i4& acrec, bool& opened,
@@ -326,12 +301,12 @@ bool open_named(i4 unit, std::string_view name, std::string_view status, char fo
   return !passed_up(err);
 }
 
-// The name asked at the terminal and the file opened. An
-// original is asked for and opened as the openers do it; the name typed for
-// a new file is checked before the file is created. terminal: a blank answer
-// made the terminal the source (a text or GAMS file without record length).
-bool ask_and_open(const DataFileNaming& d, i4 i, i4 unit, bool old, i4 recl, i4& acrec, bool& opened, bool& terminal,
-                  Chars err) {
+// The name asked at the terminal and the file opened. An original is asked
+// for and opened as the openers do it; the name typed for a new file is
+// checked before the file is created. terminal: a blank answer made the
+// terminal the source (a text or GAMS file without record length).
+bool name_at_terminal(const DataFileNaming& d, i4 i, i4 unit, bool old, i4 recl, i4& acrec, bool& opened,
+                      bool& terminal, Chars err) {
   const char form = d.form(i);
   const bool plain = !(form == 'h' || (form == 't' && recl > 0));
   Chars name = d.afn(i, 1);
@@ -345,35 +320,39 @@ bool ask_and_open(const DataFileNaming& d, i4 i, i4 unit, bool old, i4 recl, i4&
     OPSFL(unit, 0, " ", "old", "formatted", 0, " ", 0, " ", recl, acrec, name, used, 1, opened, err);
     return !passed_up(err);
   }
+  if (!plain) {
+    // OPFILE for a Header Array file, OPSFL with the record length for a
+    // text file (essential).
+    const bool ha = form == 'h';
+    const AskedFile f{.unit = unit, .status = "new", .type = ha ? "header" : "formatted", .recl = ha ? 0 : recl,
+                      .essential = !ha, .opener = ha ? "OPFILE" : ""};
+    const auto check = [&](std::string_view typed, std::string&, Chars e) { return check_typed_name(d, i, typed, e); };
+    switch (ask_and_open(f, check, name, acrec, opened, err)) {
+      case AskedOpening::Refused: return false;
+      case AskedOpening::Failed: return !passed_up(err);
+      case AskedOpening::Done: break;
+    }
+    return opened || !ha || fail("E-Unable to open original data file", err);
+  }
   for (;;) {
-    if (plain) {
-      KLTO1(" Please input the full name %s", "(including suffix) of this file, or", 0, err);
-      if (!err.is_error()) KLTO("  enter a carriage-return to make this the terminal.", err);
-      if (passed_up(err)) return false;
-      KLINCS(name, err);
-      if (passed_up(err)) return false;
-      if (len_trim(name.view()) == 0) {
-        terminal = true;
-        return true;
-      }
-    } else if (!ask_full_name(name, err)) {
-      return false;
+    KLTO1(" Please input the full name %s", "(including suffix) of this file, or", 0, err);
+    if (!err.is_error()) KLTO("  enter a carriage-return to make this the terminal.", err);
+    if (passed_up(err)) return false;
+    KLINCS(name, err);
+    if (passed_up(err)) return false;
+    if (len_trim(name.view()) == 0) {
+      terminal = true;
+      return true;
     }
     if (!old && !check_typed_name(d, i, name.view(), err)) return false;
     if (!open_named(unit, name.view(), old ? "old" : "new", form, recl, acrec, opened, err)) return false;
     if (opened) return true;
-    bool again = false;
-    if (plain) {
-      KLTO(R"(\n Unable to open this.)", err);
-      if (passed_up(err)) return false;
-      i4 yes = 0;
-      KLDFNM(yes, err);
-      if (passed_up(err)) return false;
-      if (yes == 0) return fail("E-File not opened", err);
-    } else {
-      if (!try_again(d, again, err)) return false;
-      if (!again) return form == 'h' ? fail("E-Unable to open original data file", err) : true;
-    }
+    KLTO(R"(\n Unable to open this.)", err);
+    if (passed_up(err)) return false;
+    i4 yes = 0;
+    KLDFNM(yes, err);
+    if (passed_up(err)) return false;
+    if (yes == 0) return fail("E-File not opened", err);
   }
 }
 
@@ -442,7 +421,7 @@ bool open_version_1(DataFileNaming& d, i4 i, Chars err) {
     KLTO1("%t", d.dash.view().substr(0, std::min<std::size_t>(under, 75)), 0, err);
     if (passed_up(err)) return false;
     bool terminal = false;
-    if (!ask_and_open(d, i, unit, old, flrls, acrec, opened, terminal, err)) return false;
+    if (!name_at_terminal(d, i, unit, old, flrls, acrec, opened, terminal, err)) return false;
     if (terminal) return true;
     if (!opened) return fail("E-File not opened", err);
   }

@@ -5,6 +5,7 @@
 
 #include "engine/statements/version_name_check.h"
 #include "platform/files.h"
+#include "run/files/asked_file_opening.h"
 #include "run/files/data_file_naming.h"
 #include "run/files/file_name_clash.h"
 #include "services/answers.h"
@@ -73,20 +74,6 @@ bool put_a_statement(std::string_view form_line, std::string_view lname, Chars e
 
 enum class RowKind { Logical, Terminal, Formula };
 
-// The name of row i's updated version: asked at the terminal (and checked
-// against the originals before the file is made), or given.
-bool ask_updated_name(const DataFileNaming& d, i4 i, Chars name, Chars err) {
-  for (;;) {
-    KLTO(R"(\n Input the full name (INCLUDING suffix) of this file.)", err);
-    if (passed_up(err)) return false;
-    KLINCS(name, err);
-    if (passed_up(err)) return false;
-    if (name[0] != ' ') return refuse_original_name(d, i, name.view(), err);
-    KLTO(" Filenames should not begin with a blank character.", err);
-    if (passed_up(err)) return false;
-  }
-}
-
 // Row i's updated version: check the name, create the file on WRUN, report
 // it and close it again: a logical file's version is kept (empty), the test
 // file of the terminal and formula rows deleted, unless a file of that name
@@ -103,22 +90,28 @@ bool test_updated_file(DataFileNaming& d, i4 i, RowKind kind, Chars err) {
   // A GAMS file gets no updated version here: only the name is kept.
   if (logical && form == 'g') return true;
   const std::string_view type = logical && form == 'h' ? "header" : "formatted";
+  // An original's name is refused; the test file of the terminal and formula
+  // rows opens a file that is there already for writing, keeping it.
   bool opened = false, existed = false;
-  for (;;) {
-    if (d.usecmf) {
-      if (!refuse_original_name(d, i, name.view(), err)) return false;
-    } else if (!ask_updated_name(d, i, name, err)) {
-      return false;
+  const auto check = [&](std::string_view typed, std::string& status, Chars e) {
+    if (!refuse_original_name(d, i, typed, e)) return false;
+    existed = !logical && rt::file_exists(typed);
+    if (existed) status = "wro";
+    return true;
+  };
+  if (d.usecmf) {
+    std::string status = "new";
+    if (!check(trimmed(name.view()), status, err)) return false;
+    OPFLPN(a.wrun, trimmed(name.view()), status, type, opened, err);
+    if (passed_up(err)) return false;
+  } else {
+    i4 acrec = 0;
+    const AskedFile f{.unit = a.wrun, .status = "new", .type = type, .opener = "OPFILE"};
+    switch (ask_and_open(f, check, name, acrec, opened, err)) {
+      case AskedOpening::Refused: return false;
+      case AskedOpening::Failed: return !passed_up(err);
+      case AskedOpening::Done: break;
     }
-    existed = !logical && rt::file_exists(trimmed(name.view()));
-    OPFLPN(a.wrun, trimmed(name.view()), existed ? "wro" : "new", type, opened, err);
-    if (passed_up(err)) return false;
-    if (opened || d.usecmf) break;
-    if (!d.recovery) return fail("E-Unexpected input in non-recovery mode", err);
-    i4 again = 0;
-    KLDFNM(again, err);
-    if (passed_up(err)) return false;
-    if (again == 0) break;
   }
   if (!opened) return fail("E-Unable to open updated data file", err);
   if (!report_file(d, form, "updated", d.lname(i), a.wrun, err)) return false;

@@ -13,6 +13,7 @@
 #include "run/blocks/qglg1.h"
 #include "run/blocks/qgun1.h"
 #include "run/command_file/command_file_root.h"
+#include "run/files/asked_file_opening.h"
 #include "run/files/file_name_clash.h"
 #include "run/files/main_file_steps.h"
 #include "run/files/run_control_stages.h"
@@ -190,33 +191,27 @@ bool display_name_refused(const QgondfArgs& a, const QgondfState& s, std::string
   return false;
 }
 
-// The Display file's name asked at the terminal and checked before the file
-// is created.
+// The Display file's name asked at the terminal (OPSFL, no suffix, no
+// default; essential outside recovery mode) and checked before the file is
+// created.
 bool display_file_at_terminal(const QgondfArgs& a, const QgondfState& s, Chars err) {
   KLTO1(R"( Name of the Display file \n%s)", " ------------------------", 0, err);
   if (passed_up(err)) return false;
-  Text<512> name;
-  for (;;) {
-    KLTO(R"(\n Input the full name (INCLUDING suffix) of this file.)", err);
-    if (!err.is_error()) KLINCS(name, err);
-    if (passed_up(err)) return false;
-    if (name[0] == ' ') {
-      KLTO(" Filenames should not begin with a blank character.", err);
-      if (passed_up(err)) return false;
-      continue;
-    }
-    if (display_name_refused(a, s, trimmed(name.view()), err)) return false;
-    i4 acrec = 0;
-    bool opened = false;
-    OPSFL(QGUN1.DSPUN(), 1, trimmed(name.view()), "new", "formatted", 0, " ", 0, " ", a.DSPWID, acrec, a.dspfile,
-          a.dsplen, s.recovery ? 0 : 1, opened, err);
-    if (passed_up(err)) return false;
-    if (opened) return true;
-    i4 again = 0;
-    KLDFNM(again, err);
-    if (passed_up(err)) return false;
-    if (again == 0) return fail("E-Display file not opened", err);
+  const AskedFile f{.unit = QGUN1.DSPUN(), .status = "new", .type = "formatted", .recl = a.DSPWID,
+                    .essential = !s.recovery, .opener = ""};
+  const auto check = [&](std::string_view typed, std::string&, Chars e) {
+    return !display_name_refused(a, s, typed, e);
+  };
+  i4 acrec = 0;
+  bool opened = false;
+  switch (ask_and_open(f, check, a.dspfile, acrec, opened, err)) {
+    case AskedOpening::Refused: return false;
+    case AskedOpening::Failed: return !passed_up(err);
+    case AskedOpening::Done: break;
   }
+  if (!opened) return fail("E-Display file not opened", err);
+  a.dsplen = NLFNAM(a.dspfile.view(), 512, err);
+  return !passed_up(err);
 }
 
 // The Display file.

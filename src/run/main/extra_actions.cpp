@@ -7,18 +7,13 @@
 #include "engine/auxiliary/statement_records.h"
 #include "engine/blocks/dxinc5.h"
 #include "engine/blocks/dxinc6.h"
-#include "engine/blocks/dxinc3.h"
-#include "engine/blocks/rdlnm.h"
-#include "engine/blocks/rdtxor.h"
 #include "engine/statements/set_statement.h"
 #include "engine/statements/statement_frame.h"
 #include "engine/tables/growth.h"
 #include "extra/extra_statements.h"
+#include "model/statement_blocks.h"
 #include "platform/status.h"
 #include "run/blocks/qgext.h"
-#include "run/blocks/qgextc.h"
-#include "run/blocks/qgexti.h"
-#include "run/blocks/qgpf1.h"
 #include "run/blocks/qgprei.h"
 #include "run/blocks/qgtpsi.h"
 #include "run/blocks/qgun1.h"
@@ -39,79 +34,12 @@ ExitEntry carried_out(MainState& s) {
 }
 
 // The one read, write or display statement that follows, carried out with
-// the extra statement file as the statement file.
+// the extra statement file as the statement file and the arguments the
+// model's blocks give SSSCRS.
 ExitEntry read_write_display(MainState& s, i4 exsun) {
-  auto& t = DXINC5;
-  auto& x = QGEXT;
-  bool wrdone = false;
-  i4 wrigno = 0;
-  SsscrsArgs a;
-  std::construct_at(&a.LFFOWR, s.LFFOWR.chars());  // a view of the main program's letter
-  a.caller = kCaller;
-  a.NST = 1;
-  a.FSTSOL = s.FSTSTP;
-  a.DODS = s.DODS;
-  a.DOWR = s.DOWR;
-  a.LATPAS = s.LATPAS;
-  a.ECHO1 = s.ECHO1;
+  BlockWorkWords work;
+  SsscrsArgs a = block_ssscrs_args(model_block_args(s), work);
   a.AXSUN = exsun;
-  a.RDUN = QGUN1.RDUN();
-  a.WRUN = QGUN1.WRUN();
-  a.DSPUN = QGUN1.DSPUN();
-  a.CWKUN = QGUN1.CWKUN();
-  a.MMNST = t.MMNST;
-  a.SSZ = t.SSZ;
-  a.SZUB = t.SZUB;
-  a.LFNORD = &s.LFNORD;
-  a.LFNOWR = &s.LFNOWR;
-  a.MMNFL = t.MMNFL;
-  a.AFN = t.afn();
-  a.AFS = t.afs();
-  a.NUMFL = s.NUMFL;
-  a.RDFSNO = s.RDFSNO;
-  a.WRFSNO = s.WRFSNO;
-  a.FLRLS = t.FLRLS;
-  a.DSPWID = &s.DSPWID;
-  a.DSPLPG = &s.DSPLEN;
-  a.DSPDEC = &s.DSPDEC;
-  a.MMRECL = QGPF1(9);
-  a.KPASS = s.KPASS;
-  a.LASTPS = s.NPASS;
-  a.KSOL = QGPF1(6);
-  a.LASTSL = QGPF1(7);
-  a.TXOOTM = s.TWORD.view();
-  a.MMNRD = kMmnrd;
-  a.RDTXOR = RDTXOR.rdtxor();
-  a.RDLNM = RDLNM.rdlnm();
-  a.NUMST = t.NUMST;
-  a.STLB = t.STLB.ref();
-  a.STELHD = t.STELHD.ref();
-  a.STNM = t.STNM.ref();
-  a.STELST = t.STELST.ref();
-  a.ELAD = t.ELAD;
-  a.MMEL = DXINC3.MMEL;
-  a.STEL = DXINC3.stel();
-  a.DSSMP = DXINC6.DSSMP;
-  a.SSMP = DXINC6.SSMP;
-  a.MMNIG = t.MMNIG;
-  a.DOIG = t.DOIG.ref();
-  a.MMNSS = t.MMNSS;
-  a.SSIOS = t.SSIOS;
-  a.SSMPST = t.SSMPST;
-  a.WRDONE = &wrdone;
-  a.WRIGNO = &wrigno;
-  a.MMNCS = kMmncs;
-  a.CSPOS = x.CSPOS;
-  a.CSSZAS = x.CSSZAS;
-  a.CSUPOS = x.CSUPOS;
-  a.NUMRD = s.NUMRD;
-  a.RDCSNO = QGEXTI.RDCSNO;
-  a.CSLB = QGEXTC.cslb();
-  a.RDAG = QGEXTI.RDAG;
-  a.IGTP = t.IGTP.ref();
-  a.FLFM = t.FLFM.ref();
-  a.RDFLN = QGEXTI.RDFLN;
-  a.RDIN = QGEXTC.rdin();
   SSSCRS(a, s.ERRMES);
   return s.ERRMES.is_error() ? ExitEntry::ordinary : ExitEntry::none;
 }

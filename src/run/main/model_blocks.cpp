@@ -37,7 +37,10 @@ void block_values(MainState& s) {
   s.NDEBG = kDebugLimit;
 }
 
-ModelBlockArgs block_args(MainState& s) {
+}  // namespace
+
+ModelBlockArgs model_block_args(MainState& s) {
+  block_values(s);
   auto& t = DXINC5;
   auto& x = QGEXT;
   auto& c = QGEXTC;
@@ -161,11 +164,8 @@ ModelBlockArgs block_args(MainState& s) {
   return a;
 }
 
-}  // namespace
-
 void run_model_blocks(MainState& s) {
-  block_values(s);
-  const ModelBlockArgs a = block_args(s);
+  const ModelBlockArgs a = model_block_args(s);
   M00001(a, s.ERRMES);
   if (s.ERRMES.is_error()) return;
   M00002(a, s.ERRMES);

@@ -2,9 +2,14 @@
 // statements read back from the extra statement file.
 #pragma once
 
+#include "model/block_args.h"
 #include "run/main/main_program.h"
 
 namespace kel {
+
+// The parameters of the model's statement blocks, bound to the main
+// program's variables.
+ModelBlockArgs model_block_args(MainState& s);
 
 // M00001 and M00002 with the main program's arguments.
 void run_model_blocks(MainState& s);

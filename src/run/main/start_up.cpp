@@ -204,7 +204,7 @@ void table_file_tables(MainState& s) {
   a.csmpdm = x.CSMPDM;
   a.csmpcd = x.CSMPCD;
   a.csrp = x.CSRP;
-  a.dcsrt = kMmcsrt;
+  a.dcsrt = kCsrtCodes;
   a.ncsrt = &x.words483[1];
   a.csrt = c.csrt();
   a.nucs = &x.words483[0];

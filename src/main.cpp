@@ -1,0 +1,9 @@
+// The process's entry point: records the command line and runs the main
+// program, which ends the process itself (every run ends in KLSTOP).
+#include "platform/system.h"
+#include "run/main/main_program.h"
+
+int main(int argc, char** argv) {
+  kel::rt::set_command_line(argc, argv);
+  kel::MAIN__();
+}

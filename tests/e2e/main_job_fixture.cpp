@@ -1,0 +1,112 @@
+#include "main_job_fixture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+
+#include "header_array/real_array_read.h"
+#include "platform/files.h"
+#include "platform/status.h"
+
+namespace kel::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBuild = KEL_BINARY_DIR;
+const std::string kSource = KEL_SOURCE_DIR;
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::string input_name(const ModelFile& f) { return lower(f.name) + ".har"; }
+std::string output_name(const ModelFile& f) { return "out_" + lower(f.name) + ".har"; }
+
+std::string main_job_statements(const ModelDescription& m) {
+  std::string s;
+  for (const ModelFile& f : m.files) s += "file " + f.name + " = " + (f.old ? input_name(f) : output_name(f)) + " ;\n";
+  return s + "log file = yes ;\n";
+}
+
+void MainJob::SetUp() {
+  std::string problem;
+  ASSERT_TRUE(read_model_description(kSource + "/tools/keldrovan.model", model, problem)) << problem;
+  for (const char* name : {"keldrovan", "keldrovan.ziz", "keldrovan.vuv"})
+    fs::copy_file(kBuild + "/" + name, file(name));
+  const int status = run_program(dir_.path(), kBuild + "/sample_data",
+                                 {kSource + "/tools/keldrovan.model", ".", "REGION=" + std::to_string(kRegions),
+                                  "GOODS=" + std::to_string(kGoods)},
+                                 "", file("sample.txt"));
+  ASSERT_EQ(status, 0) << read_file(file("sample.txt"));
+  fs::remove(file("sample.txt"));
+}
+
+int MainJob::run(std::string_view cmf, const std::string& name) {
+  write_file(file(name), cmf);
+  const int status = run_program(dir_.path(), file("keldrovan"), {"-cmf", name}, "", file("terminal.txt"));
+  terminal = read_file(file("terminal.txt"));
+  fs::remove(file("terminal.txt"));
+  return status;
+}
+
+std::vector<std::string> MainJob::files() const {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+::testing::AssertionResult in_order(const std::string& text, std::initializer_list<std::string_view> lines) {
+  std::size_t from = 0;
+  for (std::string_view line : lines) {
+    const std::size_t at = text.find(line, from);
+    if (at == std::string::npos)
+      return ::testing::AssertionFailure() << "\"" << line << "\" not found in order in:\n" << text;
+    from = at + line.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> headers_of(const std::string& path) {
+  const std::string bytes = read_file(path);
+  std::vector<std::string> heads;
+  std::size_t p = 0;
+  while (p + 4 <= bytes.size()) {
+    std::uint32_t n = 0;
+    std::memcpy(&n, bytes.data() + p, 4);
+    if (p + 8 + n > bytes.size()) break;
+    const std::string_view record(bytes.data() + p + 4, n);
+    if (n == 4 && record != "    ") heads.emplace_back(record);
+    p += 8 + n;
+  }
+  return heads;
+}
+
+std::vector<float> real_array(const std::string& path, std::string_view header, std::vector<int> sizes) {
+  constexpr i4 kUnit = 77;
+  sizes.resize(7, 1);
+  std::size_t count = 1;
+  for (int s : sizes) count *= static_cast<std::size_t>(s);
+  std::vector<float> values(count), work(count + 1);
+  rt::OpenOptions o;
+  o.status = rt::OpenStatus::Old;
+  o.form = rt::Form::Unformatted;
+  o.action = rt::Action::Read;
+  if (rt::open(kUnit, path, o) != rt::kOk) return {};
+  Text<70> lname, err;
+  const auto& d = sizes;
+  FGTR7C(kUnit, header, values, d[0], d[1], d[2], d[3], d[4], d[5], d[6], 1, 1, 1, 1, 1, 1, 1, d[0], d[1], d[2], d[3],
+         d[4], d[5], d[6], false, lname, static_cast<i4>(work.size()), work, 1, err);
+  rt::close(kUnit);
+  if (err.is_error()) return {};
+  return values;
+}
+
+}  // namespace kel::test

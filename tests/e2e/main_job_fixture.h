@@ -1,0 +1,62 @@
+// Whole runs of the built keldrovan: a temporary directory holding a copy of
+// the program with its Auxiliary files beside it, sample input data from the
+// sample-data tool, and a Command file written by the test; the program runs
+// there with an empty standard input.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/auxiliary/model_description.h"
+#include "support/test_support.h"
+
+namespace kel::test {
+
+// Sizes of the sets read from data in the sample used by the whole runs.
+inline constexpr int kRegions = 5;
+inline constexpr int kGoods = 7;
+
+// The file names of the runs: an input file as the sample-data tool writes
+// it, <name>.har, an output file out_<name>.har (name in lower case).
+std::string input_name(const ModelFile& f);
+std::string output_name(const ModelFile& f);
+
+// "file ... = ... ;" for every logical file of the model (input files as the
+// sample-data tool names them, outputs out_<name>.har) and a log file.
+std::string main_job_statements(const ModelDescription& m);
+
+class MainJob : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // Writes the Command file (run.cmf unless named) and runs
+  // "keldrovan -cmf <name>"; the terminal goes to terminal. Returns the exit
+  // status.
+  int run(std::string_view cmf, const std::string& name = "run.cmf");
+
+  // The path in the run's directory.
+  std::string file(std::string_view name) const { return dir_.file(name); }
+  // Names of the files in the run's directory, sorted.
+  std::vector<std::string> files() const;
+
+  TempDir dir_;
+  ModelDescription model;
+  std::string terminal;
+};
+
+// Whether the lines appear in text in this order (each after the end of the
+// previous one); on failure, which one is missing.
+::testing::AssertionResult in_order(const std::string& text, std::initializer_list<std::string_view> lines);
+
+// The headers of a Header Array file in their order on the file.
+std::vector<std::string> headers_of(const std::string& path);
+
+// The values of the real array at header on a Header Array file, whose
+// sizes are given (first index first).
+std::vector<float> real_array(const std::string& path, std::string_view header, std::vector<int> sizes);
+
+}  // namespace kel::test
