@@ -45,6 +45,50 @@ TEST_F(ModelDescriptionTest, StatementNumbersOfTheModel) {
   EXPECT_EQ(m.coefficients[45].name, "TMS1_HAT");
 }
 
+TEST_F(ModelDescriptionTest, CoefficientsSubsetsAndFormulasAsTheModelFixesThem) {
+  const ModelDescription m = test::the_model();
+  // The sets of each coefficient's indices, first index first.
+  const std::vector<i4> a{3, 1}, b{3, 6, 1}, c{2, 6, 1}, d{2, 1}, e{2, 1, 1}, f{8, 1};
+  const std::vector<std::vector<i4>> sets = {a, b, c, c, d, d, d, d, e, {9, 1}, b, c, c, d, d, d,
+                                             d, e, e, e, {7, 6, 1}, f, d, f, f, f, b, b, d, d, d, d,
+                                             d, d, d, d, c, c, c, c, e, e, e, e, d, e};
+  ASSERT_EQ(m.coefficients.size(), sets.size());
+  for (std::size_t k = 0; k < sets.size(); ++k) EXPECT_EQ(m.coefficients[k].sets, sets[k]) << k + 1;
+  // The small set of each subset, and the big sets the formulas rely on (0: open).
+  const std::vector<i4> small{2, 4, 3, 2, 7, 4, 6, 5, 9, 10, 11, 12}, big{6, 6, 7, 7, 8, 0, 8, 0, 2, 2, 1, 1};
+  ASSERT_EQ(m.subsets.size(), 12u);
+  for (std::size_t k = 0; k < 12; ++k) {
+    EXPECT_EQ(m.subsets[k].small, small[k]) << k + 1;
+    if (big[k] > 0) {
+      EXPECT_EQ(m.subsets[k].big, big[k]) << k + 1;
+    }
+  }
+  // Each formula's entries: its statement number, the target, then the other
+  // coefficients that its routine is passed.
+  struct Formula {
+    int statement;
+    std::vector<i4> entries;
+  };
+  const std::vector<Formula> formulas = {
+      {81, {21, 2}},      {82, {21, 3, 4}},   {84, {22, 1}},      {85, {22, 21}},     {87, {23, 13, 15, 17}},
+      {89, {24, 11}},     {90, {24, 9, 10, 23}}, {91, {24, 9, 23}}, {92, {24, 22}},   {95, {25, 22, 24}},
+      {97, {26, 25}},     {99, {27, 11, 21}}, {101, {28, 27}},    {103, {29, 6, 15}}, {105, {30, 29}},
+      {107, {31, 5, 14}}, {109, {32, 31}},    {111, {33, 8, 17}}, {113, {34, 33}},    {115, {35, 7, 16}},
+      {117, {36, 35}},    {119, {37, 4, 13}}, {121, {38, 37}},    {123, {39, 3, 12}}, {125, {40, 39}},
+      {127, {41, 9, 19}}, {129, {42, 41}},    {131, {43, 18, 20}}, {133, {44, 43}},   {135, {45, 43}},
+      {137, {46}},        {138, {46, 43, 45}}};
+  const StatementTable t = statement_table(m);
+  std::vector<std::size_t> first(t.ncsr.size() + 1, 0);  // where each statement's entries begin
+  for (std::size_t s = 0; s < t.ncsr.size(); ++s) first[s + 1] = first[s] + static_cast<std::size_t>(t.ncsr[s]);
+  for (const auto& fm : formulas) {
+    const auto s = static_cast<std::size_t>(fm.statement - 1);
+    EXPECT_EQ(t.igtp[s], "fm") << fm.statement;
+    const std::vector<i4> entries(t.csri.begin() + static_cast<std::ptrdiff_t>(first[s]),
+                                  t.csri.begin() + static_cast<std::ptrdiff_t>(first[s + 1]));
+    EXPECT_EQ(entries, fm.entries) << fm.statement;
+  }
+}
+
 TEST_F(ModelDescriptionTest, Refusals) {
   struct Case {
     std::string text, problem;

@@ -12,6 +12,7 @@
 #include "run/files/auxiliary_files.h"
 #include "run_files_fixture.h"
 #include "services/startup.h"
+#include "terminal_text.h"
 
 namespace kel {
 namespace {
@@ -209,8 +210,8 @@ TEST_F(AuxiliaryFilesTest, StampsOfTheProgramAndBothFilesMustAgree) {
     EXPECT_THAT(shown, HasSubstr(c.message));
     if (c.error.empty()) {
       EXPECT_EQ(std::string(trimmed(axtstamp.view())), c.vuv);
-      EXPECT_THAT(shown, Not(HasSubstr("90CD")));
-      EXPECT_THAT(shown, Not(HasSubstr("%%")));
+      // Only the echo of the stamp's read: the code-generation letter is read silently.
+      EXPECT_EQ(shown, test::line("  (1 character strings, each of length 40 read. Header 'DTXT')"));
     } else {
       EXPECT_THAT(shown, HasSubstr("(ERROR RETURN FROM ROUTINE: QGCAXD)"));
     }

@@ -389,6 +389,55 @@ TEST_F(MainFilesTest, ExtrapolationAccuracyFileHeadsItsResults) {
   EXPECT_TRUE(test::file_exists("run.dwk") == false);  // no method: no DWK file
 }
 
+// Debug switch 1 offers the file for a single solution too and adds the line
+// on partial results.
+TEST_F(MainFilesTest, DebugSwitchOneAsksForTheExtrapolationAccuracyFile) {
+  struct Case {
+    i4 nsol;
+    std::array<i4, 3> steps;
+    std::string lines;  // the file's lines before its notice
+  };
+  const std::vector<Case> cases = {
+      {1, {4, 0, 0}, " (Partial results from each of the 4 steps are shown here.)\n"},
+      {2, {2, 4, 0},
+       " Results shown in the extrapolation part of this file are\n  2-step,  4-step  and extrapolated results.\n"
+       " (Partial results from each step are also shown here.)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nsol);
+    SetUp();
+    QGDEBG.at(1) = true;
+    command_file("run.cmf", "extrapolation accuracy file = yes ;");
+    v.simulation = true;
+    v.displays = false;
+    v.several = c.nsol > 1;
+    v.nsol = c.nsol;
+    v.steps = c.steps;
+    s.sln_stem = "run";
+    s.sln_stem_length = 3;
+    stage(qgondf_result_and_work_files);
+    ASSERT_FALSE(err.is_error()) << err.str() << shown;
+    rt::flush(QGUN1.SLXUN());
+    EXPECT_THAT(read_file("run.xac"), ::testing::StartsWith(c.lines + "  \n ! (This Extrapolation Accuracy file is 'run.xac'.)\n"));
+  }
+}
+
+// The EWK file of automatic accuracy is left out under debug switch 74.
+TEST_F(MainFilesTest, DebugSwitchSeventyFourLeavesOutTheEwkFileOfAutomaticAccuracy) {
+  for (const bool debug74 : {false, true}) {
+    SCOPED_TRACE(debug74);
+    SetUp();
+    QGDEBG.at(74) = debug74;
+    command_file("run.cmf", "display file = run.dis ;");
+    v.eqflag = v.autoacc = true;
+    stage(qgondf_result_and_work_files);
+    ASSERT_FALSE(err.is_error()) << err.str() << shown;
+    EXPECT_EQ(QGLG1(8), !debug74);
+    EXPECT_EQ(name(v.ewkfile).empty(), debug74);
+    EXPECT_TRUE(QGLG1(9));  // automatic accuracy: the IWK file
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Forced: the Equations and BCV files of a run that forms the equations.
 

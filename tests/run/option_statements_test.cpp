@@ -327,6 +327,26 @@ TEST_F(LogStatements, RefusedLogStatements) {
   }
 }
 
+TEST_F(LogStatements, TheStoredInputFileInUseIsNotReplaced) {
+  const std::string answers = "cmf\nrun.cmf\n";
+  for (const std::string_view name : {"run.sti", "RUN.STI", "./run.sti"}) {
+    SCOPED_TRACE(name);
+    SetUp();
+    test::write_file("run.sti", answers);
+    Text<70> err;
+    i4 unit = 0;
+    bool opened = false;
+    KLUNIT("new", unit, err);
+    OPFLPN(unit, "run.sti", "old", "formatted", opened, err);
+    ASSERT_TRUE(opened) << err.str();
+    KLSSTI("u", unit, err);
+    ASSERT_FALSE(err.is_error()) << err.str();
+    EXPECT_THAT(act("log file = " + std::string(name) + " ;\n"), StartsWith("E-Unable to open log file"));
+    EXPECT_EQ(test::read_file("run.sti"), answers);
+    EXPECT_EQ(log_mode().substr(0, 1), "n");
+  }
+}
+
 TEST_F(LogStatements, ACommandFileReachedThroughALinkIsNotReplaced) {
   ASSERT_EQ(::symlink("run.cmf", "alias.log"), 0);
   const std::string content = "log file = alias.log ;\n";

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "services/line_cleaning.h"
 #include "services/run_state.h"
@@ -243,6 +244,23 @@ TEST_F(AnswersTest, TextFileLinesKeepTabsSkipCommentsAndEndQuietlyInRecoveryMode
   KLSREC(false);
   KLINC2(unit, line, got, err_);
   EXPECT_EQ(trimmed(err_.view()), "E-Unexpected input in non-recovery mode");
+}
+
+TEST_F(AnswersTest, AnUnreadableLineIsAskedForAgainOnlyInRecoveryMode) {
+  Terminal term("good\n");
+  rt::arm_fault(rt::FaultOp::Read, rt::kStdIn, 1, 5);
+  Text<80> line;
+  KLINCS(line, err_);
+  EXPECT_FALSE(err_.is_error()) << err_.str();
+  EXPECT_EQ(trimmed(line.view()), "good");
+  EXPECT_TRUE(contains(term.take(), "  Error reading your input.\n  \n  Please input it again.\n"));
+
+  KLSREC(false);
+  rt::arm_fault(rt::FaultOp::Read, rt::kStdIn, 1, 5);
+  KLINCS(line, err_);
+  EXPECT_EQ(trimmed(err_.view()), "E-Unexpected input in non-recovery mode");
+  EXPECT_FALSE(contains(term.take(), "Please input it again."));
+  rt::disarm_faults();
 }
 
 TEST_F(AnswersTest, EndOfTerminalInputEndsTheRun) {

@@ -62,6 +62,36 @@ TEST_F(FileNameDialogueTest, LongNamesKeepRoomForTheSuffix) {
   EXPECT_EQ(trimmed(err_.view()), "E-NAME plus SUFFIX too long");
 }
 
+TEST_F(FileNameDialogueTest, NamesThatCannotFitAreInternalErrors) {
+  struct Case {
+    i4 given;
+    std::string namexs;
+    i4 addsuf;
+    i4 hasdef;
+    std::string defnm;
+    std::string_view err;
+  };
+  const Case cases[] = {
+      {1, std::string(513, 'n'), 0, 0, " ", "E-NAMEXS too short"},
+      {1, std::string(21, 'n'), 0, 0, " ", "E-NAME too long"},
+      {0, " ", 1, 1, "   ", "E-Unexpected DEFNM"},
+      {0, " ", 1, 1, std::string(17, 'd'), "E-DEFNM plus SUFFIX too long"},
+  };
+  for (const auto& c : cases) {
+    reset_session();
+    Terminal term;
+    Text<20> name;
+    Text<70> err;
+    i4 acrec = 0, lusnam = 0;
+    bool opened = true;
+    OPSFL(take_unit(), c.given, c.namexs, "new", "formatted", c.addsuf, ".log", c.hasdef, c.defnm, 0, acrec, name,
+          lusnam, 0, opened, err);
+    EXPECT_EQ(trimmed(err.view()), c.err);
+    EXPECT_FALSE(opened) << c.err;
+    EXPECT_TRUE(contains(term.take(), "A fatal error has occurred")) << c.err;
+  }
+}
+
 TEST_F(FileNameDialogueTest, FailuresByEssentialGivenAndRecoveryMode) {
   struct Case {
     bool recovery;

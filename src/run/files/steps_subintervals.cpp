@@ -38,12 +38,16 @@ class SolutionPlan {
     KLTO1(tmpl, text, n, err_);
     return t_.ok();
   }
-  // The steps statement as a semantic error, then the message and the error text.
+  // The steps statement (when there is one) as a semantic error, then the
+  // message and the error text.
   bool refuse_statement(std::string_view tmpl, std::string_view text, i4 n, std::string_view err_text) {
-    const i4 start = st().CMST[static_cast<std::size_t>(stno_ - 1)];
-    CMSEP("sm", st().MMCM, stno_, st().CMST, st().CMEN, st().MMCMCH, (start < 0 ? -start : start) + 1, st().CMCH,
-          err_);
-    if (!t_.ok() || !say(tmpl, text, n)) return false;
+    if (stno_ > 0) {
+      const i4 start = st().CMST[static_cast<std::size_t>(stno_ - 1)];
+      CMSEP("sm", st().MMCM, stno_, st().CMST, st().CMEN, st().MMCMCH, (start < 0 ? -start : start) + 1, st().CMCH,
+            err_);
+      if (!t_.ok()) return false;
+    }
+    if (!say(tmpl, text, n)) return false;
     return t_.refuse(err_text);
   }
 
