@@ -1,6 +1,6 @@
 // Real arrays on Header Array files: an array of 10 million 4-byte reals
 // (2500 x 4000) written with PUT7R and read back with FGR7CE straight into an
-// array, and with GRVADE into a work array.
+// array, and with GRVADE into a work array. Rates are of wall-clock time.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -72,7 +72,7 @@ void BM_WriteRealArray(benchmark::State& state) {
   for (auto _ : state) write_array(scratch.file, v, state);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kValues * 4));
 }
-BENCHMARK(BM_WriteRealArray)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRealArray)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadRealArrayIntoArray(benchmark::State& state) {
   Scratch scratch;
@@ -89,7 +89,7 @@ void BM_ReadRealArrayIntoArray(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kValues * 4));
 }
-BENCHMARK(BM_ReadRealArrayIntoArray)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRealArrayIntoArray)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadRealArrayIntoWork(benchmark::State& state) {
   Scratch scratch;
@@ -110,7 +110,7 @@ void BM_ReadRealArrayIntoWork(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kValues * 4));
 }
-BENCHMARK(BM_ReadRealArrayIntoWork)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRealArrayIntoWork)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -153,7 +153,9 @@ class ScratchFileTest : public StatementTest {
   void write_file() {
     QGRFE(kAxsun, static_cast<i4>(szub.size()), static_cast<i4>(szub.size()), stelst, elad, szub, el2un, err);
   }
-  void load() { QGTEM(static_cast<i4>(szub.size()), static_cast<i4>(szub.size()), stelst, elad, szub, 1, list, el2un, err); }
+  void load() {
+    QGTEM(static_cast<i4>(szub.size()), static_cast<i4>(szub.size()), stelst, elad, szub, 1, list, el2un, err);
+  }
   std::string stel(i4 k) { return std::string(trimmed(DXINC3.stel().get(static_cast<std::size_t>(k)))); }
 
   CharArray stelst{1, 1}, list{12, 1};

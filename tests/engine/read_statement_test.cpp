@@ -46,6 +46,7 @@ class ReadStatementTest : public FrameTest {
 TEST_F(ReadStatementTest, WholeRealCoefficientWithItsLongName) {
   input_file();
   QGCHEL.levels = "wfnn";
+  cspos[0] = 4;  // staged at position 1 all the same
   group({"rd", 1}, read_of(1, "V", {com, reg}, 1, "v001", 1));
   run();
   EXPECT_EQ(error(), "");
@@ -296,6 +297,24 @@ TEST_F(ReadStatementTest, TerminalReadsGoToTheLogAndTheTerminalUnderACommandFile
   EXPECT_EQ(after, "l");
   rt::close(kLog);
   EXPECT_NE(read_file(dir.file("run.log")).find("Reading 'X'"), std::string::npos);
+}
+
+TEST_F(ReadStatementTest, ALogicalFileWithoutANameIsReadAtTheTerminal) {
+  terminal_reads = 0;
+  statement_outlets().real_text = stand_in;
+  open_header_file(kRdtun, "run.rdt", true);
+  RDTI.RDTUN = kRdtun;
+  RDTI.open = true;
+  DescriptionRecord d = read_of(6, "X", {reg}, 3, "    ", 2);  // slot 1 of file 3 is blank
+  d.form = "t";
+  d.order = "col";
+  group({"rd", 1}, d);
+  run();
+  ASSERT_EQ(error(), "");
+  EXPECT_EQ(terminal_reads, 1);
+  EXPECT_EQ(values(6), (std::vector<float>{42, 42}));
+  EXPECT_EQ(std::string(rdtxor.get(2)), "c");
+  EXPECT_EQ(lfnord, 0) << "the read unit is not moved";
 }
 
 TEST_F(ReadStatementTest, CoefficientOnTheWorkFileLargerThanItsCopy) {

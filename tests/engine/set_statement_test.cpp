@@ -361,7 +361,8 @@ TEST_F(SetTest, NumberOfNamesReadAgainstTheMaximum) {
     std::string szst, error, line;
   };
   const std::vector<Case> cases = {
-      {"no preliminary pass", false, "e", "E-Too many names", "At header 'NAMS' expected at most 10 names but found 12."},
+      {"no preliminary pass", false, "e", "E-Too many names",
+       "At header 'NAMS' expected at most 10 names but found 12."},
       {"preliminary pass", true, "e", "", ""},
       {"fixed size", true, "f", "E-Unexpected number of names", "At header 'NAMS' expected 10 names but found 12."},
   };

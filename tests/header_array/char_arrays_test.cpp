@@ -205,7 +205,8 @@ TEST_F(CharArraysTest, ReadingRefusals) {
   // A 2I array at the header, a count or length other than the file's, and
   // an array one string too small.
   open_bytes("g.har", frame({Rec().text("INTS"), description("2I", {1, 1}), int_block(1, 1, 1, 1, 1, 1, 1, {7}),
-                             Rec().text("NAME"), description("1C", {3, 4}), string_block(1, 3, 3, {"aaaa", "bbbb", "cccc"})}));
+                             Rec().text("NAME"), description("1C", {3, 4}), string_block(1, 3, 3, {"aaaa", "bbbb", "cccc"}),
+                             Rec().text("HUGE"), description("1C", {2147483647, 4})}));
   struct Case {
     const char* header;
     std::int32_t dimarr, start, nstr, lenstr;
@@ -221,6 +222,8 @@ TEST_F(CharArraysTest, ReadingRefusals) {
       {"NAME", 9, 1, 3, 7, "E-LENGTH ERROR IN SUBROUTINE GETCVC", "specified as 7 but"},
       {"NOPE", 9, 1, 3, 4, "E-HEADER NOT FOUND", "There is no header 'NOPE' on the file."},
       {"NAME", 9, 1, -1, 4, check_text("E 1 110"), ""},
+      // The last position would wrap around in 32 bits and pass.
+      {"HUGE", 9, 3, 2147483647, 4, "E-INSUFFICIENT MEMORY TO READ DATA", "vector in (ii) to at least 2147483647."},
   };
   for (const auto& c : cases) {
     CharArray arr(6, 9);

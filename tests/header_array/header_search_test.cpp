@@ -237,6 +237,13 @@ TEST_F(SearchTest, FirstValueOfAnArrayWithoutDescription) {
   EXPECT_EQ(number, 7);
   EXPECT_EQ(text2.view(), "ver");
 
+  // Records without leading blanks: the count and the value, then the rest of the run.
+  open_bytes("w.har", frame({Rec().i4v(3).i4v(55), Rec().i4v(2), Rec().i4v(1), Rec().text("NEXT")}));
+  RHMD1(kUnit, false, value, err);
+  ASSERT_TRUE(err.blank()) << err.view();
+  EXPECT_EQ(value, 55);
+  EXPECT_EQ(next_record_start(), "NEXT");
+
   RHMD1H(kUnit, "NONE", value, err);
   EXPECT_EQ(trimmed(err.view()), "E--TYPE: 5");
   // A plain line of its own, without the formatter's leading blank.

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/statements/allocation_guard.h"
 #include "services/conversions.h"
 #include "services/direct_access.h"
 #include "services/error_trace.h"
@@ -101,10 +102,10 @@ std::string upper(std::string_view s) {
 
 }  // namespace
 
-void QGELPR(i4 unit, i4 mmel, CharArrayRef stel, std::string_view set1, std::string_view set2,
-            std::string_view /*setp*/, i4 elad1, i4 elad2, i4 eladp, i4 size1, i4 size2, bool& ok, Chars el1,
-            Chars el2, i4& n1, i4& n2, Chars err) {
-  ok = false;
+namespace {
+
+void form_names(i4 unit, i4 mmel, CharArrayRef stel, std::string_view set1, std::string_view set2, i4 elad1,
+                i4 elad2, i4 eladp, i4 size1, i4 size2, bool& ok, Chars el1, Chars el2, i4& n1, i4& n2, Chars err) {
   const NameStore store(unit, mmel, stel);
   auto failed = [&] { PERET(kName); };
   i4 m1 = 0, m2 = 0;
@@ -152,6 +153,17 @@ void QGELPR(i4 unit, i4 mmel, CharArrayRef stel, std::string_view set1, std::str
     }
   }
   ok = !clash;
+}
+
+}  // namespace
+
+void QGELPR(i4 unit, i4 mmel, CharArrayRef stel, std::string_view set1, std::string_view set2,
+            std::string_view /*setp*/, i4 elad1, i4 elad2, i4 eladp, i4 size1, i4 size2, bool& ok, Chars el1,
+            Chars el2, i4& n1, i4& n2, Chars err) {
+  ok = false;
+  with_memory_report(kName, err, [&] {
+    form_names(unit, mmel, stel, set1, set2, elad1, elad2, eladp, size1, size2, ok, el1, el2, n1, n2, err);
+  });
 }
 
 }  // namespace kel

@@ -12,6 +12,7 @@
 #include "engine/auxiliary/statement_records.h"
 #include "engine/blocks/dxinc3.h"
 #include "engine/blocks/dxinc4.h"
+#include "engine/statements/allocation_guard.h"
 #include "engine/statements/coefficient_store_access.h"
 #include "engine/statements/file_versions.h"
 #include "engine/statements/product_names.h"
@@ -131,6 +132,7 @@ class SetStatement {
   i4& size() { return ssz(setno_); }
   bool read_records();
   bool first_size();
+  bool condition_map(std::span<i4>& map);
   bool condition_set();
   bool names_on_file();
   bool second_size();
@@ -207,7 +209,8 @@ bool icmem_value(const QgstArgs& a, i4 k, i4 csno, std::string_view bad, i4& val
       return false;
     }
   }
-  const i4 room = static_cast<i4>(std::min<std::size_t>(a.ICMEM.size(), static_cast<std::size_t>(std::max(0, a.DICMEM))));
+  const i4 room =
+      static_cast<i4>(std::min<std::size_t>(a.ICMEM.size(), static_cast<std::size_t>(std::max(0, a.DICMEM))));
   INCPAR(at, room, "DICMEM", err);
   if (err.is_error()) {
     PERET(kName);
@@ -275,20 +278,28 @@ bool SetStatement::first_size() {
 
 // A set selected by a condition: the flags in the map of relation R over the
 // first operand become the positions of the selected elements.
-bool SetStatement::condition_set() {
+// The map of the condition's relation over the first operand, inside SSMP.
+bool SetStatement::condition_map(std::span<i4>& map) {
   const i4 s = r_.operand1, rel = r_.operand2;
   if (!set_ok(s)) return false;
   if (!in_table(rel, std::min(a_.SSMPST.size(), static_cast<std::size_t>(std::max(0, a_.MMNSS) + 1)), "MMNSS"))
     return false;
   const i4 n = std::max(0, ssz(s));
+  map = {};
+  if (n == 0) return true;
   const i8 start = a_.SSMPST[static_cast<std::size_t>(rel - 1)];
   const std::size_t room = std::min(a_.SSMP.size(), static_cast<std::size_t>(std::max(0, a_.DSSMP)));
-  if (n > 0 && (!in_table(static_cast<i4>(std::clamp<i8>(start, 0, std::numeric_limits<i4>::max())), room, "DSSMP") ||
-                !in_table(static_cast<i4>(std::min<i8>(start + n - 1, std::numeric_limits<i4>::max())), room,
-                          "DSSMP")))
+  if (!in_table(static_cast<i4>(std::clamp<i8>(start, 0, std::numeric_limits<i4>::max())), room, "DSSMP") ||
+      !in_table(static_cast<i4>(std::min<i8>(start + n - 1, std::numeric_limits<i4>::max())), room, "DSSMP"))
     return false;
-  const auto map = n > 0 ? a_.SSMP.subspan(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n))
-                         : std::span<i4>();
+  map = a_.SSMP.subspan(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n));
+  return true;
+}
+
+bool SetStatement::condition_set() {
+  std::span<i4> map;
+  if (!condition_map(map)) return false;
+  const i4 n = static_cast<i4>(map.size());
   size() = static_cast<i4>(std::count(map.begin(), map.end(), 1));
   i4 written = 0;
   for (i4 k = 1; k <= n; ++k)
@@ -547,7 +558,8 @@ bool SetStatement::constructed(char kind) {
   if ((kind == 'C' || kind == 'I') && !names_of(op2, other)) return false;
   std::string_view name;
   if (kind == 'U' && !names_of(op1, other)) return false;
-  const std::string_view code1 = kind == 'C' ? "E 1 101" : kind == 'U' ? "E 1 102" : kind == 'I' ? "E 1 104" : "E 1 106";
+  const std::string_view code1 =
+      kind == 'C' ? "E 1 101" : kind == 'U' ? "E 1 102" : kind == 'I' ? "E 1 104" : "E 1 106";
   for (i4 k = 1; k <= ssz(op1); ++k) {
     if (!element(op1, k, name)) return false;
     const bool in_other = kind == 'C' || kind == 'I' ? other.count(upper(name)) > 0 : false;
@@ -593,9 +605,10 @@ bool SetStatement::selected() {
     return false;
   }
   const i4 op1 = r_.operand1;
-  const auto map = a_.SSMP.subspan(static_cast<std::size_t>(a_.SSMPST[static_cast<std::size_t>(r_.operand2 - 1)] - 1));
+  std::span<i4> map;
+  if (!condition_map(map)) return false;
   std::string_view name;
-  for (i4 k = 1; k <= ssz(op1); ++k) {
+  for (i4 k = 1; k <= static_cast<i4>(map.size()); ++k) {
     const i4 p = map[static_cast<std::size_t>(k - 1)];
     if (p <= 0) continue;
     if (!grow_stel(i8{elad(setno_)} + count_)) return false;
@@ -641,7 +654,9 @@ void SetStatement::run() {
 
 }  // namespace
 
-void QGST(const QgstArgs& a, Chars err) { SetStatement(a, err).run(); }
+void QGST(const QgstArgs& a, Chars err) {
+  with_memory_report(kName, err, [&] { SetStatement(a, err).run(); });
+}
 
 void SSST(const SsstArgs& a, Chars err) {
   constexpr std::string_view kOwn = "SSST";

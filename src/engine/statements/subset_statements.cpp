@@ -6,9 +6,11 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/auxiliary/statement_records.h"
+#include "engine/statements/allocation_guard.h"
 #include "engine/statements/file_versions.h"
 #include "engine/work_arrays.h"
 #include "header_array/matrix_read.h"
@@ -139,8 +141,10 @@ void QGNISS(std::string_view caller, i4 axsun, i4 ssno, i4 dssmp, std::span<i4> 
   f.ok();
 }
 
-void QGSSEL(i4 small, i4 big, i4 dimmap, std::span<i4> map, i4 mmel, CharArrayRef stel, i4 mmnst,
-            CharArrayRef stnm, std::span<const i4> ssz, std::span<const i4> elad, Chars err) {
+namespace {
+
+void qgssel_work(i4 small, i4 big, i4 dimmap, std::span<i4> map, i4 mmel, CharArrayRef stel, i4 mmnst,
+                 CharArrayRef stnm, std::span<const i4> ssz, std::span<const i4> elad, Chars err) {
   const Failures f{"QGSSEL", err};
   const i8 sets = std::min<i8>({mmnst, static_cast<i8>(ssz.size()), static_cast<i8>(elad.size()),
                                 static_cast<i8>(stnm.count())});
@@ -156,7 +160,8 @@ void QGSSEL(i4 small, i4 big, i4 dimmap, std::span<i4> map, i4 mmel, CharArrayRe
   // The big set's names, case ignored: the first of equal names counts.
   std::unordered_map<std::string, i4> position;
   position.reserve(static_cast<std::size_t>(std::max(0, nb)));
-  for (i4 p = 1; p <= nb; ++p) position.try_emplace(upper(stel.get(static_cast<std::size_t>(elad[at(big)] + p - 1))), p);
+  for (i4 p = 1; p <= nb; ++p)
+    position.try_emplace(upper(stel.get(static_cast<std::size_t>(elad[at(big)] + p - 1))), p);
   const std::string_view small_name = stnm.get(static_cast<std::size_t>(small));
   const std::string_view big_name = stnm.get(static_cast<std::size_t>(big));
   for (i4 k = 1; k <= ns; ++k) {
@@ -182,8 +187,18 @@ void QGSSEL(i4 small, i4 big, i4 dimmap, std::span<i4> map, i4 mmel, CharArrayRe
   }
 }
 
-void QGSSEN(i4 lfno, i4& lfnord, i4 rdfsno, i4 mmnfl, CharArrayRef afn, CharArrayRef afs, i4 rdun,
-            std::string_view header, i4 nsmall, i4 nbig, i4 dimmap, std::span<i4> map, Chars err) {
+}  // namespace
+
+void QGSSEL(i4 small, i4 big, i4 dimmap, std::span<i4> map, i4 mmel, CharArrayRef stel, i4 mmnst,
+            CharArrayRef stnm, std::span<const i4> ssz, std::span<const i4> elad, Chars err) {
+  with_memory_report("QGSSEL", err,
+                     [&] { qgssel_work(small, big, dimmap, map, mmel, stel, mmnst, stnm, ssz, elad, err); });
+}
+
+namespace {
+
+void qgssen_work(i4 lfno, i4& lfnord, i4 rdfsno, i4 mmnfl, CharArrayRef afn, CharArrayRef afs, i4 rdun,
+                 std::string_view header, i4 nsmall, i4 nbig, i4 dimmap, std::span<i4> map, Chars err) {
   const Failures f{"QGSSEN", err};
   open_for_reading(lfno, lfnord, rdfsno, mmnfl, afn, afs, rdun, "h", err);
   if (!f.ok()) return;
@@ -212,17 +227,25 @@ void QGSSEN(i4 lfno, i4& lfnord, i4 rdfsno, i4 mmnfl, CharArrayRef afn, CharArra
     return;
   }
   if (std::adjacent_find(values.begin(), values.end(), std::greater_equal<i4>()) == values.end()) return;
-  // The first value that a later one repeats (values lie in 1 to nbig).
-  std::vector<char> later(static_cast<std::size_t>(nbig) + 1, 0);
+  // The first value that a later one repeats.
+  std::unordered_set<i4> later;
+  later.reserve(values.size());
   i4 repeated = 0;
-  for (auto v = values.rbegin(); v != values.rend(); ++v) {
-    if (later[static_cast<std::size_t>(*v)]) repeated = *v;
-    later[static_cast<std::size_t>(*v)] = 1;
-  }
+  for (auto v = values.rbegin(); v != values.rend(); ++v)
+    if (!later.insert(*v).second) repeated = *v;
   if (repeated == 0) return;
   KLTO2("\\n  At header '%s' expected numbers to be distinct,but", "\\n   found two equal to %i.", header, " ",
         repeated, 0, err);
   if (f.ok()) f.refuse("E-Values not distinct");
+}
+
+}  // namespace
+
+void QGSSEN(i4 lfno, i4& lfnord, i4 rdfsno, i4 mmnfl, CharArrayRef afn, CharArrayRef afs, i4 rdun,
+            std::string_view header, i4 nsmall, i4 nbig, i4 dimmap, std::span<i4> map, Chars err) {
+  with_memory_report("QGSSEN", err, [&] {
+    qgssen_work(lfno, lfnord, rdfsno, mmnfl, afn, afs, rdun, header, nsmall, nbig, dimmap, map, err);
+  });
 }
 
 void QGISS(std::string_view caller, i4 axsun, i4 ssno, i4 mmnss, std::span<i4> ssios, i4 mmnst,
@@ -269,9 +292,11 @@ void QGISS(std::string_view caller, i4 axsun, i4 ssno, i4 mmnss, std::span<i4> s
   }
 }
 
-void QGSSC(std::string_view caller, i4 axsun, bool fstpas, i4 mmnss, i4 ssno, std::span<const i4> ssmpst,
-           i4 ncomp, i4 /*dssmap*/, std::span<const i4> /*ssmap*/, i4 mmnst, std::span<const i4> ssz, i4 dssmp,
-           std::string_view dsname, std::span<i4> ssmp, Chars err) {
+namespace {
+
+void qgssc_work(std::string_view caller, i4 axsun, bool fstpas, i4 mmnss, i4 ssno, std::span<const i4> ssmpst,
+                i4 ncomp, i4 mmnst, std::span<const i4> ssz, i4 dssmp, std::string_view dsname, std::span<i4> ssmp,
+                Chars err) {
   const Failures f{"QGSSC", err};
   ComplementSubsetRecord r;
   if (!opening(f, caller, axsun) || !record(f, axsun, r, read_complement_subset_record)) return;
@@ -324,6 +349,16 @@ void QGSSC(std::string_view caller, i4 axsun, bool fstpas, i4 mmnss, i4 ssno, st
   if (!f.ok()) return;
   KLDIW(err);
   f.ok();
+}
+
+}  // namespace
+
+void QGSSC(std::string_view caller, i4 axsun, bool fstpas, i4 mmnss, i4 ssno, std::span<const i4> ssmpst,
+           i4 ncomp, i4 /*dssmap*/, std::span<const i4> /*ssmap*/, i4 mmnst, std::span<const i4> ssz, i4 dssmp,
+           std::string_view dsname, std::span<i4> ssmp, Chars err) {
+  with_memory_report("QGSSC", err, [&] {
+    qgssc_work(caller, axsun, fstpas, mmnss, ssno, ssmpst, ncomp, mmnst, ssz, dssmp, dsname, ssmp, err);
+  });
 }
 
 }  // namespace kel
