@@ -21,7 +21,6 @@ namespace kel {
 
 ModelBlockWork MODEL_BLOCK_WORK;
 
-
 namespace {
 
 constexpr std::string_view kCaller = "qg";

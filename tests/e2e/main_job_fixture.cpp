@@ -35,15 +35,38 @@ std::string main_job_statements(const ModelDescription& m) {
   return s + "log file = yes ;\n";
 }
 
+std::vector<std::pair<i4, int>> free_sets(const ModelDescription& m) {
+  std::vector<std::pair<i4, int>> sets;
+  for (std::size_t k = 0; k < m.sets.size(); ++k) {
+    const i4 n = static_cast<i4>(k + 1);
+    const bool inside = std::any_of(m.subsets.begin(), m.subsets.end(), [&](const ModelSubset& s) {
+      return s.small == n && m.sets[static_cast<std::size_t>(s.big) - 1].how == "read";
+    });
+    if (m.sets[k].how == "read" && !inside) sets.emplace_back(n, 5 + 2 * static_cast<int>(sets.size()));
+  }
+  return sets;
+}
+
+std::vector<std::string> size_arguments(const ModelDescription& m) {
+  std::vector<std::string> args;
+  for (const auto& [n, size] : free_sets(m)) args.push_back(m.sets[static_cast<std::size_t>(n) - 1].name + "=" + std::to_string(size));
+  return args;
+}
+
+int MainJob::set_size(i4 n) const {
+  for (const auto& [set, size] : free_sets(model))
+    if (set == n) return size;
+  return 0;
+}
+
 void MainJob::SetUp() {
   std::string problem;
   ASSERT_TRUE(read_model_description(kSource + "/tools/keldrovan.model", model, problem)) << problem;
   for (const char* name : {"keldrovan", "keldrovan.ziz", "keldrovan.vuv"})
     fs::copy_file(kBuild + "/" + name, file(name));
-  const int status = run_program(dir_.path(), kBuild + "/sample_data",
-                                 {kSource + "/tools/keldrovan.model", ".", "REGION=" + std::to_string(kRegions),
-                                  "GOODS=" + std::to_string(kGoods)},
-                                 "", file("sample.txt"));
+  std::vector<std::string> args{kSource + "/tools/keldrovan.model", "."};
+  for (const std::string& a : size_arguments(model)) args.push_back(a);
+  const int status = run_program(dir_.path(), kBuild + "/sample_data", args, "", file("sample.txt"));
   ASSERT_EQ(status, 0) << read_file(file("sample.txt"));
   fs::remove(file("sample.txt"));
 }

@@ -16,9 +16,12 @@
 
 namespace kel::test {
 
-// Sizes of the sets read from data in the sample used by the whole runs.
-inline constexpr int kRegions = 5;
-inline constexpr int kGoods = 7;
+// The sets whose names are read from data and that lie in no other set read
+// from data (by number, from 1), and the sizes the whole runs give them: 5, 7, 9 ... in
+// set order.
+std::vector<std::pair<i4, int>> free_sets(const ModelDescription& m);
+// The sample-data tool's arguments for those sizes ("NAME=SIZE").
+std::vector<std::string> size_arguments(const ModelDescription& m);
 
 // The file names of the runs: an input file as the sample-data tool writes
 // it, <name>.har, an output file out_<name>.har (name in lower case).
@@ -42,6 +45,9 @@ class MainJob : public ::testing::Test {
   std::string file(std::string_view name) const { return dir_.file(name); }
   // Names of the files in the run's directory, sorted.
   std::vector<std::string> files() const;
+
+  // The size of set number n in the sample data, when it is a free set.
+  int set_size(i4 n) const;
 
   TempDir dir_;
   ModelDescription model;

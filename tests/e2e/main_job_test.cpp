@@ -43,6 +43,8 @@ TEST_F(MainJob, AGoodRunWritesTheResultsAndItsLog) {
                                   "--->  Beginning the reads, formulas (etc).",
                                   "(Inputs have been taken from the Command file 'run.cmf')",
                                   "(The program has completed without error.)"}));
+  // Nothing before or between the formulas leaves an arithmetic problem up.
+  EXPECT_EQ(terminal.find("arithmetic problem"), std::string::npos);
   const std::string log = test::read_file(file("run.log"));
   EXPECT_TRUE(in_order(log, {"This program was written by the KALIDOR program QUELT",
                              "--->  Beginning the preliminary pass (aimed at sets and subsets).",
@@ -68,15 +70,16 @@ TEST_F(MainJob, AGoodRunWritesTheResultsAndItsLog) {
   }
 
   // TPD_HAT: 100*(1-X)/X of X = TPD_L, coefficient 6 over coefficient 15,
-  // both over (GOODS, REGION), with 1.0 for 0/0 and 0.0 for x/0.
-  const std::vector<int> sizes{test::kGoods, test::kRegions};
+  // both over sets 2 and 1, with 1.0 for 0/0 and 0.0 for x/0.
+  const std::vector<int> sizes{set_size(2), set_size(1)};
+  ASSERT_GT(sizes[0] * sizes[1], 1);
   const std::string in = file(test::input_name(model.files[read_of(model, 6)->file - 1]));
   const std::vector<float> a = test::real_array(in, read_of(model, 6)->header, sizes);
   const std::vector<float> b = test::real_array(in, read_of(model, 15)->header, sizes);
   const ModelWrite* w = write_of(model, 30);
   ASSERT_NE(w, nullptr);
   const std::vector<float> hat = test::real_array(file(test::output_name(model.files[w->file - 1])), w->header, sizes);
-  ASSERT_EQ(a.size(), static_cast<std::size_t>(test::kGoods * test::kRegions));
+  ASSERT_EQ(a.size(), static_cast<std::size_t>(sizes[0] * sizes[1]));
   ASSERT_EQ(hat.size(), a.size());
   auto q = [](float n, float d) { return d != 0.0f ? n / d : (n == 0.0f ? 1.0f : 0.0f); };
   int zero_by_zero = 0, nonzero_by_zero = 0;
