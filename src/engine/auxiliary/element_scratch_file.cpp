@@ -37,7 +37,9 @@ void scratch_name(Chars name, Chars err) {
     for (std::size_t c = 0; c < kSuffixLength; ++c) cmf_named = cmf_named && to_lower(end[c]) == ".cmf"[c];
   }
   if (cmf_named) {
-    name = std::string(cmf.substr(0, cmf.size() - kSuffixLength)) + ".el2";
+    const std::string_view stem = cmf.substr(0, cmf.size() - kSuffixLength);
+    name = stem;  // at most 508 characters: the Command file's name less its suffix
+    for (std::size_t c = 0; c < kSuffixLength && stem.size() + c < name.size(); ++c) name[stem.size() + c] = ".el2"[c];
     return;
   }
   KLTMPN(".el2", name, err);
