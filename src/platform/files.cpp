@@ -13,6 +13,7 @@
 
 #include "platform/fault.h"
 #include "platform/fixed_text.h"
+#include "platform/input_files.h"
 #include "platform/status.h"
 #include "platform/unit_io.h"
 
@@ -77,6 +78,7 @@ void ensure_standard_units() {
   done = true;
   table();
   for (i4 unit : {kStdErr, kStdIn, kStdOut}) connect_standard(unit);
+  note_standard_input();
   // Nothing buffered is lost when main() returns, and a child process does
   // not inherit bytes that its parent will write too.
   std::atexit(flush_all);
@@ -351,6 +353,8 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   ino_t ino = 0;
   const bool exists = detail::identity(path, dev, ino);
   if (exists && detail::unit_with_identity(dev, ino, unit) >= 0) return kAlreadyConnected;
+  const bool writes = options.action != Action::Read || options.status == OpenStatus::Replace;
+  if (exists && writes && detail::is_input(dev, ino)) return kInputFile;
   if (options.status == OpenStatus::Old && !exists) return kNoFile;
   if (options.status == OpenStatus::New && exists) return kFileExists;
 
@@ -378,6 +382,10 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   u.ino = sb.st_ino;
   u.size = S_ISREG(sb.st_mode) ? static_cast<std::int64_t>(sb.st_size) : 0;
   u.in_order = !S_ISREG(sb.st_mode);  // pipes and devices are taken in order
+  if (S_ISREG(sb.st_mode)) {
+    if (exists && !writes) detail::note_read(sb.st_dev, sb.st_ino);
+    else detail::note_written(sb.st_dev, sb.st_ino);
+  }
   return kOk;
 }
 
@@ -391,7 +399,17 @@ i4 close(i4 unit, bool remove) {
     detail::disconnect(unit, *u, false);
     return injected;
   }
-  return detail::disconnect(unit, *u, remove && !u->preconnected);
+  remove = remove && !u->preconnected;
+  const dev_t dev = u->dev;
+  const ino_t ino = u->ino;
+  if (remove && detail::is_input(dev, ino)) {
+    // An input of the run is let go but never deleted.
+    detail::disconnect(unit, *u, false);
+    return kInputFile;
+  }
+  st = detail::disconnect(unit, *u, remove);
+  if (remove && st == kOk) detail::note_deleted(dev, ino);
+  return st;
 }
 
 i4 rewind(i4 unit) {
@@ -471,7 +489,13 @@ bool same_file(std::string_view a, std::string_view b) {
 i4 remove_file(std::string_view name) {
   const std::string path(trimmed(name));
   if (path.empty()) return ENOENT;
-  return ::unlink(path.c_str()) == 0 ? kOk : errno;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  const bool exists = detail::identity(path, dev, ino);
+  if (exists && detail::is_input(dev, ino)) return kInputFile;
+  if (::unlink(path.c_str()) != 0) return errno;
+  if (exists) detail::note_deleted(dev, ino);
+  return kOk;
 }
 
 std::int64_t unit_file_size(i4 unit) {
@@ -505,6 +529,7 @@ void redirect_terminal(std::string_view input_path, std::string_view output_path
 
 void reset_units() {
   detail::ensure_standard_units();
+  forget_input_files();
   for (i4 n = 0; n <= kMaxUnit; ++n) {
     Unit& u = detail::table()[static_cast<std::size_t>(n)];
     if (u.connected && !u.preconnected) detail::disconnect(n, u, false);

@@ -4,7 +4,9 @@
 // they are connected from the start. Any other unit 1..999 can be connected
 // by open(). Opening a unit that is connected closes it first; opening a file
 // already connected to another unit (same device and inode) fails with
-// kAlreadyConnected. Every operation returns a status (see status.h).
+// kAlreadyConnected. An input file of the run (input_files.h) is never
+// opened for writing nor deleted: such an open, close or removal fails with
+// kInputFile. Every operation returns a status (see status.h).
 #pragma once
 
 #include <cstdint>
@@ -65,7 +67,8 @@ std::int64_t unit_file_size(i4 unit);
 // file (empty names restore standard input and output).
 void redirect_terminal(std::string_view input_path, std::string_view output_path);
 
-// For tests: disconnect every unit and forget all state (standard units stay).
+// For tests: disconnect every unit and forget all state, the run's input
+// files included (standard units stay).
 void reset_units();
 
 }  // namespace kel::rt

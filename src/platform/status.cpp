@@ -34,6 +34,8 @@ std::string_view status_text(i4 status) {
       return "Not enough memory";
     case kRecordTooLong:
       return "Record longer than the record length";
+    case kInputFile:
+      return "File is an input of this run";
     default:
       break;
   }

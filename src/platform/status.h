@@ -29,6 +29,7 @@ inline constexpr i4 kFileExists = 5011;           // status "new" and the file e
 inline constexpr i4 kNoFile = 5012;               // status "old" and the file does not exist
 inline constexpr i4 kNoMemory = 5013;             // an allocation failed
 inline constexpr i4 kRecordTooLong = 5014;        // a record longer than the unit's record length or 4-byte framing
+inline constexpr i4 kInputFile = 5015;            // the file is an input of the run: never written or deleted
 
 // Message text for a status; empty for 0, -1 and unknown values.
 std::string_view status_text(i4 status);

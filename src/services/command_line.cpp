@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/input_files.h"
 #include "platform/system.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
@@ -48,6 +49,15 @@ void KLCML(Chars cmdline, Chars err) {
     pos = end + 1;
   }
   flush_group();
+  // A line cut short could cut a file name, and a shorter name may name
+  // another file: such a line is refused.
+  if (built.size() > cmdline.size()) {
+    KLTO1(R"(\n \%\% The command line is longer than %i characters.)", " ", static_cast<i4>(cmdline.size()), err);
+    if (err.is_error()) return void(PERET("KLCML "));
+    err = "E-Command line too long";
+    PERETM("KLCML ", err);
+    return;
+  }
   cmdline = std::string_view(built);
 }
 
@@ -135,9 +145,18 @@ void KLPCML(std::string_view pname, i4& logg, i4& lon, Chars logname, i4& stig, 
       return void(fail("E-File name missing on command line", err));
     }
     pos = end + 1;
-    Text<512> name(cmdline.view().substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(end - start + 1)));
-    KLOMQ(name, err);
+    Text<1024> word_name(
+        cmdline.view().substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(end - start + 1)));
+    KLOMQ(word_name, err);
     if (err.is_error()) return void(fail_trace());
+    // A name longer than its 512 characters is refused, never cut.
+    if (len_trim(word_name.view()) > 512) {
+      KLTO2(R"(\n \%\% The file name following '%t' %s is too long.)", R"(\x)", key_word.view(), "on the command line",
+            0, 0, err);
+      if (err.is_error()) return void(fail_trace());
+      return void(fail("E-File name too long on command line", err));
+    }
+    const Text<512> name(word_name.view());
 
     auto repeated = [&]() {
       KLTO1(R"(\n \%\% "-%t" appears twice on the command line.)", letters, 0, err);
@@ -157,6 +176,8 @@ void KLPCML(std::string_view pname, i4& logg, i4& lon, Chars logname, i4& stig, 
       if (cmfg != 0) return void(clash(kStiCmf, "E-sti and cmf both on command line"));
       stig = 1;
       stiname = name.view();
+      // The run reads this file: no file the run creates may replace it.
+      rt::note_input_file(trimmed(name.view()));
       continue;
     }
     if (key == Key::Cmf) {
@@ -169,6 +190,7 @@ void KLPCML(std::string_view pname, i4& logg, i4& lon, Chars logname, i4& stig, 
       }
       cmfg = 1;
       cmfname = name.view();
+      rt::note_input_file(trimmed(name.view()));
       continue;
     }
     if (key == Key::Log) {

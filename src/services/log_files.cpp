@@ -1,5 +1,6 @@
 #include "services/log_files.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/files.h"
@@ -238,6 +239,9 @@ void KLREPS(std::string_view key, i4 repok, std::string_view repl, Chars str, Ch
   const std::string_view text = trimmed(str.view());
   std::string_view with = trimmed(repl);
   if (with.empty()) with = repl.substr(0, 1);
+  // The result must fit the text it replaces as well: a name cut short
+  // could name another file.
+  const i4 room = static_cast<i4>(std::min<std::size_t>(str.size(), 1024));
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     bool hit = false;
@@ -259,7 +263,7 @@ void KLREPS(std::string_view key, i4 repok, std::string_view repl, Chars str, Ch
       return;
     }
     const std::string_view piece = hit ? with : text.substr(i, 1);
-    INCPAR(static_cast<i4>(out.size() + piece.size()), 1024, "SIZE OF NEWSTR IN KLREPS", err);
+    INCPAR(static_cast<i4>(out.size() + piece.size()), room, "SIZE OF NEWSTR IN KLREPS", err);
     if (err.is_error()) return void(PERET("KLREPS"));
     out += piece;
     i += hit ? key.size() + 2 : 1;

@@ -3,6 +3,7 @@
 // since this model has no equations) the files of a simulation.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "header_array/char_arrays.h"
+#include "platform/input_files.h"
 #include "platform/records.h"
 #include "run/blocks/cvlopn.h"
 #include "run/files/data_files.h"
@@ -229,6 +231,26 @@ TEST_F(MainFilesTest, DisplayFileNamedLikeADataFileIsRefusedBeforeEitherExists) 
     EXPECT_EQ(read_file("a.har"), original);
     EXPECT_FALSE(test::file_exists("c.har"));
     EXPECT_FALSE(test::file_exists("C.HAR"));
+  }
+}
+
+// The Command file, read and closed, is an input all the same: a Display
+// file of its name, another spelling of it or a link to it is refused by the
+// opener and the Command file is kept as it was.
+TEST_F(MainFilesTest, DisplayFileNamedLikeTheCommandFileIsRefused) {
+  ASSERT_EQ(::symlink("run.cmf", "alias.dis"), 0);
+  for (const std::string display : {"run.cmf", "./run.cmf", "alias.dis"}) {
+    SCOPED_TRACE(display);
+    SetUp();
+    const std::string content = "display file = " + display + " ;";
+    command_file("run.cmf", content);
+    rt::note_input_file("run.cmf");
+    run();
+    EXPECT_EQ(std::string(trimmed(err.view())), "E-Display file not opened");
+    EXPECT_THAT(shown, HasSubstr(" **UNABLE TO OPEN NEW FILE '" + display + "'."));
+    EXPECT_THAT(shown, HasSubstr("(ERROR RETURN FROM ROUTINE: QGONDF)"));
+    EXPECT_FALSE(QGLG1(5));
+    EXPECT_EQ(read_file("run.cmf"), content);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "command_file_fixture.h"
@@ -315,7 +316,7 @@ TEST_F(LogStatements, RefusedLogStatements) {
       {"run.txt", "log file = yes ;", R"(E-"Log=yes" problem)"},
       {"run.cmf", "log file = a.log ;\nlog only = b.log ;", "E-Unexpected input in non-recovery mode"},
       {"run.cmf", "log file = run.cmf ;", "E-Unable to open log file"},
-      {"run.cmf", "log only = RUN.CMF ;", "E-Unable to open log file"},
+      {"run.cmf", "log only = ./run.cmf ;", "E-Unable to open log file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statements);
@@ -329,7 +330,8 @@ TEST_F(LogStatements, RefusedLogStatements) {
 
 TEST_F(LogStatements, TheStoredInputFileInUseIsNotReplaced) {
   const std::string answers = "cmf\nrun.cmf\n";
-  for (const std::string_view name : {"run.sti", "RUN.STI", "./run.sti"}) {
+  const std::string other_way = "../" + std::filesystem::current_path().filename().string() + "/run.sti";
+  for (const std::string& name : {std::string("run.sti"), std::string("./run.sti"), other_way}) {
     SCOPED_TRACE(name);
     SetUp();
     test::write_file("run.sti", answers);
@@ -341,7 +343,7 @@ TEST_F(LogStatements, TheStoredInputFileInUseIsNotReplaced) {
     ASSERT_TRUE(opened) << err.str();
     KLSSTI("u", unit, err);
     ASSERT_FALSE(err.is_error()) << err.str();
-    EXPECT_THAT(act("log file = " + std::string(name) + " ;\n"), StartsWith("E-Unable to open log file"));
+    EXPECT_THAT(act("log file = " + name + " ;\n"), StartsWith("E-Unable to open log file"));
     EXPECT_EQ(test::read_file("run.sti"), answers);
     EXPECT_EQ(log_mode().substr(0, 1), "n");
   }

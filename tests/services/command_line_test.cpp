@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_files.h"
 #include "platform/system.h"
 #include "services/command_line.h"
 #include "services/run_state.h"
@@ -122,6 +123,14 @@ TEST_F(CommandLineTest, RefusesWrongUse) {
       {{"-sti", "run.sti", "-log", "#cmf.x"}, "E-Need \"-cmf\" first", "can only appear after \"-cmf\" part of"},
       {{"-log", "x"}, "E-log/lon without sti/cmf",
        "%% Cannot have \"-log\" or \"-lon\" on the command\n    line without having \"-sti\" or \"-cmf\" also."},
+      // Names are refused, never cut: a shorter name could name another file.
+      {{"-sti", std::string(513, 's')}, "E-File name too long on command line",
+       "%% The file name following '-sti' on the command line is too long."},
+      {{"-cmf", "run.cmf", "-LOG", "\"" + std::string(513, 'l') + "\""}, "E-File name too long on command line",
+       "%% The file name following '-log' on the command line is too long."},
+      // Two names that fit, on a line longer than its 1024 characters.
+      {{"-cmf", std::string(510, 'c'), "-log", std::string(510, 'l')}, "E-Command line too long",
+       "%% The command line is longer than 1024 characters."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
@@ -134,6 +143,25 @@ TEST_F(CommandLineTest, RefusesWrongUse) {
   EXPECT_THAT(out(), HasSubstr("%% \"-cmf\" cannot appear on the command line with this program."));
   // "-los" needs the temporary log's mode "b".
   EXPECT_EQ(trimmed(parse({"-sti", "a", "-los", "b"}).view()), "E-Unexpected TLOGCH");
+}
+
+// A name of 512 characters with a blank, quoted by the rebuilt line, is
+// kept whole: its quotes come off before its length is taken.
+TEST_F(CommandLineTest, ANameOfFullLengthIsKeptWhole) {
+  const std::string full = std::string(300, 'a') + " " + std::string(207, 'b') + ".sti";
+  ASSERT_EQ(full.size(), 512u);
+  EXPECT_FALSE(parse({"-sti", full}).is_error()) << out();
+  EXPECT_EQ(KLBAS1.sti_name.view(), full);
+}
+
+TEST_F(CommandLineTest, TheStoredInputAndCommandFilesAreInputsAtOnce) {
+  test::write_file("job.cmf", "! statements\n");
+  test::write_file("answers.sti", "! answers\n");
+  EXPECT_FALSE(parse({"-cmf", "job.cmf", "-log", "x.log"}).is_error());
+  EXPECT_TRUE(rt::is_input_file("job.cmf"));
+  EXPECT_FALSE(parse({"-sti", "answers.sti"}).is_error());
+  EXPECT_TRUE(rt::is_input_file("answers.sti"));
+  EXPECT_FALSE(rt::is_input_file("x.log"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "file_services_fixture.h"
 #include "platform/fault.h"
+#include "platform/input_files.h"
 #include "platform/records.h"
 #include "services/direct_access.h"
 #include "services/sequential_open.h"
@@ -69,6 +70,20 @@ TEST_F(FileServicesTest, DirectAccessOpenFailures) {
   QBPTRC(u, 1, "abc", e);
   EXPECT_EQ(trimmed(e.view()), "E-WRITE ERROR");
   EXPECT_NE(out().find(" [Attempting to write record number 1 of direct access file.]"), std::string::npos);
+}
+
+TEST_F(FileServicesTest, DirectAccessNewFileNeverReplacesAnInput) {
+  test::write_file(dir.file("run.cmf"), "statement ;\n");
+  rt::note_input_file("run.cmf");
+  const i4 u = new_unit();
+  bool opened = true;
+  OPDPFN(u, Text<20>("./run.cmf"), "new", "unformatted", 12, 0, 0, opened, err);
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(err.blank());
+  const std::string o = out();
+  EXPECT_EQ(o.find("has been deleted"), std::string::npos) << o;
+  EXPECT_NE(o.find(" **UNABLE TO OPEN FILE './run.cmf'."), std::string::npos) << o;
+  EXPECT_EQ(test::read_file(dir.file("run.cmf")), "statement ;\n");
 }
 
 TEST_F(FileServicesTest, NoFileHandlesNamedOnlyForOlderCompilers) {
@@ -165,12 +180,14 @@ TEST_F(SequentialOpenTest, OldAndReadWriteFiles) {
   EXPECT_EQ(line, "one");
   EXPECT_NE(rt::write_line(unit, "x"), 0);  // read only
 
-  ASSERT_TRUE(open("a.txt", "WRO", "formatted", 0, acrec));
+  // a.txt, read as an old file, is an input now: another file is written.
+  test::write_file(dir.file("b.txt"), "one\ntwo\n");
+  ASSERT_TRUE(open("b.txt", "WRO", "formatted", 0, acrec));
   ASSERT_EQ(rt::read_line(unit, line), 0);
   EXPECT_EQ(line, "one");
   ASSERT_EQ(rt::write_line(unit, "2"), 0);
   rt::close(unit);
-  EXPECT_EQ(test::read_file(dir.file("a.txt")), "one\n2\n");
+  EXPECT_EQ(test::read_file(dir.file("b.txt")), "one\n2\n");
   EXPECT_TRUE(err.blank());
 
   for (const auto& [status, form] : {std::pair<const char*, const char*>{"old ", "formatted"}, {"old", "print"}}) {

@@ -140,6 +140,23 @@ TEST_F(LogFilesTest, ReplacesCmfInNames) {
                                "   Command file since its name does not end with \".cmf\""));
 }
 
+TEST_F(LogFilesTest, AReplacedNameThatOutgrowsItsTextIsRefusedNotCut) {
+  const std::string root(300, 'r');
+  Text<512> name("<cmf>-<cmf>.har");
+  Text<70> err;
+  KLREPS("cmf", 1, root, name, err);
+  EXPECT_EQ(trimmed(err.view()), "E-Parameter value problem");
+  EXPECT_EQ(trimmed(name.view()), "<cmf>-<cmf>.har");
+  // Refused at the piece that overflows: the second root.
+  EXPECT_THAT(out(), HasSubstr("(Current value is 512 but should be at least 601.)"));
+  // The same replacement fits a longer text.
+  Text<1024> wide("<cmf>-<cmf>.har");
+  err = " ";
+  KLREPS("cmf", 1, root, wide, err);
+  EXPECT_FALSE(err.is_error());
+  EXPECT_EQ(trimmed(wide.view()), root + "-" + root + ".har");
+}
+
 TEST_F(LogFilesTest, TheMemoryProbeCountsTheBlocksThatCouldBeAllocated) {
   float amount = -1.0f;
   Text<70> err;

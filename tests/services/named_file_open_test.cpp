@@ -1,8 +1,11 @@
 // Opening a file whose complete name is known.
 #include "services/named_file_open.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/records.h"
@@ -113,6 +116,45 @@ TEST_F(NamedFileOpenTest, OtherRecordFormIsRefusedWithoutConversionAndConvertedW
   EXPECT_EQ(trimmed(KLCVNM.convor.view()), "other.bin");
   EXPECT_EQ(trimmed(KLCVNM.convnm.view()), dir_.path() + "/g0450001.tmg");
   EXPECT_EQ(records_of(read_file(dir_.path() + "/g0450001.tmg")), std::vector<std::string>{"DATA"});
+}
+
+// A file read as an input cannot be replaced by a new file nor opened for
+// writing, under another spelling or through a link: the opener's own
+// failure is reported and the file stays as it was.
+TEST_F(NamedFileOpenTest, AnInputOfTheRunIsNeitherReplacedNorWritten) {
+  const std::string content = "the input\n";
+  write_file("in.txt", content);
+  ASSERT_EQ(::symlink("in.txt", "link.txt"), 0);
+  Terminal term;
+  const Opened in = open_named("in.txt", "old", "formatted", err_);
+  ASSERT_TRUE(in.opened) << err_.str();
+  rt::close(in.unit);
+  term.take();
+  struct Case {
+    std::string_view name, status, type;
+    i4 reason;
+    std::vector<std::string_view> lines;
+  };
+  const Case cases[] = {
+      {"in.txt", "new", "header", 2,
+       {" **UNABLE TO OPEN NEW FILE 'in.txt'.", " It seems that the existing version of this file",
+        " Alternatively, perhaps the file is owned by another", "  user and you are not able to delete it."}},
+      {"./in.txt", "nwk", "formatted", 2, {" **UNABLE TO OPEN NEW FILE './in.txt'."}},
+      {"link.txt", "new", "print", 2, {" **UNABLE TO OPEN NEW FILE 'link.txt'."}},
+      {"link.txt", "wro", "formatted", 0,
+       {"(IOSTAT value is 5015.)", "File is an input of this run", " **UNABLE TO OPEN FILE 'link.txt'."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::string(c.status));
+    const Opened o = open_named(c.name, c.status, c.type, err_);
+    EXPECT_FALSE(o.opened);
+    EXPECT_TRUE(len_trim(err_.view()) == 0) << err_.str();
+    EXPECT_EQ(OSEQ.reason, c.reason);
+    const std::string out = term.take();
+    for (const std::string_view line : c.lines) EXPECT_TRUE(contains(out, line)) << out;
+    EXPECT_FALSE(contains(out, "has been deleted")) << out;
+    EXPECT_EQ(read_file("in.txt"), content);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/input_files.h"
 
 namespace kel::test {
 
@@ -27,6 +28,8 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+  // The files go: their inodes may serve files of a later test.
+  rt::forget_input_files();
   std::error_code ec;
   fs::current_path(old_cwd_, ec);
   fs::remove_all(path_, ec);

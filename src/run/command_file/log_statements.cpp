@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/files.h"
 #include "run/command_file/command_file_root.h"
 #include "run/step_trace.h"
 #include "services/conversions.h"
@@ -16,31 +15,6 @@
 namespace kel {
 
 namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-  a = trimmed(a);
-  b = trimmed(b);
-  if (a.empty() || a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (to_lower(a[i]) != to_lower(b[i])) return false;
-  return true;
-}
-
-// Whether name is the Command file or the Stored-input file in use, by its
-// name (case ignored) or as the same file reached another way. Opening the
-// log file as a new file would delete it.
-bool names_an_input(std::string_view name, Chars err) {
-  const std::string log(trimmed(name));
-  const std::string cmf(trimmed(KLBAS1.cmf_name.view()));
-  if (same_name(log, cmf) || rt::same_file(log, cmf)) return true;
-  Text<1> kind;
-  i4 unit = 0;
-  KLSTI(kind, unit, err);
-  if (err.is_error() || kind.view() == "n") return false;
-  std::string sti;
-  if (!rt::unit_name(unit, sti)) return false;
-  return same_name(log, sti) || rt::same_file(log, sti);
-}
 
 // The name given, with "<cmf>" replaced and "yes" standing for the root.
 bool log_file_name(bool only, Chars name, StepTrace& t) {
@@ -96,16 +70,9 @@ void open_log_from_statements(const QgopcfArgs& a, Chars err) {
          err);
   if (!t.ok() || !log_file_name(only_found, KLBAS1.log_name, t)) return;
 
-  const std::string_view name = trimmed(KLBAS1.log_name.view());
-  const bool input = names_an_input(name, err);
-  if (!t.ok()) return;
   bool opened = false;
-  if (input) {
-    KLTO1(R"(\n \%\% The log file cannot be '%t', an input file of this run.)", name, 0, err);
-  } else {
-    OPFLPN(unit, name, "nwk", "formatted", opened, err);
-    if (!t.ok()) return;
-  }
+  OPFLPN(unit, trimmed(KLBAS1.log_name.view()), "nwk", "formatted", opened, err);
+  if (!t.ok()) return;
   if (!opened) {
     t.refuse("E-Unable to open log file");
     return;

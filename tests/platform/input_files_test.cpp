@@ -1,0 +1,107 @@
+// The run's input files: a file read as an input is never written, cut or
+// deleted, under any spelling of its name or through a link; a file the run
+// made or wrote itself stays its own.
+#include "platform/input_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/records.h"
+#include "platform/status.h"
+#include "support/test_support.h"
+#include "unit_fixture.h"
+
+namespace kel::rt {
+namespace {
+
+using InputFiles = UnitTest;
+
+constexpr i4 kUnit = 20;
+
+OpenOptions options(OpenStatus status, Action action = Action::ReadWrite) {
+  OpenOptions o;
+  o.status = status;
+  o.action = action;
+  return o;
+}
+
+// Opens and closes the file read-only, as the run reads an input.
+void read_once(const std::string& name) {
+  ASSERT_EQ(open(kUnit, name, options(OpenStatus::Old, Action::Read)), kOk);
+  ASSERT_EQ(close(kUnit), kOk);
+}
+
+TEST_F(InputFiles, AnInputIsNeverWrittenCutOrDeletedWhateverNameReachesIt) {
+  const std::string content = "the input\nas it was\n";
+  test::write_file(dir.file("in.txt"), content);
+  ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("in.txt", dir.file("soft.txt").c_str()), 0);
+  ASSERT_EQ(::link(dir.file("in.txt").c_str(), dir.file("hard.txt").c_str()), 0);
+  read_once("in.txt");
+  EXPECT_TRUE(is_input_file("in.txt"));
+
+  const std::string names[] = {"in.txt", "./in.txt", "sub/../in.txt", "soft.txt", "hard.txt", dir.file("in.txt")};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(is_input_file(name));
+    EXPECT_EQ(open(kUnit, name, options(OpenStatus::Old)), kInputFile);
+    EXPECT_EQ(open(kUnit, name, options(OpenStatus::Replace)), kInputFile);
+    EXPECT_EQ(open(kUnit, name, options(OpenStatus::Unknown)), kInputFile);
+    EXPECT_EQ(remove_file(name), kInputFile);
+    // Read-only opens stay allowed; a close that would delete keeps the file.
+    ASSERT_EQ(open(kUnit, name, options(OpenStatus::Old, Action::Read)), kOk);
+    EXPECT_EQ(close(kUnit, true), kInputFile);
+    EXPECT_FALSE(is_connected(kUnit));
+    EXPECT_EQ(test::read_file(dir.file("in.txt")), content);
+  }
+}
+
+TEST_F(InputFiles, FilesTheRunMadeOrWroteAreItsOwn) {
+  // Made by the run, written, read back, then deleted and made again.
+  ASSERT_EQ(open(kUnit, "work.txt", options(OpenStatus::New)), kOk);
+  ASSERT_EQ(write_line(kUnit, "work"), kOk);
+  ASSERT_EQ(close(kUnit), kOk);
+  read_once("work.txt");
+  EXPECT_FALSE(is_input_file("work.txt"));
+  ASSERT_EQ(open(kUnit, "work.txt", options(OpenStatus::Old, Action::Read)), kOk);
+  EXPECT_EQ(close(kUnit, true), kOk);
+  EXPECT_FALSE(test::file_exists(dir.file("work.txt")));
+  ASSERT_EQ(open(kUnit, "work.txt", options(OpenStatus::Replace)), kOk);
+  EXPECT_EQ(close(kUnit), kOk);
+
+  // An existing file opened for writing before it is read.
+  test::write_file(dir.file("kept.txt"), "x\n");
+  ASSERT_EQ(open(kUnit, "kept.txt", options(OpenStatus::Old)), kOk);
+  ASSERT_EQ(close(kUnit), kOk);
+  read_once("kept.txt");
+  EXPECT_FALSE(is_input_file("kept.txt"));
+  EXPECT_EQ(remove_file("kept.txt"), kOk);
+}
+
+TEST_F(InputFiles, NamedInputsAndForgetting) {
+  note_input_file("missing.txt");  // no file: nothing to keep
+  EXPECT_FALSE(is_input_file("missing.txt"));
+  ASSERT_EQ(open(kUnit, "missing.txt", options(OpenStatus::New)), kOk);
+  ASSERT_EQ(close(kUnit, true), kOk);
+
+  // Named before it is opened, even after the run has written it.
+  test::write_file(dir.file("run.cmf"), "statement ;\n");
+  ASSERT_EQ(open(kUnit, "run.cmf", options(OpenStatus::Old)), kOk);
+  ASSERT_EQ(close(kUnit), kOk);
+  note_input_file("run.cmf   ");  // a fixed-length text: trailing blanks do not count
+  EXPECT_TRUE(is_input_file("run.cmf"));
+  EXPECT_EQ(remove_file("run.cmf"), kInputFile);
+  EXPECT_FALSE(status_text(kInputFile).empty());
+
+  forget_input_files();
+  EXPECT_FALSE(is_input_file("run.cmf"));
+  EXPECT_EQ(remove_file("run.cmf"), kOk);
+}
+
+}  // namespace
+}  // namespace kel::rt
