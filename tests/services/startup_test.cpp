@@ -62,8 +62,18 @@ TEST_F(StartupTest, StoredInputAndLogFromTheCommandLine) {
   EXPECT_THAT(text, HasSubstr("This KALIDOR log file was created"));
   EXPECT_THAT(text, HasSubstr(std::string(kId)));
   EXPECT_THAT(text, HasSubstr("This program accesses some of the routines in the KALIDOR software release"));
-  EXPECT_THAT(text, HasSubstr("Full path name of running EXE is: /"));
-  EXPECT_THAT(text, HasSubstr("Current directory is: " + dir.path()));
+  // A long path is wrapped onto lines of its own: compare with the lines joined.
+  std::string joined;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && i + 1 < text.size() && text[i + 1] == ' ') {
+      ++i;
+      continue;
+    }
+    joined += text[i];
+  }
+  EXPECT_THAT(text, HasSubstr("Full path name of running EXE is:"));
+  EXPECT_THAT(joined, HasSubstr(std::filesystem::read_symlink("/proc/self/exe").string()));
+  EXPECT_THAT(joined, HasSubstr(dir.path()));
   EXPECT_THAT(text, Not(HasSubstr("$$$XYXYXY$$$")));
   EXPECT_FALSE(temporary_logs_left());
 }
