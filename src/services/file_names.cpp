@@ -102,6 +102,14 @@ i4 NLFNAM(std::string_view name, i4 /*maxlen*/, Chars err) {
   return n;
 }
 
+std::string_view auxiliary_root(std::string_view program_path) {
+  if (program_path.size() < 5) return program_path;
+  const std::string_view end = program_path.substr(program_path.size() - 4);
+  for (std::size_t k = 0; k < end.size(); ++k)
+    if (to_lower(end[k]) != ".exe"[k]) return program_path;
+  return program_path.substr(0, program_path.size() - 4);
+}
+
 void KLIEFN(i4 outunit, i4 lunit, std::string_view text, Chars err) {
   const bool entry_error = err.is_error();
   std::string name;

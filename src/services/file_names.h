@@ -18,6 +18,9 @@ void KLOMQ(Chars str, Chars err);
 void KLOMSF(Chars name, std::string_view suffix, Chars err);
 // Position of the last non-blank character of name, 1 for an all-blank name.
 i4 NLFNAM(std::string_view name, i4 maxlen, Chars err);
+// The root of the Auxiliary files beside the program: its path less a last
+// ".exe" (case ignored), else the whole path.
+std::string_view auxiliary_root(std::string_view program_path);
 // Writes text and the quoted name of the file open on lunit to outunit
 // (0: the terminal and the log file).
 void KLIEFN(i4 outunit, i4 lunit, std::string_view text, Chars err);

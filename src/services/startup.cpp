@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/input_files.h"
 #include "platform/system.h"
 #include "services/answers.h"
 #include "services/basic_options.h"
@@ -11,6 +12,8 @@
 #include "services/date_time.h"
 #include "services/end_of_run.h"
 #include "services/error_trace.h"
+#include "services/file_names.h"
+#include "services/file_suffix.h"
 #include "services/log_files.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
@@ -68,6 +71,23 @@ void set_defaults(Chars err) {
   KLDPHS("s", policy, occurred, 0, err);
 }
 
+// The program and its Auxiliary files beside it are inputs of the run from
+// the start, so that no file made before they are opened (a log file named
+// on the command line) replaces them.
+void note_program_inputs(Chars err) {
+  std::string path;
+  if (!rt::program_path(path) || path.empty()) return;
+  rt::note_input_file(path);
+  const std::string root(auxiliary_root(path));
+  for (const std::string_view code : {"ziz", "vuv"}) {
+    Text<20> suffix;
+    i4 length = 0;
+    KLSUF(code, suffix, length, err);
+    if (err.is_error()) return;
+    rt::note_input_file(root + std::string(suffix.view().substr(0, static_cast<std::size_t>(length))));
+  }
+}
+
 }  // namespace
 
 void KLSTRT(std::string_view idtext, std::string_view years, bool notice, bool options, std::string_view pname,
@@ -97,6 +117,7 @@ void KLSTRT(std::string_view idtext, std::string_view years, bool notice, bool o
   if (!err.is_error())
     KLPCML(pname, KLBAS1.log_given, KLBAS1.lon_given, KLBAS1.log_name, KLBAS1.sti_given, KLBAS1.sti_name,
            KLBAS1.cmf_given, KLBAS1.cmf_name, err);
+  if (!err.is_error()) note_program_inputs(err);
   if (err.is_error()) return void(PERET("KLSTRT"));
 
   if (options || KLBAS1.sti_given != 0 || KLBAS1.log_given != 0 || KLBAS1.lon_given != 0) {

@@ -73,16 +73,29 @@ TEST_F(InputFilesRun, ANewFileOfTheCommandFileNeverReplacesAnInput) {
   }
 }
 
-TEST_F(InputFilesRun, ALogFileOfTheCommandLineNeverReplacesTheCommandFile) {
+// The log file of the command line is made before the Command file and the
+// Auxiliary files are opened: they, and the program itself, are inputs
+// from the start.
+TEST_F(InputFilesRun, ALogFileOfTheCommandLineNeverReplacesAnInput) {
   const std::string cmf = files_statements("out.har");
   test::write_file(file("run.cmf"), cmf);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-cmf", "run.cmf", "-log", "run.cmf"}, {"-lon", "./run.cmf", "-cmf", "run.cmf"}}) {
-    SCOPED_TRACE(args[1]);
-    EXPECT_EQ(run_with(args), 1) << terminal;
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+  };
+  const std::vector<Case> cases = {
+      {{"-cmf", "run.cmf", "-log", "run.cmf"}, "run.cmf"},
+      {{"-lon", "./run.cmf", "-cmf", "run.cmf"}, "run.cmf"},
+      {{"-cmf", "run.cmf", "-log", "keldrovan.vuv"}, "keldrovan.vuv"},
+      {{"-cmf", "run.cmf", "-log", "keldrovan"}, "keldrovan"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[3]);
+    const std::string before = test::read_file(file(c.input));
+    EXPECT_EQ(run_with(c.args), 1) << terminal;
     EXPECT_TRUE(in_order(terminal, {" **UNABLE TO OPEN NEW FILE '", "(ERROR RETURN FROM ROUTINE: KLSTRT)",
                                     "(ERROR RETURN FROM ROUTINE: Main Program)"}));
-    EXPECT_EQ(test::read_file(file("run.cmf")), cmf);
+    EXPECT_EQ(test::read_file(file(c.input)), before);
   }
 }
 

@@ -43,7 +43,7 @@ bool root_from_path(Chars axsroot, Chars axtroot, Chars err) {
     PERETM(kName, err);
     return false;
   }
-  if (path.size() >= 5 && ends_in(path, ".exe")) path.remove_suffix(4);
+  path = auxiliary_root(path);
   axsroot = path;
   axtroot = path;
   return true;
