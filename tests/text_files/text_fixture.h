@@ -32,6 +32,31 @@ class TextFileTest : public ::testing::Test {
     rt::disarm_faults();
     rt::reset_units();
   }
+  // A unit of the unit table (width 80) on a new file of that name.
+  i4 new_file(const std::string& name) {
+    i4 unit = 0;
+    KLUNIT("new", unit, err);
+    rt::OpenOptions options;
+    options.status = rt::OpenStatus::New;
+    EXPECT_EQ(rt::open(unit, name, options), 0);
+    return unit;
+  }
+  // The same for an old file, written first with content.
+  i4 old_file(const std::string& name, std::string_view content) {
+    write_file(name, content);
+    i4 unit = 0;
+    KLUNIT("new", unit, err);
+    rt::OpenOptions options;
+    options.status = rt::OpenStatus::Old;
+    options.action = rt::Action::Read;
+    EXPECT_EQ(rt::open(unit, name, options), 0);
+    return unit;
+  }
+  // The file's content once its unit is closed.
+  std::string closed(i4 unit, const std::string& name) {
+    rt::close(unit);
+    return read_file(name);
+  }
   // Terminal output since the last call.
   std::string out() { return term.take(); }
   std::string error() const { return std::string(trimmed(err.view())); }
