@@ -26,15 +26,14 @@ void internal(std::string_view name, std::string_view text, Chars err) {
   PERETM(name, err);
 }
 
-// A failed edit: the report and "E-INTERNAL WRITE ERROR".
-void edit_failed(std::string_view name, i4 status, Chars err) {
+}  // namespace
+
+void internal_write_failed(std::string_view name, i4 status, Chars err) {
   KLTO2("\\n  ** ERROR during internal write.", "\\n     (IOSTAT value is %i.)", " ", " ", status, 0, err);
   if (err.is_error()) return PERET(name);
   err = "E-INTERNAL WRITE ERROR";
   PERETM(name, err);
 }
-
-}  // namespace
 
 bool names_shown(i4 set, i4 noname, i4 labels, i4 nsets, CharArrayRef setcod) {
   return set > 0 && labels != 0 && noname == 0 && set <= nsets && static_cast<std::size_t>(set) <= setcod.count() &&
@@ -58,7 +57,7 @@ void WR2D1R(std::string_view dtype, i4 unit, i4 ndec, i4 valwid, std::string_vie
     upper = static_cast<float>(std::pow(10.0, valwid - ndec - 1)) - 1.0f;
     lower = -(upper * 0.1f);
   } else if (valwid < kIntWidth) {
-    return edit_failed(kName, rt::kInternalRecordTooLong, err);
+    return internal_write_failed(kName, rt::kInternalRecordTooLong, err);
   }
   std::array<char, kLine> line;
   line.fill(' ');
@@ -105,7 +104,7 @@ void WR2DRS(Chars rowlab, i4 rowint, i4 rowset, i4 nonamr, i4 labels, i4 nsets, 
   if (rowint < 1) return internal(kName, "E-ROWINT problem", err);
   rowlab.fill();
   if (!names_shown(rowset, nonamr, labels, nsets, setcod)) {
-    if (rowlab.size() < 10) return edit_failed(kName, rt::kInternalRecordTooLong, err);
+    if (rowlab.size() < 10) return internal_write_failed(kName, rt::kInternalRecordTooLong, err);
     rt::edit_int(rowlab.data() + 5, 5, -1, rowint);
     return;
   }
@@ -115,7 +114,7 @@ void WR2DRS(Chars rowlab, i4 rowint, i4 rowset, i4 nonamr, i4 labels, i4 nsets, 
     return internal(kName, "E-ROWINT problem", err);
   i4 count = 3;
   if (rowint <= 999) {
-    if (rowlab.size() < 4) return edit_failed(kName, rt::kInternalRecordTooLong, err);
+    if (rowlab.size() < 4) return internal_write_failed(kName, rt::kInternalRecordTooLong, err);
     rt::edit_int(rowlab.data() + 1, 3, -1, rowint);
   } else {
     KLPITC(rowint, rowlab.sub(2, rowlab.size()), count, err);

@@ -29,6 +29,10 @@ void WR2D1R(std::string_view dtype, i4 unit, i4 ndec, i4 valwid, std::string_vie
 void WR2DRS(Chars rowlab, i4 rowint, i4 rowset, i4 nonamr, i4 labels, i4 nsets, CharArrayRef setcod,
             std::span<const i4> setpos, i4 nnames, CharArrayRef elnams, Chars err);
 
+// A failed internal edit of NAME: the report with the status, then
+// "E-INTERNAL WRITE ERROR" and the trace.
+void internal_write_failed(std::string_view name, i4 status, Chars err);
+
 // Whether rows (or columns) of set SET get element names in a print.
 bool names_shown(i4 set, i4 noname, i4 labels, i4 nsets, CharArrayRef setcod);
 

@@ -12,6 +12,10 @@ PrintUnit::PrintUnit(i4 width) {
   KLRUN.start();
   Text<70> err;
   KLSLOG(false, 0, "n", err);
+  KLSREC(true);
+  KLSCMF(false);
+  KLSSTI("n", 0, err);
+  KLSSIF(false, 0, err);
   UNIT_TABLE.reset();
   KLUNIT("new", unit_, err);
   KLUNIT("w" + std::to_string(width), unit_, err);
