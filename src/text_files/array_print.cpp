@@ -7,6 +7,7 @@
 
 #include "services/conversions.h"
 #include "services/error_trace.h"
+#include "text_files/print_trace.h"
 #include "services/message_formatter.h"
 #include "text_files/entry_labels.h"
 #include "text_files/matrix_pages.h"
@@ -21,17 +22,7 @@ constexpr std::string_view kName = "WR7DMT";
 constexpr std::size_t kListRoom = 128;
 constexpr std::size_t kMinHeading = 70;
 
-bool traced(Chars err) {
-  if (!err.is_error()) return false;
-  PERET(kName);
-  return true;
-}
 
-void internal(std::string_view text, Chars err) {
-  err = text;
-  KLPGER(0, err);
-  PERETM(kName, err);
-}
 
 // Appends pieces to a heading line, each cut to what is left of it.
 class LineBuilder {
@@ -119,14 +110,14 @@ bool ArrayPrint::work_room(Chars err) {
   auto& a = a_;
   if (a.USEWK == 0) {
     for (std::size_t d = 0; d < 7; ++d)
-      if (a.NP[d] != a.ND[d] || a.IS[d] != 1) return internal("E-USEWK problem", err), false;
+      if (a.NP[d] != a.ND[d] || a.IS[d] != 1) return internal_failure(kName, "E-USEWK problem", err), false;
     return true;
   }
   const i8 need = static_cast<i8>(A_[0]) * A_[1];
   const i4 room = real_ ? std::min<i8>(a.MXWKR, static_cast<i8>(a.WKR.size()))
                         : std::min<i8>(a.MXWKI, static_cast<i8>(a.WKI.size()));
   INCPAR(static_cast<i4>(std::min<i8>(need, std::numeric_limits<i4>::max())), room, real_ ? a.WKRNAM : a.WKINAM, err);
-  return !traced(err);
+  return !passed_up_as(kName, err);
 }
 
 i8 ArrayPrint::offset(i4 row_pos, i4 col_pos) const {
@@ -162,7 +153,7 @@ bool ArrayPrint::label(const std::array<i4, 7>& pos, Chars text, i4& len, Chars 
   const auto& s = a.ISET;
   KLSESZ(std::max(a.NARG, 0), s[0], s[1], s[2], s[3], s[4], s[5], s[6], pos[0], pos[1], pos[2], pos[3], pos[4],
          pos[5], pos[6], a.NSETS, a.SETNAM, a.SETCOD, a.SETPOS, a.NNAMES, a.ELNAMS, text, len, err);
-  return !traced(err);
+  return !passed_up_as(kName, err);
 }
 
 // Step 10.2: the positions of the submatrix along dimensions 1 to NHEAD,
@@ -174,7 +165,7 @@ bool ArrayPrint::position_list(std::string& list, Chars err) const {
     Text<6> digits;
     i4 n = 0;
     KLPITC(v, digits, n, err);
-    if (traced(err)) return false;
+    if (passed_up_as(kName, err)) return false;
     list.append(digits.view().substr(0, static_cast<std::size_t>(n)));
     return true;
   };
@@ -230,7 +221,7 @@ bool ArrayPrint::submatrix(bool first, bool last, Chars err) {
   static constexpr i4 kMode[4][4] = {{0, 0, 0, 0}, {0, 1, 0, 1}, {0, 0, 2, 2}, {0, 1, 3, 3}};
   if (mode0_ >= 0 && mode0_ <= 3) a.PAGPAR[3] = kMode[(first ? 1 : 0) + (last ? 2 : 0)][mode0_];
   const bool as_row = nwide_ == 1 && !a.MDO.empty() && a.MDO[0] != 0;
-  if (as_row && A_[1] != 1) return internal("E-MDO(1) error", err), false;
+  if (as_row && A_[1] != 1) return internal_failure(kName, "E-MDO(1) error", err), false;
   if (a.USEWK != 0) copy_submatrix();
   const i4 rowdim = nwide_ >= 1 ? wide_[0] : -1, coldim = nwide_ >= 2 ? wide_[1] : -1;
   auto set_of = [&](i4 d) { return d < 0 ? 0 : a.ISET[static_cast<std::size_t>(d)]; };
@@ -294,7 +285,7 @@ bool ArrayPrint::submatrices(Chars err) {
 void ArrayPrint::run(Chars err) {
   auto& a = a_;
   real_ = text_eq(a.DTYPE, "r");
-  if (!real_ && !text_eq(a.DTYPE, "i")) return internal("E-Unexpected DTYPE", err);
+  if (!real_ && !text_eq(a.DTYPE, "i")) return internal_failure(kName, "E-Unexpected DTYPE", err);
   const i4 npghd0 = a.NPGHD, npgft0 = a.NPGFT;
   nmxhd0_ = a.NMXHD;
   mode0_ = a.PAGPAR[3];
@@ -305,7 +296,7 @@ void ArrayPrint::run(Chars err) {
     if (empty) {
       KLTOG("u", a.UNIT, "\\n\\n %s%s\\n", "\\x", "\\x", "This array has a zero dimension and hence",
             " contains no data.", " ", 0, 0, 0.0f, 0.0f, err);
-      traced(err);
+      passed_up_as(kName, err);
     } else {
       wide_.fill(-1);
       A_.fill(1);

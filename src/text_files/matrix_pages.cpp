@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
+#include "text_files/print_trace.h"
 #include "services/install_params.h"
 #include "services/message_formatter.h"
 #include "text_files/field_placing.h"
@@ -26,18 +27,13 @@ constexpr std::size_t kEntries = kMaxColumns + 1;
 constexpr std::size_t kLine = 200;
 constexpr std::size_t kLabelWidth = 17;
 
-bool traced(Chars err) {
-  if (!err.is_error()) return false;
-  PERET(kName);
-  return true;
-}
 
 // A number's digits appended to a format text.
 bool append_digits(std::string& fmt, i4 v, Chars err) {
   Text<12> d;
   i4 n = 0;
   KLPITC(v, d, n, err);
-  if (traced(err)) return false;
+  if (passed_up_as(kName, err)) return false;
   fmt.append(d.view().substr(0, static_cast<std::size_t>(n)));
   return true;
 }
@@ -163,21 +159,17 @@ bool MatrixPrint::prepare(Chars err) {
   }
   i4 ff = 0;
   KLBNF1("ff", ff, err);
-  if (traced(err)) return false;
+  if (passed_up_as(kName, err)) return false;
   ff_[0] = static_cast<char>(ff);
 
   real_ = text_eq(a.DTYPE, "r");
   if (!real_ && !text_eq(a.DTYPE, "i")) {
-    err = "E-Unexpected DTYPE";
-    KLPGER(0, err);
-    PERETM(kName, err);
+    internal_failure(kName, "E-Unexpected DTYPE", err);
     return false;
   }
   const i8 values = static_cast<i8>(a.NROWS) * a.NCOLS;
   if (values > static_cast<i8>(real_ ? a.RMAT.size() : a.IMAT.size())) {
-    err = "E-Unexpected matrix size";
-    KLPGER(0, err);
-    PERETM(kName, err);
+    internal_failure(kName, "E-Unexpected matrix size", err);
     return false;
   }
   valwid_ = real_ ? std::max({vp[0], 6, ndec_ + 6}) : 11;
@@ -193,7 +185,7 @@ bool MatrixPrint::prepare(Chars err) {
   const bool row_totals = layout_ == 1 || layout_ == 3 || layout_ == 5;
   ncpb_ = std::min(ncpb_, row_totals ? a.NSUBC + 1 : a.NSUBC);
   INCPAR(ncpb_, kMaxColumns, "MMNC", err);
-  if (traced(err)) return false;
+  if (passed_up_as(kName, err)) return false;
   nrem_ = (layout_ == 1 || layout_ == 5) ? a.NSUBC % ncpb_ : 0;
   // Layouts 2 and 4 head their last, narrower block with the part-block
   // format too, so that it keeps its "ROW" line; it carries no totals.
@@ -293,13 +285,11 @@ bool MatrixPrint::label_line(i4 fc, i4 lc, bool totals_only, Chars err) {
   for (i4 c = fc; c <= lc && len + w <= kLine; ++c, len += w) {
     const i4 name = set < a.SETPOS.size() ? a.SETPOS[set] + c - 1 : 0;
     if (name < 1 || name > a.NNAMES || static_cast<std::size_t>(name) > a.ELNAMS.count()) {
-      err = "E-Unexpected COLSET";
-      KLPGER(0, err);
-      PERETM(kName, err);
+      internal_failure(kName, "E-Unexpected COLSET", err);
       return false;
     }
     KLPTCS("c", a.ELNAMS.get(static_cast<std::size_t>(name)), Chars(lablin_.data() + len, w), err);
-    if (traced(err)) return false;
+    if (passed_up_as(kName, err)) return false;
   }
   c_.LABLIN = std::string_view(lablin_.data(), len);
   return true;
@@ -323,7 +313,7 @@ bool MatrixPrint::same_as_row_before(i4 r) const {
 MatrixPrint::Go MatrixPrint::page_control(i4 row, Chars err) {
   c_.IROW = row;
   CHKNPG(c_, err);
-  if (traced(err) || finished()) return Go::Stop;
+  if (passed_up_as(kName, err) || finished()) return Go::Stop;
   return Go::On;
 }
 
@@ -332,7 +322,7 @@ bool MatrixPrint::print_row(i4 r, const Total& tot, Chars err) {
   const auto& a = a_;
   WR2DRS(rowlab_, a.LAYPAR[1] - a.IROW1 + r, a.ROWSET, a.NONAMR, a.LABELS, a.NSETS, a.SETCOD, a.SETPOS, a.NNAMES,
          a.ELNAMS, err);
-  if (traced(err)) return false;
+  if (passed_up_as(kName, err)) return false;
   Entries& e = entries_;
   e.n = 0;
   if (!totals_only_) {
@@ -349,7 +339,7 @@ bool MatrixPrint::print_row(i4 r, const Total& tot, Chars err) {
     ++e.n;
   }
   WR2D1R(a.DTYPE, a.UNIT, ndec_, valwid_, rowlab_.view(), static_cast<i4>(kEntries), e.r, e.i, e.n, err);
-  if (traced(err)) return false;
+  if (passed_up_as(kName, err)) return false;
   nline_ += 1;
   newpg_ = 0;
   return true;
@@ -369,7 +359,7 @@ MatrixPrint::Go MatrixPrint::held_back(i4 from, i4 to, i4 last_printed, const To
   }
   KLTOG("u", a_.UNIT, "%s %i %s %i.", "\\x", "\\x", "                      NEXT", "ROWS ARE IDENTICAL WITH ROW", " ",
         nskip, a_.LAYPAR[1] - a_.IROW1 + last_printed, 0.0f, 0.0f, err);
-  if (traced(err)) return Go::Stop;
+  if (passed_up_as(kName, err)) return Go::Stop;
   nline_ += 1;
   return Go::On;
 }
@@ -454,10 +444,10 @@ bool MatrixPrint::totals(Chars err) {
     ++e.n;
   }
   KLTOG("u", a.UNIT, "%t", "\\x", "\\x", totals_only_ ? "   MATRIX" : "   COLUMN", " ", " ", 0, 0, 0.0f, 0.0f, err);
-  if (traced(err)) return false;
+  if (passed_up_as(kName, err)) return false;
   const Text<kLabelWidth> label(totals_only_ ? "   TOTAL" : "   TOTALS");
   WR2D1R(a.DTYPE, a.UNIT, ndec_, valwid_, label.view(), static_cast<i4>(kEntries), e.r, e.i, e.n, err);
-  if (traced(err)) return false;
+  if (passed_up_as(kName, err)) return false;
   nline_ += 3;
   return true;
 }
@@ -474,7 +464,7 @@ void MatrixPrint::run(Chars err) {
   if (a.NSUBR == 0 || a.NSUBC == 0) {
     KLTOG("u", a.UNIT, "\\n\\n %s%s\\n", "\\x", "\\x", "This array has a zero dimension and hence", " contains no data.",
           " ", 0, 0, 0.0f, 0.0f, err);
-    traced(err);
+    passed_up_as(kName, err);
     return;
   }
   const i4 layout_given = a.LAYPAR[0];

@@ -9,6 +9,7 @@
 #include "platform/status.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
+#include "text_files/print_trace.h"
 #include "services/message_formatter.h"
 #include "text_files/field_placing.h"
 
@@ -20,11 +21,6 @@ constexpr std::size_t kLine = 200;  // TMPLIN
 constexpr i4 kMaxEntryWidth = 40;
 constexpr int kIntWidth = 11;
 
-void internal(std::string_view name, std::string_view text, Chars err) {
-  err = text;
-  KLPGER(0, err);
-  PERETM(name, err);
-}
 
 }  // namespace
 
@@ -43,9 +39,9 @@ bool names_shown(i4 set, i4 noname, i4 labels, i4 nsets, CharArrayRef setcod) {
 void WR2D1R(std::string_view dtype, i4 unit, i4 ndec, i4 valwid, std::string_view rowlab, i4 mxentr,
             std::span<const float> rentry, std::span<const std::int64_t> ientry, i4 nentry, Chars err) {
   constexpr std::string_view kName = "WR2D1R";
-  if (valwid + 1 > kMaxEntryWidth) return internal(kName, "E-VALWID problem", err);
+  if (valwid + 1 > kMaxEntryWidth) return internal_failure(kName, "E-VALWID problem", err);
   const bool real = text_eq(dtype, "r");
-  if (!real && !text_eq(dtype, "i")) return internal(kName, "E-Unexpected DTYPE", err);
+  if (!real && !text_eq(dtype, "i")) return internal_failure(kName, "E-Unexpected DTYPE", err);
   float upper = 0.0f, lower = 0.0f;
   if (real) {
     // The digits of the edit format: a negative width or count of decimals is refused there.
@@ -67,7 +63,7 @@ void WR2D1R(std::string_view dtype, i4 unit, i4 ndec, i4 valwid, std::string_vie
   const auto w = static_cast<std::size_t>(std::max(valwid, 0));
   const i4 count = std::min({nentry, mxentr, static_cast<i4>(real ? rentry.size() : ientry.size())});
   for (i4 i = 0; i < count; ++i) {
-    if (pos + w + 1 > kLine) return internal(kName, "E-TMPLIN too short", err);
+    if (pos + w + 1 > kLine) return internal_failure(kName, "E-TMPLIN too short", err);
     char* field = line.data() + pos;
     if (real) {
       const float v = rentry[static_cast<std::size_t>(i)];
@@ -78,10 +74,10 @@ void WR2D1R(std::string_view dtype, i4 unit, i4 ndec, i4 valwid, std::string_vie
       if (v == 0.0f) {
         const std::size_t last = len_trim(std::string_view(field, w));  // 0 for a blank field
         if (ndec > 0) {
-          if (last == 0 || field[last - 1] != '0') return internal(kName, "E-Expect 0", err);
+          if (last == 0 || field[last - 1] != '0') return internal_failure(kName, "E-Expect 0", err);
           field[last - 1] = '*';
         } else {
-          if (field[last] != ' ') return internal(kName, "E-Expect blank", err);
+          if (field[last] != ' ') return internal_failure(kName, "E-Expect blank", err);
           field[last] = '*';
         }
       }
@@ -101,7 +97,7 @@ void WR2D1R(std::string_view dtype, i4 unit, i4 ndec, i4 valwid, std::string_vie
 void WR2DRS(Chars rowlab, i4 rowint, i4 rowset, i4 nonamr, i4 labels, i4 nsets, CharArrayRef setcod,
             std::span<const i4> setpos, i4 nnames, CharArrayRef elnams, Chars err) {
   constexpr std::string_view kName = "WR2DRS";
-  if (rowint < 1) return internal(kName, "E-ROWINT problem", err);
+  if (rowint < 1) return internal_failure(kName, "E-ROWINT problem", err);
   rowlab.fill();
   if (!names_shown(rowset, nonamr, labels, nsets, setcod)) {
     if (rowlab.size() < 10) return internal_write_failed(kName, rt::kInternalRecordTooLong, err);
@@ -111,7 +107,7 @@ void WR2DRS(Chars rowlab, i4 rowint, i4 rowset, i4 nonamr, i4 labels, i4 nsets, 
   const std::size_t at = static_cast<std::size_t>(rowset - 1);
   const i4 name = at < setpos.size() ? setpos[at] + rowint - 1 : 0;
   if (name < 1 || name > nnames || static_cast<std::size_t>(name) > elnams.count())
-    return internal(kName, "E-ROWINT problem", err);
+    return internal_failure(kName, "E-ROWINT problem", err);
   i4 count = 3;
   if (rowint <= 999) {
     if (rowlab.size() < 4) return internal_write_failed(kName, rt::kInternalRecordTooLong, err);

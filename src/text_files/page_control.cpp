@@ -8,6 +8,7 @@
 #include "services/answers.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
+#include "text_files/print_trace.h"
 #include "services/message_formatter.h"
 #include "text_files/heading_layout.h"
 #include "text_files/matrix_rows.h"
@@ -60,22 +61,12 @@ class HeadingTexts {
   bool filled_ = false;
 };
 
-bool failed(Chars err) {
-  if (!err.is_error()) return false;
-  PERET(kName);
-  return true;
-}
 
-void internal(std::string_view text, Chars err) {
-  err = text;
-  KLPGER(0, err);
-  PERETM(kName, err);
-}
 
 // An empty line on the unit ("u": the terminal for unit 0, "f": the unit only).
 bool empty_line(std::string_view dest, i4 unit, Chars err) {
   KLTOG(dest, unit, " ", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, err);
-  return !failed(err);
+  return !passed_up_as(kName, err);
 }
 
 // Step 2: whether a new page must begin before this row.
@@ -96,9 +87,9 @@ bool column_heading(const ChknpgArgs& a, Chars err) {
       else if (a.LAYOUT == 2 || a.LAYOUT == 4)
         fmt = a.FMTPRT.substr(0, static_cast<std::size_t>(std::clamp<i4>(a.LFMTPR, 0, static_cast<i4>(a.FMTPRT.size()))));
       else
-        return internal("E-Invalid format mix with last column", err), false;
+        return internal_failure(kName, "E-Invalid format mix with last column", err), false;
     } else {
-      if (a.TOTONL != 1) return internal("E-Invalid format mix", err), false;
+      if (a.TOTONL != 1) return internal_failure(kName, "E-Invalid format mix", err), false;
       fmt = a.FMTTOT.substr(0, static_cast<std::size_t>(std::clamp<i4>(a.LFMTTO, 0, static_cast<i4>(a.FMTTOT.size()))));
       numbers = false;
     }
@@ -110,7 +101,7 @@ bool column_heading(const ChknpgArgs& a, Chars err) {
   const i4 status = rt::write_internal(rec.ref(), fmt, items);
   if (status != 0) return internal_write_failed(kName, status, err), false;
   KLTOG("u", a.UNIT, "%t", "\\n%t", "\\x", rec.get(1), rec.get(2), " ", 0, 0, 0.0f, 0.0f, err);
-  return !failed(err);
+  return !passed_up_as(kName, err);
 }
 
 }  // namespace
@@ -129,7 +120,7 @@ void CHKNPG(ChknpgArgs& a, Chars err) {
           if (!empty_line("f", a.UNIT, err)) return;
       } else {
         KLTO(" ", err);
-        if (failed(err)) return;
+        if (passed_up_as(kName, err)) return;
       }
       if (!texts.write(a.MXPGFT, a.PGFOOT, 1, a.NPGFT, err)) return;
     }
@@ -142,7 +133,7 @@ void CHKNPG(ChknpgArgs& a, Chars err) {
     if (a.UNIT == 0 && a.PAUSE != 0) {
       Text<80> answer;
       KLPAUS(answer, err);
-      if (failed(err)) return;
+      if (passed_up_as(kName, err)) return;
       if (answer[0] == 'f' || answer[0] == 'F') {
         a.ANSWER = "f";
         return;
@@ -154,10 +145,10 @@ void CHKNPG(ChknpgArgs& a, Chars err) {
       }
     } else if (a.UNIT == 0) {
       KLTO(" ", err);
-      if (failed(err)) return;
+      if (passed_up_as(kName, err)) return;
     } else {
       KLTOG("f", a.UNIT, "%s", "\\x", "\\x", a.FFCHAR.substr(0, 1), " ", " ", 0, 0, 0.0f, 0.0f, err);
-      if (failed(err)) return;
+      if (passed_up_as(kName, err)) return;
     }
     a.PAGEON = 1;
     if (a.NPGHD >= 1 && !texts.write(a.MXPGHD, a.PGHEAD, 1, a.NPGHD, err)) return;
@@ -176,7 +167,7 @@ void CHKNPG(ChknpgArgs& a, Chars err) {
   a.NLINE += 2;
   if (lbl == 1) {
     KLTOG("u", a.UNIT, "%t", "\\x", "\\x", a.LABLIN, " ", " ", 0, 0, 0.0f, 0.0f, err);
-    if (failed(err)) return;
+    if (passed_up_as(kName, err)) return;
     a.NLINE += 1;
   }
 }

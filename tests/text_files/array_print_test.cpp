@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "print_fixture.h"
+#include "support/print_unit.h"
 #include "text_files/array_print.h"
 
 namespace kel::test {

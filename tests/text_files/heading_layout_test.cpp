@@ -7,7 +7,7 @@
 
 #include "platform/fault.h"
 #include "platform/status.h"
-#include "print_fixture.h"
+#include "support/print_unit.h"
 #include "text_files/heading_layout.h"
 
 namespace kel::test {

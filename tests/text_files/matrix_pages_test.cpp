@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/system.h"
-#include "print_fixture.h"
+#include "support/print_unit.h"
 #include "text_files/matrix_pages.h"
 
 namespace kel::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "print_fixture.h"
+#include "support/print_unit.h"
 #include "text_files/matrix_rows.h"
 
 namespace kel::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "print_fixture.h"
+#include "support/print_unit.h"
 #include "text_files/page_control.h"
 
 namespace kel::test {

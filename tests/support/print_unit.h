@@ -1,6 +1,6 @@
-// A print unit for the labelled-printing tests: a file in the test's own
-// directory open on a unit of the unit table with a chosen line width, and
-// the lines written to it read back.
+// A print unit for the tests of the labelled printing and the Display file:
+// a file in the test's own directory open on a unit of the unit table with a
+// chosen line width, and the lines written to it read back.
 #pragma once
 
 #include <gtest/gtest.h>

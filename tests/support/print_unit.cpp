@@ -1,4 +1,4 @@
-#include "print_fixture.h"
+#include "support/print_unit.h"
 
 #include "platform/fault.h"
 #include "platform/files.h"
