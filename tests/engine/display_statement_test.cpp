@@ -37,11 +37,7 @@ class DisplayStatementTest : public FrameTest {
   }
   // Carries out the next display as the run driver would in this pass.
   std::vector<std::string> display(bool dspass = false) {
-    if (statements_open) {
-      rt::close(kAxsun);
-      open_header_file(kAxsun, "st.ziz", false);
-      statements_open = false;
-    }
+    read_statements();
     SsscrsArgs a = args();
     a.DODS = true;
     a.DSPASS = dspass;
