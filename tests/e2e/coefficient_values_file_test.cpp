@@ -74,12 +74,16 @@ TEST_F(MainJob, TheCvlFileHoldsEveryCoefficientAfterPassOne) {
       product *= sizes.back();
     }
     values += product;
-    for (const ModelRead& r : model.reads)
-      if (r.coefficient == static_cast<i4>(c))
+    for (const ModelRead& r : model.reads) {
+      if (r.coefficient == static_cast<i4>(c)) {
         EXPECT_EQ(a.values, test::real_array(file(test::input_name(model.files[r.file - 1])), r.header, sizes));
-    for (const ModelWrite& w : model.writes)
-      if (w.coefficient == static_cast<i4>(c))
+      }
+    }
+    for (const ModelWrite& w : model.writes) {
+      if (w.coefficient == static_cast<i4>(c)) {
         EXPECT_EQ(a.values, test::real_array(file(test::output_name(model.files[w.file - 1])), w.header, sizes));
+      }
+    }
   }
 
   // The preliminary pass reads and computes nothing and ends with the memory

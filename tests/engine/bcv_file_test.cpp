@@ -48,7 +48,7 @@ class BcvFile : public test::EngineTest {
     const std::string path = dir.file("old.bcv");
     test::open_new_unformatted(kUnit, path);
     Text<70> e;
-    const i4 nst = static_cast<i4>(b.ssz.size()), nss = static_cast<i4>(b.ssios.size());
+    const i4 nst = static_cast<i4>(b.ssz.size());
     auto column = [&](std::string_view h, const std::vector<i4>& v) {
       PUTIM(kUnit, h, v, std::max<i4>(1, static_cast<i4>(v.size())), 1, static_cast<i4>(v.size()), 1, h, e);
     };

@@ -182,9 +182,11 @@ TEST_F(ValueFiles, TheCvlFileHoldsTheDescriptionsAndTheValues) {
   EXPECT_THAT(text, HasSubstr("(CVL (Coefficient Values) file [for Lumivex] is"));
   EXPECT_THAT(text, HasSubstr("run.cvl'.)\n  \n  (Writing the Coefficient Values (CVL) file.)\n"));
   EXPECT_FALSE(cvl_open());
-  for (int k = 0; k < UnitTableBlock::kSlots; ++k)
-    if (UNIT_TABLE.unit[static_cast<std::size_t>(k)] == QGSLC1.unit)
+  for (int k = 0; k < UnitTableBlock::kSlots; ++k) {
+    if (UNIT_TABLE.unit[static_cast<std::size_t>(k)] == QGSLC1.unit) {
       EXPECT_EQ(UNIT_TABLE.in_use[static_cast<std::size_t>(k)], 0) << "the unit is given back";
+    }
+  }
 
   // 0003 is not needed, 0005 an integer over 3 sets; 0006 is system-initiated.
   EXPECT_EQ(test::headers_of(cvl()), with(description_headers(), {"0001", "0002", "0004"}));
