@@ -57,6 +57,18 @@ class TextFileTest : public ::testing::Test {
     rt::close(unit);
     return read_file(name);
   }
+  // Lines as the terminal shows them: each behind the terminal's one blank
+  // column (an empty line of one blank shows as two).
+  static std::string screen(std::string_view lines) {
+    std::string s;
+    bool start = true;
+    for (char c : lines) {
+      if (start) s.push_back(' ');
+      s.push_back(c);
+      start = c == '\n';
+    }
+    return s;
+  }
   // Terminal output since the last call.
   std::string out() { return term.take(); }
   std::string error() const { return std::string(trimmed(err.view())); }
