@@ -12,6 +12,9 @@ namespace kel {
 
 // Longest text before a comment on a line of a text data file.
 inline constexpr i4 kTextLineMax = 500;
+// The line width of a unit that writes a text data file: wide enough for
+// every line written to it, so that none is wrapped and the file reads back.
+inline constexpr i4 kTextFileWidth = 999;
 
 // Compares the expected type letter EXTP with the type found NEWTPE ("r",
 // "i", "c"); a difference is told on the terminal and SAME is false.
