@@ -1,0 +1,69 @@
+// Fixture of the text-file tests: a temporary directory, the terminal
+// captured, the run state in its start-up values (recovery mode on, the
+// Header Array echo on, no log file) and an empty unit table.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "services/run_state.h"
+#include "services/unit_table.h"
+#include "support/test_support.h"
+
+namespace kel::test {
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::disarm_faults();
+    rt::reset_units();
+    UNIT_TABLE.reset();
+    KLRUN.start();
+    KLSLOG(false, 0, "n", err);
+    KLSREC(true);
+    KLSEHA("on", err);
+    KLSSTI("n", 0, err);
+    KLSCMF(false);
+  }
+  void TearDown() override {
+    rt::disarm_faults();
+    rt::reset_units();
+  }
+  // A unit of the unit table (width 80) on a new file of that name.
+  i4 new_file(const std::string& name) {
+    i4 unit = 0;
+    KLUNIT("new", unit, err);
+    rt::OpenOptions options;
+    options.status = rt::OpenStatus::New;
+    EXPECT_EQ(rt::open(unit, name, options), 0);
+    return unit;
+  }
+  // The same for an old file, written first with content.
+  i4 old_file(const std::string& name, std::string_view content) {
+    write_file(name, content);
+    i4 unit = 0;
+    KLUNIT("new", unit, err);
+    rt::OpenOptions options;
+    options.status = rt::OpenStatus::Old;
+    options.action = rt::Action::Read;
+    EXPECT_EQ(rt::open(unit, name, options), 0);
+    return unit;
+  }
+  // The file's content once its unit is closed.
+  std::string closed(i4 unit, const std::string& name) {
+    rt::close(unit);
+    return read_file(name);
+  }
+  // Terminal output since the last call.
+  std::string out() { return term.take(); }
+  std::string error() const { return std::string(trimmed(err.view())); }
+
+  TempDir dir;
+  Terminal term;
+  Text<70> err;
+};
+
+}  // namespace kel::test
