@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/input_files.h"
 #include "platform/records.h"
 #include "platform/status.h"
 #include "services/conversions.h"
@@ -223,6 +224,13 @@ void KLLFRP(Chars err) {
   if (mode[0] == 'n') return;
   KLFNRP("Log file", lunit, err);
   if (err.is_error()) PERET("KLLFRP");
+}
+
+void report_input_clash(std::string_view kind, std::string_view name, Chars err) {
+  name = trimmed(name);
+  if (!rt::is_input_file(name)) return;
+  KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t', an input file of this run.)", R"(\x)", R"(\x)", kind, name, " ",
+        0, 0, 0.0f, 0.0f, err);
 }
 
 void KLREPS(std::string_view key, i4 repok, std::string_view repl, Chars str, Chars err) {
