@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "file_arrays.h"
 #include "header_array/real_array_fixture.h"
 #include "platform/files.h"
 #include "run/terminal_text.h"
 #include "services/unit_table.h"
 #include "statement_fixture.h"
+#include "support/header_array_files.h"
 
 namespace kel::test {
 namespace {
@@ -42,15 +42,12 @@ class SetElementsTest : public StatementTest {
     QGWSE(form, unit, set, ModelSets::kRoom, model.stnm, model.ssz, model.stelst, model.elad, model.mmel(),
           model.stel, "REGN", "Set REG Regions", err);
   }
-  std::vector<FileArray> written() {
-    rt::close(kUnit);
-    return arrays_in(dir.file("sets.har"));
-  }
+  // The headers of the file, once closed.
   std::vector<std::string> headers() {
-    std::vector<std::string> h;
-    for (const FileArray& a : written()) h.push_back(a.header);
-    return h;
+    rt::close(kUnit);
+    return headers_of(dir.file("sets.har"));
   }
+  ArrayOnFile array(std::string_view header) { return array_on_file(dir.file("sets.har"), header); }
 
   ModelSets model;
 };
@@ -65,12 +62,11 @@ TEST_F(SetElementsTest, AllSetsWithKnownElements) {
   EXPECT_EQ(error(), "");
   EXPECT_TRUE(in_order(term.take(), {"\n  (Writing all sets with known elements.)\n", "(Set 'A')", "(Set 'C')",
                                      "(Set 'D')"}));
-  const auto arrays = written();
-  ASSERT_EQ(arrays.size(), 3u);
-  EXPECT_EQ(arrays[0].header + arrays[1].header + arrays[2].header, "000100030004");
-  EXPECT_EQ(arrays[1].type, "1C");
-  EXPECT_EQ(arrays[1].lname, "Set " + n12("C") + " Label of C");
-  EXPECT_EQ(arrays[2].strings(), (std::vector<std::string>{n12("d1"), n12("d2"), n12("d3")}));
+  EXPECT_EQ(headers(), (std::vector<std::string>{"0001", "0003", "0004"}));
+  EXPECT_EQ(array("0003").type, "1C");
+  EXPECT_EQ(array("0003").lname, "Set " + n12("C") + " Label of C");
+  EXPECT_EQ(array("0004").strings, (std::vector<std::string>{"d1", "d2", "d3"}));
+  EXPECT_EQ(array("0004").dim2, 12);
 }
 
 TEST_F(SetElementsTest, HeadersOwnOrMadeFromTheNumber) {
@@ -105,9 +101,8 @@ TEST_F(SetElementsTest, TheLongNameTakesFiftyThreeCharactersOfTheLabel) {
   const std::string label(60, 'x');
   model.stlb(1) = label;
   all_sets(0);
-  const auto arrays = written();
-  ASSERT_EQ(arrays.size(), 1u);
-  EXPECT_EQ(arrays[0].lname, "Set REG          " + label.substr(0, 53));
+  EXPECT_EQ(headers(), std::vector<std::string>{"0001"});
+  EXPECT_EQ(array("0001").lname, "Set REG          " + label.substr(0, 53));
 }
 
 TEST_F(SetElementsTest, AllSetsRefusals) {
@@ -126,7 +121,7 @@ TEST_F(SetElementsTest, AllSetsRefusals) {
     EXPECT_EQ(error(), c.text) << c.last;
     EXPECT_TRUE(shown_all({kNotice, "(ERROR RETURN FROM ROUTINE: QGWASE)"}));
   }
-  EXPECT_TRUE(written().empty());
+  EXPECT_TRUE(headers().empty());
 }
 
 TEST_F(SetElementsTest, OneSetToEachForm) {
@@ -142,11 +137,10 @@ TEST_F(SetElementsTest, OneSetToEachForm) {
   EXPECT_EQ(error(), "");
   rt::close(text);
   EXPECT_EQ(read_file(dir.file("sets.txt")), " 2 strings length 12 ;\nAUS\nUSA\n \nSET REG /\n \nAUS\nUSA\n \n/;\n");
-  const auto arrays = written();
-  ASSERT_EQ(arrays.size(), 1u);
-  EXPECT_EQ(arrays[0].header, "REGN");
-  EXPECT_EQ(arrays[0].lname, "Set REG Regions");
-  EXPECT_EQ(arrays[0].strings(), (std::vector<std::string>{n12("AUS"), n12("USA")}));
+  EXPECT_EQ(headers(), std::vector<std::string>{"REGN"});
+  EXPECT_EQ(array("REGN").lname, "Set REG Regions");
+  EXPECT_EQ(array("REGN").strings, (std::vector<std::string>{"AUS", "USA"}));
+  EXPECT_EQ(array("REGN").dim2, 12);
 }
 
 TEST_F(SetElementsTest, OneSetRefusals) {
@@ -164,7 +158,7 @@ TEST_F(SetElementsTest, OneSetRefusals) {
     EXPECT_EQ(error(), c.text);
     EXPECT_TRUE(shown_all({kNotice, "(ERROR RETURN FROM ROUTINE: QGWSE)"}));
   }
-  EXPECT_TRUE(written().empty());
+  EXPECT_TRUE(headers().empty());
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/auxiliary/statement_records.h"
-#include "file_arrays.h"
 #include "header_array/char_arrays.h"
 #include "platform/files.h"
 #include "run/terminal_text.h"
 #include "services/creation_info.h"
 #include "statement_fixture.h"
+#include "support/header_array_files.h"
 
 namespace kel::test {
 namespace {
@@ -85,15 +85,12 @@ class TransferTest : public StatementTest {
              err);
     }
   }
-  // The arrays of a file after closing the data units.
-  std::vector<FileArray> arrays(std::string_view name) {
+  // The headers of a file after closing the data units.
+  std::string headers(std::string_view name) {
     rt::close(kRdun);
     rt::close(kWrun);
-    return arrays_in(dir.file(name));
-  }
-  std::string headers(std::string_view name) {
     std::string h;
-    for (const FileArray& a : arrays(name)) h += a.header + " ";
+    for (const std::string& x : headers_of(dir.file(name))) h += x + " ";
     return h;
   }
 
@@ -115,13 +112,14 @@ TEST_F(TransferTest, UnreadHeadersInFileOrderUnderTheirSpelling) {
   EXPECT_TRUE(shown("Transferring unread from file 'OLD' to file 'NEW'"));
   EXPECT_EQ(lfnowr, kNew);
   EXPECT_EQ(lfnord, kOld);
-  const auto copied = arrays("new.har");
-  ASSERT_EQ(copied.size(), 2u);
-  const auto old = arrays("old.har");
-  EXPECT_EQ(copied[0].header, "ABCD");
-  EXPECT_EQ(copied[1].header, "abce");
-  EXPECT_EQ(copied[0].records, old[3].records);  // unchanged
-  EXPECT_EQ(copied[1].records, old[4].records);
+  EXPECT_EQ(headers("new.har"), "ABCD abce ");
+  // Unchanged: long name and values.
+  for (std::string_view h : {"ABCD", "abce"}) {
+    const LabelledArray copy = labelled_array(dir.file("new.har"), h), old = labelled_array(dir.file("old.har"), h);
+    EXPECT_EQ(copy.lname, old.lname);
+    EXPECT_EQ(copy.values, old.values);
+    EXPECT_EQ(copy.lname, "array " + std::string(h));
+  }
 }
 
 TEST_F(TransferTest, UnwrittenHeadersIncludeThoseTheModelReads) {

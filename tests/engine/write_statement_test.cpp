@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "run/blocks/cd9077.h"
 #include "run/terminal_text.h"
+#include "support/header_array_files.h"
 #include "services/run_state.h"
 #include "services/unit_table.h"
 
@@ -290,15 +291,13 @@ TEST_F(GamsWriteTest, TheElementsOfOneSetAndOfAllSets) {
   const std::string text = term.take();
   EXPECT_TRUE(in_order(text, {"Writing elements of set 'REG'", "Writing elements of set 'COM'",
                               "(Writing all sets with known elements.)", "(Set 'COM')", "(Set 'EU')"}));
-  const auto arrays = written();
-  ASSERT_EQ(arrays.size(), 5u);
-  EXPECT_EQ(arrays[0].header, "COMS");
-  EXPECT_EQ(arrays[0].type, "1C");
-  EXPECT_EQ(arrays[0].lname, "Set COM");
-  std::string heads;
-  for (std::size_t k = 1; k < arrays.size(); ++k) heads += arrays[k].header;
-  EXPECT_EQ(heads, "0001000200030004");
-  EXPECT_EQ(arrays[2].lname, "Set REG          Regions");
+  rt::close(kWrun);
+  const std::string out = dir.file("out.har");
+  EXPECT_EQ(headers_of(out), (std::vector<std::string>{"COMS", "0001", "0002", "0003", "0004"}));
+  EXPECT_EQ(array_on_file(out, "COMS").type, "1C");
+  EXPECT_EQ(array_on_file(out, "COMS").lname, "Set COM");
+  EXPECT_EQ(array_on_file(out, "0002").lname, "Set REG          Regions");
+  EXPECT_EQ(array_on_file(out, "0002").strings, (std::vector<std::string>{"usa", "eu"}));
 }
 
 }  // namespace
