@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "engine/auxiliary/statement_file.h"
 #include "engine/auxiliary/statement_records.h"
@@ -27,6 +28,8 @@
 #include "services/error_trace.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
+#include "services/unit_table.h"
+#include "text_files/how_much_data.h"
 
 namespace kel {
 
@@ -368,6 +371,11 @@ bool move_to_file(const QgscrsArgs& a, StatementInHand& s, Chars err) {
       recl = std::max(0, a.FLRLS[static_cast<std::size_t>(s.lfno - 1)]);
     QGCOFL(a.AFN.get(cell), a.WRUN, *a.LFNOWR, a.LFFOWR, "w", form, s.lfno, s.slot, a.MMNFL, a.AFS, recl, err);
     if (!err.is_error()) a.LFFOWR.assign(form);
+    // A text data file's lines are never wrapped, so that what is written reads back.
+    const bool text = static_cast<std::size_t>(s.lfno) <= a.FLFM.count() &&
+                      is(a.FLFM.get(static_cast<std::size_t>(s.lfno)), "t");
+    i4 width = a.WRUN;
+    if (!err.is_error()) KLUNIT(text ? "w" + std::to_string(kTextFileWidth) : "w80", width, err);
   }
   if (err.is_error()) {
     PERET(kName);
