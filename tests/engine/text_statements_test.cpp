@@ -129,6 +129,22 @@ TEST_F(TextStatementTest, ASetMappingAndAnIntegerCoefficient) {
                                         "               3           4  !%2=eu\n"));
 }
 
+TEST_F(TextStatementTest, LongLinesOfATextFileAreNotWrapped) {
+  const i4 from = model.add_unnamed("DOMAINSET_12", 3), to = model.add_unnamed("TARGETSET_12", 2);
+  MappingRecord m;
+  m.letter = "i";
+  m.name = "MAPPINGNAME1";
+  m.domain = from;
+  m.range = to;
+  DescriptionRecord d = write_of(3, "M", {from}, 3, "    ");
+  d.form = "t";
+  group({"wm", 3}, d, "", nullptr, &m);
+  run();
+  ASSERT_EQ(error(), "");
+  EXPECT_THAT(text_file(),
+              HasSubstr("\n1         ! Element number 2 of set DOMAINSET_12 maps to element number 1 of set TARGETSET_12\n"));
+}
+
 TEST_F(TextStatementTest, AReadTakesTheOrderFoundOnTheFile) {
   text_read("! ABC\n 2 3  real col_order;\n 10 20\n 30 40\n 50 60\n");
   ASSERT_EQ(error(), "");
