@@ -70,6 +70,17 @@ void MainJob::SetUp() {
   fs::remove(file("sample.txt"));
 }
 
+::testing::AssertionResult MainJob::use_variant(const std::string& description) {
+  write_file(file("variant.model"), description);
+  const int status = run_program(dir_.path(), kBuild + "/auxiliary_files", {"variant.model", "."}, "", file("aux.txt"));
+  const std::string said = read_file(file("aux.txt"));
+  fs::remove(file("aux.txt"));
+  if (status != 0) return ::testing::AssertionFailure() << said;
+  std::string problem;
+  if (!read_model_description(file("variant.model"), variant, problem)) return ::testing::AssertionFailure() << problem;
+  return ::testing::AssertionSuccess();
+}
+
 int MainJob::run(std::string_view cmf, const std::string& name) {
   write_file(file(name), cmf);
   const int status = run_program(dir_.path(), file("keldrovan"), {"-cmf", name}, "", file("terminal.txt"));
@@ -83,6 +94,14 @@ std::vector<std::string> MainJob::files() const {
   for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+::testing::AssertionResult replace_line(std::string& text, const std::string& line, const std::string& by) {
+  const std::size_t at = text.find("\n" + line + "\n");
+  if (at == std::string::npos || text.find("\n" + line + "\n", at + 1) != std::string::npos)
+    return ::testing::AssertionFailure() << "not one line: " << line;
+  text.replace(at + 1, line.size(), by);
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult in_order(const std::string& text, std::initializer_list<std::string_view> lines) {

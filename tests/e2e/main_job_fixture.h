@@ -50,10 +50,19 @@ class MainJob : public ::testing::Test {
   // The size of set number n in the sample data, when it is a free set.
   int set_size(i4 n) const;
 
+  // Puts the Auxiliary files of a variant of the model description (its
+  // text) beside the program in place of the built ones, and reads the
+  // variant into variant; false when the tool refuses it.
+  ::testing::AssertionResult use_variant(const std::string& description);
+  ModelDescription variant;
+
   TempDir dir_;
   ModelDescription model;
   std::string terminal;
 };
+
+// Replaces the one line of text that is exactly line.
+::testing::AssertionResult replace_line(std::string& text, const std::string& line, const std::string& by);
 
 // Whether the lines appear in text in this order (each after the end of the
 // previous one); on failure, which one is missing.
