@@ -354,7 +354,7 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   const bool exists = detail::identity(path, dev, ino);
   if (exists && detail::unit_with_identity(dev, ino, unit) >= 0) return kAlreadyConnected;
   const bool writes = options.action != Action::Read || options.status == OpenStatus::Replace;
-  if (exists && writes && detail::is_input(dev, ino)) return kInputFile;
+  if (writes && detail::is_input(path, exists, dev, ino)) return kInputFile;
   if (options.status == OpenStatus::Old && !exists) return kNoFile;
   if (options.status == OpenStatus::New && exists) return kFileExists;
 
@@ -402,7 +402,7 @@ i4 close(i4 unit, bool remove) {
   remove = remove && !u->preconnected;
   const dev_t dev = u->dev;
   const ino_t ino = u->ino;
-  if (remove && detail::is_input(dev, ino)) {
+  if (remove && detail::is_input(u->name, true, dev, ino)) {
     // An input of the run is let go but never deleted.
     detail::disconnect(unit, *u, false);
     return kInputFile;
@@ -442,6 +442,7 @@ i4 flush(i4 unit) {
   i4 st = kOk;
   Unit* u = detail::find_unit(unit, st);
   if (u == nullptr) return st;
+  if (fault_hit(FaultOp::Flush, unit, st)) return st;
   if (u->mode != Unit::Mode::Writing) return kOk;
   return detail::flush_buffer(*u);
 }
@@ -492,7 +493,7 @@ i4 remove_file(std::string_view name) {
   dev_t dev = 0;
   ino_t ino = 0;
   const bool exists = detail::identity(path, dev, ino);
-  if (exists && detail::is_input(dev, ino)) return kInputFile;
+  if (detail::is_input(path, exists, dev, ino)) return kInputFile;
   if (::unlink(path.c_str()) != 0) return errno;
   if (exists) detail::note_deleted(dev, ino);
   return kOk;

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "header_array/real_array_read.h"
 #include "platform/files.h"
 #include "platform/status.h"
 
@@ -71,6 +70,17 @@ void MainJob::SetUp() {
   fs::remove(file("sample.txt"));
 }
 
+::testing::AssertionResult MainJob::use_variant(const std::string& description) {
+  write_file(file("variant.model"), description);
+  const int status = run_program(dir_.path(), kBuild + "/auxiliary_files", {"variant.model", "."}, "", file("aux.txt"));
+  const std::string said = read_file(file("aux.txt"));
+  fs::remove(file("aux.txt"));
+  if (status != 0) return ::testing::AssertionFailure() << said;
+  std::string problem;
+  if (!read_model_description(file("variant.model"), variant, problem)) return ::testing::AssertionFailure() << problem;
+  return ::testing::AssertionSuccess();
+}
+
 int MainJob::run(std::string_view cmf, const std::string& name) {
   write_file(file(name), cmf);
   const int status = run_program(dir_.path(), file("keldrovan"), {"-cmf", name}, "", file("terminal.txt"));
@@ -86,6 +96,14 @@ std::vector<std::string> MainJob::files() const {
   return names;
 }
 
+::testing::AssertionResult replace_line(std::string& text, const std::string& line, const std::string& by) {
+  const std::size_t at = text.find("\n" + line + "\n");
+  if (at == std::string::npos || text.find("\n" + line + "\n", at + 1) != std::string::npos)
+    return ::testing::AssertionFailure() << "not one line: " << line;
+  text.replace(at + 1, line.size(), by);
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult in_order(const std::string& text, std::initializer_list<std::string_view> lines) {
   std::size_t from = 0;
   for (std::string_view line : lines) {
@@ -95,41 +113,6 @@ std::vector<std::string> MainJob::files() const {
     from = at + line.size();
   }
   return ::testing::AssertionSuccess();
-}
-
-std::vector<std::string> headers_of(const std::string& path) {
-  const std::string bytes = read_file(path);
-  std::vector<std::string> heads;
-  std::size_t p = 0;
-  while (p + 4 <= bytes.size()) {
-    std::uint32_t n = 0;
-    std::memcpy(&n, bytes.data() + p, 4);
-    if (p + 8 + n > bytes.size()) break;
-    const std::string_view record(bytes.data() + p + 4, n);
-    if (n == 4 && record != "    ") heads.emplace_back(record);
-    p += 8 + n;
-  }
-  return heads;
-}
-
-std::vector<float> real_array(const std::string& path, std::string_view header, std::vector<int> sizes) {
-  constexpr i4 kUnit = 77;
-  sizes.resize(7, 1);
-  std::size_t count = 1;
-  for (int s : sizes) count *= static_cast<std::size_t>(s);
-  std::vector<float> values(count), work(count + 1);
-  rt::OpenOptions o;
-  o.status = rt::OpenStatus::Old;
-  o.form = rt::Form::Unformatted;
-  o.action = rt::Action::Read;
-  if (rt::open(kUnit, path, o) != rt::kOk) return {};
-  Text<70> lname, err;
-  const auto& d = sizes;
-  FGTR7C(kUnit, header, values, d[0], d[1], d[2], d[3], d[4], d[5], d[6], 1, 1, 1, 1, 1, 1, 1, d[0], d[1], d[2], d[3],
-         d[4], d[5], d[6], false, lname, static_cast<i4>(work.size()), work, 1, err);
-  rt::close(kUnit);
-  if (err.is_error()) return {};
-  return values;
 }
 
 }  // namespace kel::test

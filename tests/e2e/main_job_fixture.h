@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/auxiliary/model_description.h"
+#include "support/header_array_files.h"
 #include "support/test_support.h"
 
 namespace kel::test {
@@ -49,20 +50,22 @@ class MainJob : public ::testing::Test {
   // The size of set number n in the sample data, when it is a free set.
   int set_size(i4 n) const;
 
+  // Puts the Auxiliary files of a variant of the model description (its
+  // text) beside the program in place of the built ones, and reads the
+  // variant into variant; false when the tool refuses it.
+  ::testing::AssertionResult use_variant(const std::string& description);
+  ModelDescription variant;
+
   TempDir dir_;
   ModelDescription model;
   std::string terminal;
 };
 
+// Replaces the one line of text that is exactly line.
+::testing::AssertionResult replace_line(std::string& text, const std::string& line, const std::string& by);
+
 // Whether the lines appear in text in this order (each after the end of the
 // previous one); on failure, which one is missing.
 ::testing::AssertionResult in_order(const std::string& text, std::initializer_list<std::string_view> lines);
-
-// The headers of a Header Array file in their order on the file.
-std::vector<std::string> headers_of(const std::string& path);
-
-// The values of the real array at header on a Header Array file, whose
-// sizes are given (first index first).
-std::vector<float> real_array(const std::string& path, std::string_view header, std::vector<int> sizes);
 
 }  // namespace kel::test

@@ -66,9 +66,9 @@ std::array<i4, 7> coefficient_sets(const StatementInHand& s);
 // the real work array as a vector of the counts); a part of an integer
 // array of 2 arguments goes through the integer work array. False after a
 // failure (reported), including the outlet's success flag false.
-bool real_text_transfer(const QgscrsArgs& a, const StatementInHand& s, std::string_view action, bool vector,
+bool real_text_transfer(const QgscrsArgs& a, StatementInHand& s, std::string_view action, bool vector,
                         std::span<float> values, const std::array<i4, 7>& sets, i4 recl, Chars err);
-bool integer_text_transfer(const QgscrsArgs& a, const StatementInHand& s, std::string_view action, bool part,
+bool integer_text_transfer(const QgscrsArgs& a, StatementInHand& s, std::string_view action, bool part,
                            std::span<i4> values, i4 recl, Chars err);
 
 // Internal error of QGSCRS: the notice, then the trace with the text.
@@ -90,9 +90,17 @@ void later_pass_read(const QgscrsArgs& a, StatementInHand& s, Chars err);
 // of terminal reads when the preliminary pass stored them there).
 void replay_terminal_read(StatementInHand& s, Chars err);
 
+// Where the values of a real coefficient are: RCMEM from its position, the
+// update values, or the coefficient work file through RCOW when it is not in
+// memory. Empty, with err blank, when the place does not fit its memory.
+std::span<float> real_values(const QgscrsArgs& a, const StatementInHand& s, Chars err);
+
 // The write branches: the long name of a Header Array write, then the
 // values to their writer. The skip tests are the frame's.
 void write_long_name(const QgscrsArgs& a, StatementInHand& s, Chars err);
 void write_statement(const QgscrsArgs& a, StatementInHand& s, Chars err);
+
+// The display branch: the values of the coefficient or its part to QGDSP.
+void display_statement(const QgscrsArgs& a, StatementInHand& s, Chars err);
 
 }  // namespace kel
