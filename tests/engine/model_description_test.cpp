@@ -18,6 +18,19 @@ namespace {
 
 using ModelDescriptionTest = test::EngineTest;
 
+// Writes the model's statement file to path and opens it on unit at its
+// statement groups.
+bool statement_groups(const ModelDescription& m, const std::string& path, i4 unit) {
+  test::open_new_unformatted(unit, path);
+  if (write_statement_file(m, unit) != 0) return false;
+  rt::close(unit);
+  test::open_old_unformatted(unit, path);
+  Text<4> work;
+  Text<70> err;
+  POSFIL(unit, "BCBC", work, err);
+  return err.blank();
+}
+
 TEST_F(ModelDescriptionTest, StatementNumbersOfTheModel) {
   ModelDescription m;
   std::string problem;
@@ -148,13 +161,7 @@ TEST_F(ModelDescriptionTest, WritesOfSetsToGamsAndHeaderArrayFiles) {
   const StatementTable t = statement_table(m);
   EXPECT_EQ(t.csri, (std::vector<i4>{-2, -1, -2}));
   // The write groups as the statement file holds them.
-  test::open_new_unformatted(20, dir.file("m.ziz"));
-  ASSERT_EQ(write_statement_file(m, 20), 0);
-  rt::close(20);
-  test::open_old_unformatted(20, dir.file("m.ziz"));
-  Text<4> work;
-  POSFIL(20, "BCBC", work, err);
-  ASSERT_TRUE(err.blank());
+  ASSERT_TRUE(statement_groups(m, dir.file("m.ziz"), 20));
   for (std::size_t k = 0; k < 2; ++k) {  // the sets' groups (files have none)
     KindRecord kind;
     SetRecord r;
@@ -196,13 +203,7 @@ TEST_F(ModelDescriptionTest, DisplaysOfWholeCoefficientsWithTheirLabels) {
   EXPECT_EQ(h.bpnf.rec2[8], 2);
   EXPECT_EQ(h.bpnf.rec3[1], 2);
   // Each group: the kind record and the description record, no long name.
-  test::open_new_unformatted(20, dir.file("m.ziz"));
-  ASSERT_EQ(write_statement_file(m, 20), 0);
-  rt::close(20);
-  test::open_old_unformatted(20, dir.file("m.ziz"));
-  Text<4> work;
-  POSFIL(20, "BCBC", work, err);
-  ASSERT_TRUE(err.blank());
+  ASSERT_TRUE(statement_groups(m, dir.file("m.ziz"), 20));
   KindRecord kind;
   SetRecord set;
   ASSERT_EQ(read_kind_record(20, kind), 0);
