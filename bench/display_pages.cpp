@@ -10,15 +10,14 @@
 
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/format.h"
+#include "spread_values.h"
 #include "platform/status.h"
 #include "platform/system.h"
 #include "services/run_state.h"
@@ -41,20 +40,8 @@ struct Rate {
 };
 Rate g_display, g_plain;
 
-// Values spread over the magnitudes of real data, both signs, some zeros.
 const std::vector<float>& values() {
-  static const std::vector<float> v = [] {
-    std::vector<float> out(kValues);
-    std::mt19937 gen(2024);
-    std::uniform_real_distribution<float> mant(1.0f, 10.0f);
-    std::uniform_int_distribution<int> exp(-2, 5);
-    std::bernoulli_distribution neg(0.3), zero(0.05);
-    for (float& x : out) {
-      x = zero(gen) ? 0.0f : mant(gen) * std::pow(10.0f, static_cast<float>(exp(gen)));
-      if (neg(gen)) x = -x;
-    }
-    return out;
-  }();
+  static const std::vector<float> v = kel::bench::spread_values(kValues, 2024, -2, 5);
   return v;
 }
 
