@@ -104,6 +104,19 @@ class ParserTest : public ServicesTest {
     return "  " + text + "\n  " + std::string(static_cast<std::size_t>(k - 1), ' ') + "?\n";
   }
 
+  // Text with every run of blanks and line ends made one blank: messages
+  // compared whatever the width they were wrapped at.
+  static std::string words(std::string_view text) {
+    std::string w;
+    for (char c : text) {
+      const bool space = c == ' ' || c == '\n';
+      if (space && (w.empty() || w.back() == ' ')) continue;
+      w += space ? ' ' : c;
+    }
+    if (!w.empty() && w.back() == ' ') w.pop_back();
+    return w;
+  }
+
   StatementSource src;
   Text<70> err;
 
