@@ -134,11 +134,7 @@ TEST_F(FileStatementTest, RejectedStatementsAreReportedAtTheirFault) {
     const Result r = parse();
     EXPECT_EQ(numfl, before) << c.statement;
     EXPECT_EQ(r.newfl, -1) << c.statement;
-    const std::string term = out();
-    for (const auto& [kind, at_text] : c.reports) {
-      const i4 k = static_cast<i4>(c.statement.find(at_text, 6)) + 1;
-      EXPECT_THAT(term, HasSubstr(report(kind, 1, k))) << c.statement;
-    }
+    expect_reports(out(), c.statement, c.reports);
     EXPECT_EQ(words(info()), words(c.lines)) << c.statement;
     EXPECT_FALSE(err.is_error()) << err.view();
   }
