@@ -12,6 +12,7 @@
 #include "services/run_state.h"
 #include "services/unit_table.h"
 #include "support/test_support.h"
+#include "text_files/how_much_data.h"
 
 namespace kel::test {
 
@@ -26,16 +27,20 @@ class TextFileTest : public ::testing::Test {
     KLSREC(true);
     KLSEHA("on", err);
     KLSSTI("n", 0, err);
+    KLSSIF(false, 0, err);
     KLSCMF(false);
   }
   void TearDown() override {
     rt::disarm_faults();
     rt::reset_units();
   }
-  // A unit of the unit table (width 80) on a new file of that name.
-  i4 new_file(const std::string& name) {
+  // A unit of the unit table on a new file of that name, as wide as the
+  // engine makes the unit of a text data file.
+  i4 new_file(const std::string& name, i4 width = kTextFileWidth) {
     i4 unit = 0;
     KLUNIT("new", unit, err);
+    i4 w = unit;
+    KLUNIT("w" + std::to_string(width), w, err);
     rt::OpenOptions options;
     options.status = rt::OpenStatus::New;
     EXPECT_EQ(rt::open(unit, name, options), 0);
@@ -56,6 +61,18 @@ class TextFileTest : public ::testing::Test {
   std::string closed(i4 unit, const std::string& name) {
     rt::close(unit);
     return read_file(name);
+  }
+  // Lines as the terminal shows them: each behind the terminal's one blank
+  // column (an empty line of one blank shows as two).
+  static std::string screen(std::string_view lines) {
+    std::string s;
+    bool start = true;
+    for (char c : lines) {
+      if (start) s.push_back(' ');
+      s.push_back(c);
+      start = c == '\n';
+    }
+    return s;
   }
   // Terminal output since the last call.
   std::string out() { return term.take(); }
