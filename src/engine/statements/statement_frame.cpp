@@ -356,18 +356,10 @@ bool move_to_file(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   if (s.read && s.lfno != *a.LFNORD) {
     open_for_reading(s.lfno, *a.LFNORD, a.RDFSNO, a.MMNFL, a.AFN, a.AFS, a.RDUN, form, err);
   } else if (s.write && s.lfno != *a.LFNOWR) {
-    QGCFN(a.MMNFL, a.AFN, s.lfno, s.slot, err);
-    if (err.is_error()) {
-      PERET(kName);
-      return false;
-    }
-    const std::size_t cell =
-        static_cast<std::size_t>(s.slot - 1) * static_cast<std::size_t>(a.MMNFL) + static_cast<std::size_t>(s.lfno);
     i4 recl = 0;
     if (s.form == 't' && static_cast<std::size_t>(s.lfno) <= a.FLRLS.size())
       recl = std::max(0, a.FLRLS[static_cast<std::size_t>(s.lfno - 1)]);
-    QGCOFL(a.AFN.get(cell), a.WRUN, *a.LFNOWR, a.LFFOWR, "w", form, s.lfno, s.slot, a.MMNFL, a.AFS, recl, err);
-    if (!err.is_error()) a.LFFOWR.assign(form);
+    open_for_writing(s.lfno, *a.LFNOWR, a.LFFOWR, s.slot, a.MMNFL, a.AFN, a.AFS, a.WRUN, form, recl, err);
   }
   if (err.is_error()) {
     PERET(kName);
