@@ -13,6 +13,7 @@
 #include "engine/blocks/dxinc5.h"
 #include "extra/parse/set_statement.h"
 #include "model_tables.h"
+#include "run/blocks/qgprei.h"
 #include "run/blocks/qgtpei.h"
 
 namespace kel::test {
@@ -20,6 +21,16 @@ namespace kel::test {
 class SetStatementTest : public TablesTest {
  protected:
   static constexpr i4 kCoefficients = 10, kVariables = 5;
+
+  void SetUp() override {
+    TablesTest::SetUp();
+    QGPREI.reset();
+    QGPREI.wanted = true;  // as in every run of this program
+  }
+  void TearDown() override {
+    QGPREI.reset();
+    TablesTest::TearDown();
+  }
 
   // A coefficient; its number.
   i4 add_coefficient(std::string_view name, std::string_view type = "i", i4 args = 0, bool parameter = true,
