@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "model_tables.h"
 #include "run/blocks/qgprei.h"
 #include "run/blocks/qgtpei.h"
+#include "services/unit_table.h"
 
 namespace kel::test {
 
@@ -126,6 +128,46 @@ class SetStatementTest : public TablesTest {
     return static_cast<i4>(("xset " + statement).find(text, 5)) + 1;
   }
 
+  // The extra statement file, opened on exsun.
+  void open_extra_file() {
+    Text<70> e;
+    KLUNIT("new", exsun, e);
+    rt::OpenOptions o;
+    o.status = rt::OpenStatus::Replace;
+    o.form = rt::Form::Unformatted;
+    ASSERT_EQ(rt::open(exsun, "test.exs", o), 0);
+  }
+  // The records of the extra statement file so far, each without its length framing.
+  std::vector<std::string> written() {
+    rt::flush(exsun);
+    const std::string all = read_file("test.exs");
+    std::vector<std::string> r;
+    std::size_t p = 0;
+    while (p + 4 <= all.size()) {
+      const std::size_t n = static_cast<unsigned char>(all[p]) | static_cast<unsigned char>(all[p + 1]) << 8 |
+                            static_cast<unsigned char>(all[p + 2]) << 16 | static_cast<std::size_t>(static_cast<unsigned char>(all[p + 3])) << 24;
+      r.push_back(all.substr(p + 4, n));
+      p += n + 8;
+    }
+    return r;
+  }
+  // A record as bytes: the 4 blanks, then texts blank-padded to their widths,
+  // integers and logicals as 4 bytes, little-endian.
+  struct Bytes {
+    std::string b = "    ";
+    Bytes& t(std::string_view s, std::size_t width) {
+      b += std::string(s.substr(0, std::min(s.size(), width))) + std::string(width - std::min(s.size(), width), ' ');
+      return *this;
+    }
+    Bytes& i(i4 v) {
+      const auto u = static_cast<std::uint32_t>(v);
+      for (int k = 0; k < 4; ++k) b += static_cast<char>((u >> (8 * k)) & 0xff);
+      return *this;
+    }
+    Bytes& l(bool v) { return i(v ? 1 : 0); }
+  };
+
+  i4 exsun = 0;
   i4 numcs = 0, numvr = 0, files = 0;
   CharArray csnm{12, kCoefficients}, cstp{1, kCoefficients}, csas{1, kCoefficients}, vrnm{15, kVariables};
   std::array<i4, kCoefficients> cnin{}, notpar{};
