@@ -22,7 +22,9 @@
 #include "services/conversions.h"
 #include "services/error_trace.h"
 #include "services/message_formatter.h"
+#include "text_files/comment_lines.h"
 #include "text_files/entry_labels.h"
+#include "text_files/set_mappings.h"
 
 namespace kel {
 
@@ -275,12 +277,7 @@ void write_mapping_names(const QgscrsArgs& a, const StatementInHand& s, std::spa
     if (v < 1 || v > *rsize || at < 1 || at > a.MMEL || static_cast<std::size_t>(at) > a.STEL.count()) {
       std::string element = std::to_string(j);
       if (delad != nullptr && is(text_entry(a.STELST, dom), "k")) element = trimmed(text_entry(a.STEL, *delad + j - 1));
-      KLTOG("t", 0, R"(\n \%\% Value %i of mapping '%t' at element '%t')", " is not between 1 and %i.", R"(\x)",
-            s.map.name.view(), element, "", v, *rsize, 0.0f, 0.0f, err);
-      if (failed(err)) return;
-      err = "E-Value out of range";
-      PERETM(kName, err);
-      return;
+      return mapping_value_out_of_range(kName, s.map.name.view(), element, v, *rsize, err);
     }
     strings(static_cast<std::size_t>(j)) = a.STEL.get(static_cast<std::size_t>(at));
   }
@@ -293,7 +290,12 @@ void write_mapping_names(const QgscrsArgs& a, const StatementInHand& s, std::spa
 void write_integer(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) {
   const std::span<i4> values = place_of(DXINC4.icmem(), s.pos, s.extent);
   if (values.empty()) return frame_internal_error("E-CSPOS out of range", err);
-  if (s.mapping && s.form == 't') return outlet_not_available("WRMPTX", kName, err);
+  if (s.mapping && s.form == 't') {
+    WRMPTX(s.map.letter.view(), s.unit, s.map.name.view(), static_cast<i4>(DXINC4.icmem().size()), DXINC4.icmem(),
+           s.pos - 1, s.map.domain, s.map.range, a.MMNST, a.SSZ, a.STNM, a.ELAD, a.MMEL, a.STEL, err);
+    failed(err);
+    return;
+  }
   if (s.mapping && is(s.map.letter.view(), "c")) return write_mapping_names(a, s, values, err);
   const bool part = is(s.d.ACTP.view(), "S");
   const auto& c = s.count;
@@ -354,8 +356,11 @@ void write_statement(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   i4 recl = 0;
   if (s.form == 't') {
     if (!is(s.d.form.view(), "g")) {
-      if (s.d.CSNO > 0) return outlet_not_available("QGHWCT", kName, err);
-      if (s.d.CSNO < 0) {
+      if (s.d.CSNO > 0) {
+        QGHWCT(s.unit, s.d.name.view(), s.n(), s.count, s.argset, s.elnum, a.MMNST, a.STNM, a.STELST, a.ELAD, a.MMEL,
+               a.STEL, err);
+        if (failed(err)) return;
+      } else if (s.d.CSNO < 0) {
         KLTOG("u", s.unit, R"(\n! Elements of the set '%t')", R"(\n! -------------------------\n)", R"(\x)",
               s.d.name.view(), "", "", 0, 0, 0.0f, 0.0f, err);
         if (failed(err)) return;
