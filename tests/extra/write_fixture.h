@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "engine/blocks/dxinc5.h"
+#include "platform/files.h"
+#include "services/file_positioning.h"
+#include "services/unit_table.h"
 #include "extra/lexer/quantifiers.h"
 #include "extra/lexer/token_list.h"
 #include "extra/parse/argument_list.h"
@@ -85,6 +88,69 @@ class WriteTest : public TablesTest {
     }
   }
 
+  // A logical file of form "h", "t" or "g" (a spreadsheet text file with
+  // order "sso"); its number.
+  i4 add_logical_file(std::string_view name, std::string_view origin, std::string_view form,
+                      std::string_view order = "   ") {
+    auto& m = DXINC5;
+    const auto f = static_cast<std::size_t>(++numfl);
+    m.FLLNAM.ref()(f) = name;
+    m.FLTYP.ref()(f) = origin;
+    m.FLFM.ref()(f) = form;
+    m.FLTOO.ref()(f) = order;
+    m.FLSPSP.ref()(f) = form == "t" ? "," : " ";
+    m.FLRLS[f - 1] = 0;
+    return numfl;
+  }
+
+  // Puts a token after the last record used.
+  void put(std::string_view type, i4 value, std::string_view chars = " ") {
+    i4 k = 0;
+    Text<70> e;
+    QBTTK1(0, kRecords, "MMREC", list.ref(), nrec + 1, type, value, chars, k, e);
+    ASSERT_FALSE(e.is_error()) << e.view();
+    nrec += k;
+  }
+  void op(std::string_view name) { put("op", 0, name); }
+  void quantifier(i4 index, i4 set) {
+    op("ALL");
+    put("in", index);
+    put("st", set);
+  }
+
+  // The extra statement file, written by the encoders and read back from its
+  // start; opened again, it starts empty.
+  void open_extra_file() {
+    Text<70> e;
+    if (exsun != 0) {
+      rt::close(exsun);
+    } else {
+      KLUNIT("new", exsun, e);
+    }
+    rt::OpenOptions o;
+    o.status = rt::OpenStatus::Replace;
+    o.form = rt::Form::Unformatted;
+    ASSERT_EQ(rt::open(exsun, "test.exs", o), 0);
+  }
+  void rewind_extra_file() {
+    Text<70> e;
+    KLREW(exsun, e);
+    ASSERT_FALSE(e.is_error());
+  }
+  // The lengths of the records written so far.
+  std::vector<std::size_t> record_sizes() {
+    rt::flush(exsun);
+    const std::string all = read_file("test.exs");
+    std::vector<std::size_t> sizes;
+    for (std::size_t p = 0; p + 4 <= all.size();) {
+      std::size_t n = 0;
+      for (int k = 3; k >= 0; --k) n = n << 8 | static_cast<unsigned char>(all[p + static_cast<std::size_t>(k)]);
+      sizes.push_back(n);
+      p += n + 8;
+    }
+    return sizes;
+  }
+
   // The records of the token list, each followed by ";".
   std::string records() const {
     std::string s;
@@ -112,6 +178,9 @@ class WriteTest : public TablesTest {
   // The token list.
   CharArray list{4, kRecords};
   i4 nrec = 0;
+
+  i4 numfl = 0;  // logical files in use
+  i4 exsun = 0;  // the extra statement file
 };
 
 }  // namespace kel::test
