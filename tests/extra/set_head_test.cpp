@@ -171,6 +171,36 @@ TEST_F(SetHeadTest, StatementEndsBeforeItIsComplete) {
   EXPECT_EQ(DXINC5.NUMST, 1);
 }
 
+TEST_F(SetHeadTest, LexicalFaults) {
+  // The state's Expecting message follows the lexer's line; after READ and
+  // in the location clause there is none.
+  parse("s (a, !b) ;");
+  EXPECT_EQ(info(), " QUELT-like comments are not allowed in \"extra\" statements.\n"
+                    "Expecting a set element name.\n");
+  parse("s READ !x ;");
+  EXPECT_EQ(info(), " QUELT-like comments are not allowed in \"extra\" statements.\n");
+  EXPECT_EQ(QBSDI.NSYNER, 2);
+  EXPECT_FALSE(err.is_error());
+  // The text ending right after READ: a state without a message is an internal error.
+  store({"xset s READ ;"});
+  src.endpos -= 2;
+  run_parser();
+  EXPECT_EQ(trimmed(err.view()), "E-Unexpected message state");
+  const std::string term = out();
+  EXPECT_THAT(term, HasSubstr("A fatal error has occurred"));
+  EXPECT_THAT(term, HasSubstr("(ERROR RETURN FROM ROUTINE: QBSST)"));
+}
+
+TEST_F(SetHeadTest, SizesBeyondFourBytes) {
+  const i4 big = add_set("BIG", "u");
+  DXINC5.SZUB[static_cast<std::size_t>(big - 1)] = 50000;
+  for (const std::string s : {"p = BIG x BIG ;", "(INTERTEMPORAL) t (p[-2000000000] - p[2000000000]) ;"}) {
+    parse(s);
+    EXPECT_EQ(info(), " This set would have more than 2147483647 elements.\n") << s;
+    EXPECT_EQ(DXINC5.NUMST, 2) << s;
+  }
+}
+
 TEST_F(SetHeadTest, SetDefinedByACondition) {
   add_set("A", "f", {"a", "b"});
   const std::string s = "s = (ALL,i,A: NREG(i) > 0) ;";
