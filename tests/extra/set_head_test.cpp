@@ -201,6 +201,42 @@ TEST_F(SetHeadTest, SizesBeyondFourBytes) {
   }
 }
 
+TEST_F(SetHeadTest, EveryPrefixEndsInAReportOrAnEntry) {
+  add_set("A", "f", {"a", "b"});
+  add_set("B", "f", {"b"});
+  add_subset(3, 2);
+  add_coefficient("NT");
+  for (const std::string full : {"(INTERTEMPORAL) t #info# MAXIMUM SIZE 20 (p[NT - 1] - p[NT + 2]) ;",
+                                 "s #x# (a, b, c1 - c10, SUM) ;", "u = A UNION B ;", "d = A - B ;", "p = A x B ;",
+                                 "q = A ;", "s = (ALL,i,A: NT(i) > 0) ;", "s MAXIMUM SIZE 5 SIZE NREG ;"}) {
+    for (std::size_t end = full.find(' '); end != std::string::npos; end = full.find(' ', end + 1)) {
+      const std::string s = full.substr(0, end) + " ;";
+      const i4 numst = DXINC5.NUMST;
+      parse(s);
+      EXPECT_FALSE(err.is_error()) << s << err.view();
+      // Accepted, or reported.
+      EXPECT_TRUE(DXINC5.NUMST == numst + 1 || QBSDI.NSEMER + QBSDI.NSYNER > 0) << s;
+      DXINC5.NUMST = numst;
+      DXINC5.NUMSS = 1;
+      DXINC5.NUMIG = 0;
+      out();
+      info();
+    }
+  }
+}
+
+TEST_F(SetHeadTest, FormsOnlyTheTranslatorRefuses) {
+  // The switch is never set while extra statements are parsed.
+  QBSDL3.strict = true;
+  for (const std::string s : {"s SIZE NREG ;", "s READ ELEMENTS FROM FILE f ;", "(INTERTEMPORAL) t (p[0] - p[2]) ;"}) {
+    parse(s);
+    EXPECT_THAT(out(), HasSubstr("Syntax error in Command file statement number 1")) << s;
+    EXPECT_EQ(DXINC5.NUMST, 1) << s;
+    info();
+  }
+  QBSDL3.reset();
+}
+
 TEST_F(SetHeadTest, SetDefinedByACondition) {
   add_set("A", "f", {"a", "b"});
   const std::string s = "s = (ALL,i,A: NREG(i) > 0) ;";
