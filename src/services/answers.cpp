@@ -249,9 +249,9 @@ bool check_controls(std::string_view kind, i4 lineno, std::size_t len, char tab,
 }
 
 // A line longer than the columns kept, judged whole by g_scan: its control
-// characters and its length are reported as they would be for the whole
-// line. When it passes, everything it answers lies in g_raw, whose own
-// checks then give what the whole line would.
+// characters are reported as they would be for the whole line. When it
+// passes, everything it can answer lies in g_raw, whose own checks then give
+// what the whole line would, with the whole line's counts for its length.
 bool long_line_ok(std::string_view kind, i4 lineno, char tab, char ctrlz, Chars err) {
   if (!pending_ctrlz_ok(kind, g_scan.length() > 0, ctrlz, err)) return false;
   const std::int64_t at = g_scan.control_pos();
@@ -265,18 +265,18 @@ bool long_line_ok(std::string_view kind, i4 lineno, char tab, char ctrlz, Chars 
     return report_control(kind[0] != 'n', bad, static_cast<i4>(std::min<std::int64_t>(at, INT_MAX)), lineno,
                           trimmed(g_clean), ctrlz, err);
   }
-  if (at > static_cast<std::int64_t>(g_raw.size())) {
-    // A Control-Z closing the line beyond the columns kept.
-    Text<1> mark(std::string_view(&ctrlz, 1));
-    i4 line = lineno, pos = static_cast<i4>(std::min<std::int64_t>(at, INT_MAX)), count = 0;
-    KLSTIL("s", kind, mark, line, pos, count, err);
-    return !passed_up(err);
-  }
-  if (g_scan.used() > kAnswerMax) {
-    report_too_long(static_cast<i4>(std::min<std::int64_t>(g_scan.noncomment(), INT_MAX)), err);
-    return false;
-  }
   return true;
+}
+
+// A Control-Z closing a long line beyond the columns kept, recorded as
+// check_controls records one within them.
+bool note_late_ctrlz(std::string_view kind, i4 lineno, char ctrlz, Chars err) {
+  const std::int64_t at = g_scan.control_pos();
+  if (at <= static_cast<std::int64_t>(g_raw.size())) return true;
+  Text<1> mark(std::string_view(&ctrlz, 1));
+  i4 line = lineno, pos = static_cast<i4>(std::min<std::int64_t>(at, INT_MAX)), count = 0;
+  KLSTIL("s", kind, mark, line, pos, count, err);
+  return !passed_up(err);
 }
 
 // Shows an answer line on the terminal and copies it to the SIF file.
@@ -346,6 +346,7 @@ void KLINC2(i4 unit, Chars line, i4& got, Chars err) {
       len = std::max<std::size_t>(len_trim(g_raw), 1);
       if (g_raw.size() < len) g_raw.resize(len, ' ');
       if (!check_controls(kind.view(), lineno, len, tab, ctrlz, err)) return;
+      if (g_long && !note_late_ctrlz(kind.view(), lineno, ctrlz, err)) return;
       g_raw.replace(0, len, g_clean);
       // The echo and the SIF copy show the line as the 512-column read holds
       // it, so that the SIF file keeps every answer on one line.
@@ -377,6 +378,12 @@ void KLINC2(i4 unit, Chars line, i4& got, Chars err) {
     if (noncom == 0) continue;  // a comment line answers nothing
     g_answer_length = static_cast<i4>(len_trim(std::string_view(g_raw).substr(0, static_cast<std::size_t>(noncom))));
     line = std::string_view(g_raw).substr(0, std::min(static_cast<std::size_t>(noncom), width));
+    if (terminal && g_long) {
+      // The counts of the whole line (of the part read, when its reading
+      // stopped at a line sure to be too long).
+      noncom = static_cast<i4>(std::min<std::int64_t>(g_scan.noncomment(), INT_MAX));
+      g_answer_length = static_cast<i4>(std::min<std::int64_t>(g_scan.used(), INT_MAX));
+    }
     if (terminal && noncom > kAnswerMax && too_long_answer()) return report_too_long(noncom, err);
     got = 1;
     return;

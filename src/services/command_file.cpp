@@ -197,19 +197,21 @@ bool CommandFileReader::report_control(char c) {
   return fail_here("E-Control character in Command file", false);
 }
 
-// The rest of a line longer than the read width, read in parts and judged
-// whole: the part before its comment, up to its last non-blank character,
-// when that reaches beyond column 500 (its last characters are kept for the
-// message); otherwise empty. Tabs and other control characters count as
-// blanks here. Returns the status of the reads.
+// The rest of a line longer than the read width. The storing read judges
+// the line whole: the part before its comment, up to its last non-blank
+// character, when that reaches beyond column 500 (its last characters are
+// kept for the message); otherwise empty. Tabs and other control characters
+// count as blanks here. A line found too long is read no further: the read
+// ends there. Returns the status of the reads.
 i4 CommandFileReader::past_read(const std::string& raw, bool more) {
   beyond_.clear();
   LineScan scan(tab_);
   scan.add(raw);
   std::string part;
   while (more) {
+    if (!count_only_ && scan.used() > kLineMax) break;
     if (const i4 status = rt::read_line_part(unit_, part, kPart, true, more); status != 0) return status;
-    scan.add(part);
+    if (!count_only_) scan.add(part);
   }
   scan.end();
   if (scan.used() > kLineMax) beyond_ = scan.tail();

@@ -82,6 +82,13 @@ void LineScan::emit(char c, bool raw_nonblank) {
 }
 
 void LineScan::add(std::string_view part) {
+  if (comment_ && control_pos_ != 0) {
+    // Only the line's length can still change.
+    const std::size_t n = len_trim(part);
+    if (n > 0) length_ = pos_ + static_cast<std::int64_t>(n);
+    pos_ += static_cast<std::int64_t>(part.size());
+    return;
+  }
   for (const char raw : part) {
     ++pos_;
     const bool nonblank = raw != ' ';
