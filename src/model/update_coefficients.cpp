@@ -10,4 +10,6 @@ void SSCTU(i4 /*MMNST*/, std::span<const i4> /*SSZ*/, i4 /*CSNO*/, i4 /*DUCMEM*/
   PERETM("SSCTU", err);
 }
 
+void SSALUC(i4 /*N*/, std::span<const i4> /*sizes*/, Chars /*err*/) {}
+
 }  // namespace kel

@@ -354,7 +354,7 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   const bool exists = detail::identity(path, dev, ino);
   if (exists && detail::unit_with_identity(dev, ino, unit) >= 0) return kAlreadyConnected;
   const bool writes = options.action != Action::Read || options.status == OpenStatus::Replace;
-  if (exists && writes && detail::is_input(dev, ino)) return kInputFile;
+  if (writes && detail::is_input(path, exists, dev, ino)) return kInputFile;
   if (options.status == OpenStatus::Old && !exists) return kNoFile;
   if (options.status == OpenStatus::New && exists) return kFileExists;
 
@@ -402,7 +402,7 @@ i4 close(i4 unit, bool remove) {
   remove = remove && !u->preconnected;
   const dev_t dev = u->dev;
   const ino_t ino = u->ino;
-  if (remove && detail::is_input(dev, ino)) {
+  if (remove && detail::is_input(u->name, true, dev, ino)) {
     // An input of the run is let go but never deleted.
     detail::disconnect(unit, *u, false);
     return kInputFile;
@@ -492,7 +492,7 @@ i4 remove_file(std::string_view name) {
   dev_t dev = 0;
   ino_t ino = 0;
   const bool exists = detail::identity(path, dev, ino);
-  if (exists && detail::is_input(dev, ino)) return kInputFile;
+  if (detail::is_input(path, exists, dev, ino)) return kInputFile;
   if (::unlink(path.c_str()) != 0) return errno;
   if (exists) detail::note_deleted(dev, ino);
   return kOk;

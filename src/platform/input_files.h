@@ -1,25 +1,37 @@
 // The run's input files, which the run never writes, cuts or deletes.
 //
-// A regular file is an input when the run opens it read-only and has not
-// created it or opened it for writing before (a work file that the run
-// writes and reads back is its own), when it is named by note_input_file, or
-// when it is the file standard input comes from. Files are known by device
-// and inode, so that another spelling of the name or a link reaches the same
-// entry. The connection table (files.cpp) refuses, with kInputFile, to open
-// an input for writing and to delete one; the input stays as it was.
+// A file is an input when it is named by note_input_file (by its name and,
+// when it exists, by device and inode), when the run opens an existing
+// regular file read-only that it has not created or opened for writing
+// before (a work file that the run writes and reads back is its own), or
+// when it is the file standard input comes from. Names are compared by the
+// installation's case rule (set_file_name_case), identities catch every
+// other spelling and every link. The connection table (files.cpp) refuses,
+// with kInputFile, to open an input for writing and to delete one; the
+// input stays as it was.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string_view>
 
 namespace kel::rt {
 
-// Records the existing file of that name as an input (nothing when there is
-// none): for files the run will read but has not opened yet.
+// Records the file of that name as an input, also when it does not exist
+// (yet): for files the run will read but has not opened yet.
 void note_input_file(std::string_view name);
+// As note_input_file, for a file that may be an input: whether it is
+// becomes known later, and settle_possible_inputs then keeps the names whose
+// tag keep accepts and forgets the others.
+void note_possible_input(std::string_view name, std::string_view tag);
+void settle_possible_inputs(const std::function<bool(std::string_view tag)>& keep);
 // Whether the file of that name is an input of the run.
 bool is_input_file(std::string_view name);
+
+// The installation's rule for comparing file names: with case_sensitive
+// false (the start value), names that differ only in case are one name.
+void set_file_name_case(bool case_sensitive);
 
 // For tests: forget every input and every file the run wrote.
 void forget_input_files();
@@ -31,7 +43,9 @@ namespace detail {
 void note_read(dev_t dev, ino_t ino);
 void note_written(dev_t dev, ino_t ino);
 void note_deleted(dev_t dev, ino_t ino);
-bool is_input(dev_t dev, ino_t ino);
+// The one check before a file is written, created or deleted: whether the
+// name (trimmed) or, when exists, the identity is an input's.
+bool is_input(std::string_view path, bool exists, dev_t dev, ino_t ino);
 // Standard input, when it is a file, is an input from the start.
 void note_standard_input();
 

@@ -16,8 +16,10 @@ bool parse_value(std::string_view s, i4& v) { return parse_int(s, v); }
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
 
+// Reads n values into values[0], values[stride], ...
 template <class T>
-i4 scan(LineSource& source, std::span<T> values) {
+i4 scan(LineSource& source, std::span<T> values, std::size_t n, std::size_t stride) {
+  if (stride < 1 || (n > 0 && (n - 1) > (values.size() - 1) / stride) || (n > 0 && values.empty())) return kWrongAccess;
   std::string_view line;
   if (const i4 st = source.next_line(line); st != kOk) return st;
   std::size_t i = 0;
@@ -25,7 +27,7 @@ i4 scan(LineSource& source, std::span<T> values) {
   // A comma with nothing but blanks and line ends since the last separating
   // comma (or since the start) stands for an empty value.
   bool after_comma = true;
-  while (k < values.size()) {
+  while (k < n) {
     if (i >= line.size()) {
       if (const i4 st = source.next_line(line); st != kOk) return st;
       i = 0;
@@ -56,7 +58,7 @@ i4 scan(LineSource& source, std::span<T> values) {
       }
       T v{};
       if (!parse_value(token, v)) return kBadNumber;
-      for (i4 r = 0; r < repeat && k < values.size(); ++r) values[k++] = v;
+      for (i4 r = 0; r < repeat && k < n; ++r) values[stride * k++] = v;
       after_comma = false;
     }
   }
@@ -87,19 +89,23 @@ class TextSource : public LineSource {
 
 }  // namespace
 
-i4 list_scan(LineSource& source, std::span<float> values) { return scan(source, values); }
-i4 list_scan(LineSource& source, std::span<i4> values) { return scan(source, values); }
+i4 list_scan(LineSource& source, std::span<float> values, std::size_t n, std::size_t stride) {
+  return scan(source, values, n, stride);
+}
+i4 list_scan(LineSource& source, std::span<i4> values, std::size_t n, std::size_t stride) {
+  return scan(source, values, n, stride);
+}
 
 }  // namespace detail
 
 i4 list_read_text(std::string_view text, std::span<float> values) {
   detail::TextSource source(text);
-  return detail::list_scan(source, values);
+  return detail::list_scan(source, values, values.size(), 1);
 }
 
 i4 list_read_text(std::string_view text, std::span<i4> values) {
   detail::TextSource source(text);
-  return detail::list_scan(source, values);
+  return detail::list_scan(source, values, values.size(), 1);
 }
 
 }  // namespace kel::rt

@@ -19,6 +19,10 @@ using i4 = std::int32_t;
 
 i4 list_read(i4 unit, std::span<float> values);
 i4 list_read(i4 unit, std::span<i4> values);
+// n values into values[0], values[stride], ... (kWrongAccess when the last
+// would lie beyond values), as one read.
+i4 list_read(i4 unit, std::span<float> values, std::size_t n, std::size_t stride);
+i4 list_read(i4 unit, std::span<i4> values, std::size_t n, std::size_t stride);
 
 // From a text in memory; running out of values gives kEndOfFile.
 i4 list_read_text(std::string_view text, std::span<float> values);

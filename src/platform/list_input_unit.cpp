@@ -58,12 +58,22 @@ class UnitSource : public detail::LineSource {
 
 i4 list_read(i4 unit, std::span<float> values) {
   UnitSource source(unit);
-  return source.finish(detail::list_scan(source, values));
+  return source.finish(detail::list_scan(source, values, values.size(), 1));
 }
 
 i4 list_read(i4 unit, std::span<i4> values) {
   UnitSource source(unit);
-  return source.finish(detail::list_scan(source, values));
+  return source.finish(detail::list_scan(source, values, values.size(), 1));
+}
+
+i4 list_read(i4 unit, std::span<float> values, std::size_t n, std::size_t stride) {
+  UnitSource source(unit);
+  return source.finish(detail::list_scan(source, values, n, stride));
+}
+
+i4 list_read(i4 unit, std::span<i4> values, std::size_t n, std::size_t stride) {
+  UnitSource source(unit);
+  return source.finish(detail::list_scan(source, values, n, stride));
 }
 
 }  // namespace kel::rt

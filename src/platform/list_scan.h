@@ -17,7 +17,8 @@ class LineSource {
   virtual i4 next_line(std::string_view& line) = 0;
 };
 
-i4 list_scan(LineSource& source, std::span<float> values);
-i4 list_scan(LineSource& source, std::span<i4> values);
+// n values into values[0], values[stride], ...; kWrongAccess when they do not fit.
+i4 list_scan(LineSource& source, std::span<float> values, std::size_t n, std::size_t stride);
+i4 list_scan(LineSource& source, std::span<i4> values, std::size_t n, std::size_t stride);
 
 }  // namespace kel::rt::detail

@@ -310,6 +310,7 @@ void Choice::log_file() {
     KLTO(R"(\n FILE TO WRITE OUTPUT TO)", err_);
     if (!err_.is_error()) OPFILE(unit, "nwk", "formatted", KLBAS1.log_name, opened, err_);
   }
+  if (!err_.is_error() && !opened) report_input_clash("log", KLBAS1.log_name.view(), err_);
   if (err_.is_error()) return void(trace());
   if (!opened) return not_opened(unit, "(Not sending output to a log file)", !interactive());
 
@@ -343,6 +344,7 @@ void Choice::report_file() {
   bool opened = false;
   KLTO(R"(\n FILE TO WRITE REPORTS TO)", err_);
   if (!err_.is_error()) OPFILE(unit, "nwk", "formatted", files.report_name, opened, err_);
+  if (!err_.is_error() && !opened) report_input_clash("Report", files.report_name.view(), err_);
   if (err_.is_error()) return void(trace());
   if (!opened) return not_opened(unit, "(Not writing a report file)", false);
 

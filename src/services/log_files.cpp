@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/input_files.h"
 #include "platform/records.h"
 #include "platform/status.h"
 #include "services/conversions.h"
@@ -91,6 +92,11 @@ void KLTLOG(std::string_view idtext, Chars err) {
   }
   KLSEFO(true);
   if (!opened) {
+    // The last name tried and the system's reason, as for any failed open.
+    KLTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name.view(), 0, err);
+    if (!err.is_error() && OSEQ.status != 0) KLTO1("     (IOSTAT value is %i.)", " ", OSEQ.status, err);
+    if (err.is_error()) return void(PERET("KLTLOG"));
+    KLTIOS(OSEQ.status);
     Text<70> e2;
     KLUNIT("end", unit, e2);
     err = "E-Unable to open temporary log file";
@@ -209,21 +215,33 @@ void KLFNRP(std::string_view key, i4 unit, Chars err) {
 }
 
 void KLLFRP(Chars err) {
+  // An error set on entry, or a stop in progress, is not this routine's
+  // failure: it then goes on quietly and adds no trace line.
+  bool stopping = false;
+  KLISTP(stopping);
+  const bool quiet = err.is_error() || stopping;
   bool on = false;
   i4 runit = 0;
   if (!report_unit(on, runit, "KLLFRP", err) || !on) return;
   Text<1> mode;
   i4 lunit = 0;
-  if (err.is_error()) {
-    Text<70> quiet("E-");
-    KLLOG(mode, lunit, quiet);
+  if (quiet) {
+    Text<70> own("E-");
+    KLLOG(mode, lunit, own);
   } else {
     KLLOG(mode, lunit, err);
     if (err.is_error()) return void(PERET("KLLFRP"));
   }
   if (mode[0] == 'n') return;
   KLFNRP("Log file", lunit, err);
-  if (err.is_error()) PERET("KLLFRP");
+  if (err.is_error() && !quiet) PERET("KLLFRP");
+}
+
+void report_input_clash(std::string_view kind, std::string_view name, Chars err) {
+  name = trimmed(name);
+  if (!rt::is_input_file(name)) return;
+  KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t', an input file of this run.)", R"(\x)", R"(\x)", kind, name, " ",
+        0, 0, 0.0f, 0.0f, err);
 }
 
 void KLREPS(std::string_view key, i4 repok, std::string_view repl, Chars str, Chars err) {

@@ -30,6 +30,11 @@ void KLFNRP(std::string_view key, i4 unit, Chars err);
 // When a Report file is written and a log is kept: the "Log file" line.
 void KLLFRP(Chars err);
 
+// When a log or Report file (kind "log" or "Report") could not be opened
+// because the name is one of the run's input files: the line that names
+// the clash, before the opener's own failure; nothing otherwise.
+void report_input_clash(std::string_view kind, std::string_view name, Chars err);
+
 // Replaces every "<key>" (case ignored) in str by repl; enclosing quotes are
 // removed from str first. repok 0 refuses a replacement.
 void KLREPS(std::string_view key, i4 repok, std::string_view repl, Chars str, Chars err);

@@ -141,6 +141,7 @@ Step new_pass(const SeqOpen& s, i4 pass, i4& st, Chars err) {
 void OPSEQ2(i4 lunit, std::string_view name, std::string_view status, std::string_view form, i4 recl, i4& acrec,
             bool& opened, bool quiet, Chars err) {
   OSEQ.reason = 0;
+  OSEQ.status = 0;
   opened = false;
   bool is_old = false, is_new = false, is_wro = false, is_nwk = false, fmt = false, unf = false;
   ICCHEQ(status, "old", is_old, err);
@@ -184,6 +185,7 @@ void OPSEQ2(i4 lunit, std::string_view name, std::string_view status, std::strin
     return;
   }
   if (step == Step::Report) {
+    OSEQ.status = st;
     OPNOFH(name, static_cast<i4>(used.size()), st, err);
     if (!err.is_error() && !quiet) {
       KLTO1("     (IOSTAT value is %i.)", " ", st, err);

@@ -10,9 +10,11 @@ namespace kel {
 // Reason of the last failed open: 0 none in particular; 1 an old file opened
 // but not usable; 2 the old version of a new file not deleted; 3 a new file
 // cannot be written; 21/22 the old file is in the Fujitsu/Lahey record form.
+// status: the system's status of the last open that failed with one, else 0.
 struct OseqBlock {
   i4 reason = 0;
-  void reset() { reason = 0; }
+  i4 status = 0;
+  void reset() { *this = OseqBlock(); }
 };
 extern OseqBlock OSEQ;
 

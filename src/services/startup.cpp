@@ -6,6 +6,7 @@
 #include "platform/system.h"
 #include "services/answers.h"
 #include "services/basic_options.h"
+#include "services/command_file_inputs.h"
 #include "services/command_line.h"
 #include "services/conversions.h"
 #include "services/creation_info.h"
@@ -14,6 +15,7 @@
 #include "services/error_trace.h"
 #include "services/file_names.h"
 #include "services/file_suffix.h"
+#include "services/install_params.h"
 #include "services/log_files.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
@@ -71,10 +73,20 @@ void set_defaults(Chars err) {
   KLDPHS("s", policy, occurred, 0, err);
 }
 
-// The program and its Auxiliary files beside it are inputs of the run from
-// the start, so that no file made before they are opened (a log file named
-// on the command line) replaces them.
-void note_program_inputs(Chars err) {
+// The run's inputs known at start-up: the program and its Auxiliary files
+// beside it and the data files of a Command file named on the command line,
+// so that no file made before they are opened (a log file named on the
+// command line) replaces them. Names are compared by the installation's
+// case rule.
+void note_startup_inputs(Chars err) {
+  i4 case_sensitive = 0;
+  KLBNF1("case-sensitive file names", case_sensitive, err);
+  if (err.is_error()) return;
+  rt::set_file_name_case(case_sensitive != 0);
+  if (KLBAS1.cmf_given != 0) {
+    note_command_file_inputs(KLBAS1.cmf_name.view(), err);
+    if (err.is_error()) return;
+  }
   std::string path;
   if (!rt::program_path(path) || path.empty()) return;
   rt::note_input_file(path);
@@ -117,7 +129,7 @@ void KLSTRT(std::string_view idtext, std::string_view years, bool notice, bool o
   if (!err.is_error())
     KLPCML(pname, KLBAS1.log_given, KLBAS1.lon_given, KLBAS1.log_name, KLBAS1.sti_given, KLBAS1.sti_name,
            KLBAS1.cmf_given, KLBAS1.cmf_name, err);
-  if (!err.is_error()) note_program_inputs(err);
+  if (!err.is_error()) note_startup_inputs(err);
   if (err.is_error()) return void(PERET("KLSTRT"));
 
   if (options || KLBAS1.sti_given != 0 || KLBAS1.log_given != 0 || KLBAS1.lon_given != 0) {

@@ -1,8 +1,13 @@
 #include "services/temporary_names.h"
 
+#include <string>
+
 #include "platform/files.h"
+#include "platform/input_files.h"
+#include "services/command_file_inputs.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
+#include "services/startup_block.h"
 
 namespace kel {
 
@@ -18,7 +23,7 @@ void KLTMN2(std::string_view suffix, std::string_view avoid, Chars name, Chars e
   const auto free_name = [&]() {
     bool same = false;
     ICCHEQ(name, avoid, same, err);
-    return !same && !rt::file_exists(trimmed(name));
+    return !same && !rt::file_exists(trimmed(name)) && !rt::is_input_file(name);
   };
   for (i4 i = 1; i <= 99; ++i) {
     Text<20> digits;
@@ -36,6 +41,19 @@ void KLTMN2(std::string_view suffix, std::string_view avoid, Chars name, Chars e
   if (free_name()) return;
   err = "E-Cannot find new temporary file name";
   PERETM("KLTMN2", err);
+}
+
+void scratch_file_name(std::string_view suffix, Chars name, Chars err) {
+  std::string_view stem;
+  if (command_file_stem(KLBAS1.cmf_name.view(), stem) && stem.size() + suffix.size() <= name.size()) {
+    std::string candidate(stem);
+    candidate += suffix;
+    if (!rt::is_input_file(candidate)) {
+      name = std::string_view(candidate);
+      return;
+    }
+  }
+  KLTMPN(suffix, name, err);
 }
 
 }  // namespace kel

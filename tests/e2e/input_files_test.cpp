@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,11 +21,18 @@ using test::MainJob;
 
 class InputFilesRun : public MainJob {
  protected:
-  // "file ... = ... ;" for the model's files, the output file named out.
-  std::string files_statements(const std::string& out) const {
+  // "file ... = ... ;" for the model's files, the output file named out,
+  // the input file named in (its sample-data name when empty).
+  std::string files_statements(const std::string& out, const std::string& in = "") const {
     std::string s;
-    for (const ModelFile& f : model.files) s += "file " + f.name + " = " + (f.old ? test::input_name(f) : out) + " ;\n";
+    for (const ModelFile& f : model.files)
+      s += "file " + f.name + " = " + (f.old ? (in.empty() ? test::input_name(f) : in) : out) + " ;\n";
     return s;
+  }
+  // Renames the input data file to name; its bytes.
+  std::string rename_input(const std::string& name) {
+    std::filesystem::rename(file(input_data()), file(name));
+    return test::read_file(file(name));
   }
   std::string input_data() const {
     for (const ModelFile& f : model.files)
@@ -42,21 +50,39 @@ class InputFilesRun : public MainJob {
   }
 };
 
+// Every file the run creates, under every name that reaches an input: the
+// output data file, the log file of the log statements, the Display file.
 TEST_F(InputFilesRun, ANewFileOfTheCommandFileNeverReplacesAnInput) {
   ASSERT_EQ(::symlink("run.cmf", file("alias.log").c_str()), 0);
   const std::string data = input_data();
+  ASSERT_EQ(::link(file(data).c_str(), file("hard.har").c_str()), 0);
+  std::string upper = data;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string log_clash = " %% The log file cannot be '";
+  const std::string kSameName = " %% The same name has been given for files with";
+  const auto unable = [](const std::string& name) { return " **UNABLE TO OPEN NEW FILE '" + name + "'."; };
   struct Case {
     std::string statements;  // after the file statements
     std::string output;      // the output data file's name
     std::string input;       // the input at stake
-    std::string refused;     // the name the opener refuses
+    std::string refused;     // the opener's first line
     std::string error;
+    bool log = false;        // the log file's clash line comes before the error
   };
   const std::vector<Case> cases = {
-      {"", "run.cmf", "run.cmf", "run.cmf", "(E-File not opened)"},
-      {"", "keldrovan.ziz", "keldrovan.ziz", "keldrovan.ziz", "(E-File not opened)"},
-      {"log file = alias.log ;\n", "out.har", "run.cmf", "alias.log", "(E-Unable to open log file)"},
-      {"log only = ./keldrovan.vuv ;\n", "out.har", "keldrovan.vuv", "./keldrovan.vuv", "(E-Unable to open log file)"},
+      {"", "run.cmf", "run.cmf", unable("run.cmf"), "(E-File not opened)"},
+      {"", "keldrovan.ziz", "keldrovan.ziz", unable("keldrovan.ziz"), "(E-File not opened)"},
+      // The data files' own check of their names comes first.
+      {"", "./" + data, data, kSameName, "(E-File name conflict)"},
+      {"", upper, data, kSameName, "(E-File name conflict)"},
+      {"", "hard.har", data, kSameName, "(E-File name conflict)"},
+      {"log file = alias.log ;\n", "out.har", "run.cmf", unable("alias.log"), "(E-Unable to open log file)", true},
+      {"log only = ./keldrovan.vuv ;\n", "out.har", "keldrovan.vuv", unable("./keldrovan.vuv"),
+       "(E-Unable to open log file)", true},
+      // A data file named in the Command file, before any data file is opened.
+      {"log file = " + data + " ;\n", "out.har", data, unable(data), "(E-Unable to open log file)", true},
+      {"log file = " + upper + " ;\n", "out.har", data, unable(upper), "(E-Unable to open log file)", true},
+      {"log file = hard.har ;\n", "out.har", data, unable("hard.har"), "(E-Unable to open log file)", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output + " " + c.statements);
@@ -64,13 +90,40 @@ TEST_F(InputFilesRun, ANewFileOfTheCommandFileNeverReplacesAnInput) {
     const std::string before = c.input == "run.cmf" ? cmf : test::read_file(file(c.input));
     const std::string data_before = test::read_file(file(data));
     EXPECT_EQ(run(cmf), 1) << terminal;
-    EXPECT_TRUE(in_order(terminal, {" **UNABLE TO OPEN NEW FILE '" + c.refused + "'.", c.error,
-                                    "(ERROR RETURN FROM ROUTINE: Main Program)",
+    const std::size_t quote = c.refused.find('\'');
+    const std::string name = c.refused.substr(quote + 1, c.refused.rfind('\'') - quote - 1);
+    EXPECT_TRUE(in_order(terminal, {c.refused, c.log ? log_clash + name + "', an input file of this run." : "",
+                                    c.error, "(ERROR RETURN FROM ROUTINE: Main Program)",
                                     "(The program terminated with an error.)"}));
     EXPECT_EQ(terminal.find("has been deleted.)", terminal.find("UNABLE")), std::string::npos) << terminal;
+    if (!c.log) {
+      EXPECT_EQ(terminal.find(log_clash), std::string::npos) << terminal;
+    }
     EXPECT_EQ(test::read_file(file(c.input)), before);
     EXPECT_EQ(test::read_file(file(data)), data_before);
   }
+}
+
+// The log file of the statement "log file = <cmf>.har ;", and a data file
+// of that name read by the run.
+TEST_F(InputFilesRun, ALogNamedAfterTheCommandFileNeverReplacesItsData) {
+  const std::string before = rename_input("run.har");
+  EXPECT_EQ(run(files_statements("out.har", "run.har") + "log file = <cmf>.har ;\n"), 1) << terminal;
+  EXPECT_TRUE(in_order(terminal, {" %% The log file cannot be 'run.har', an input file of this run.",
+                                  "(E-Unable to open log file)", "(The program terminated with an error.)"}));
+  EXPECT_EQ(test::read_file(file("run.har")), before);
+}
+
+// The element scratch file is named after the Command file (run.el2): when
+// the Command file reads a data file of that name, the scratch file takes a
+// temporary name, the run goes on and the data file stays.
+TEST_F(InputFilesRun, TheElementScratchFileTakesATemporaryNameBesideAnInputOfItsName) {
+  const std::string before = rename_input("run.el2");
+  EXPECT_EQ(run(files_statements("out.har", "run.el2")), 0) << terminal;
+  EXPECT_TRUE(in_order(terminal, {"(Opened new file 'klxx1.el2'.)", "(The program has completed without error.)"}));
+  EXPECT_EQ(test::read_file(file("run.el2")), before);
+  EXPECT_TRUE(test::file_exists(file("out.har")));
+  EXPECT_FALSE(test::file_exists(file("klxx1.el2")));
 }
 
 // The log file of the command line is made before the Command file and the
@@ -88,28 +141,45 @@ TEST_F(InputFilesRun, ALogFileOfTheCommandLineNeverReplacesAnInput) {
       {{"-lon", "./run.cmf", "-cmf", "run.cmf"}, "run.cmf"},
       {{"-cmf", "run.cmf", "-log", "keldrovan.vuv"}, "keldrovan.vuv"},
       {{"-cmf", "run.cmf", "-log", "keldrovan"}, "keldrovan"},
+      // A data file that the Command file names, before it is read.
+      {{"-cmf", "run.cmf", "-log", input_data()}, input_data()},
+      {{"-lon", "./" + input_data(), "-cmf", "run.cmf"}, input_data()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1] + " " + c.args[3]);
     const std::string before = test::read_file(file(c.input));
     EXPECT_EQ(run_with(c.args), 1) << terminal;
-    EXPECT_TRUE(in_order(terminal, {" **UNABLE TO OPEN NEW FILE '", "(ERROR RETURN FROM ROUTINE: KLSTRT)",
-                                    "(ERROR RETURN FROM ROUTINE: Main Program)"}));
+    EXPECT_TRUE(in_order(terminal, {" **UNABLE TO OPEN NEW FILE '", " %% The log file cannot be '",
+                                    "(ERROR RETURN FROM ROUTINE: KLSTRT)", "(ERROR RETURN FROM ROUTINE: Main Program)"}));
     EXPECT_EQ(test::read_file(file(c.input)), before);
   }
 }
 
-// Answers taken from a file on standard input: a Report file of that name is
-// refused, another name is offered, and the run goes on.
-TEST_F(InputFilesRun, AReportFileNeverReplacesTheTerminalsInputFile) {
+// Answers taken from a file on standard input: a Report file or a SIF file
+// of that name is refused, another name is offered, and the run goes on.
+TEST_F(InputFilesRun, AReportOrSifFileNeverReplacesTheTerminalsInputFile) {
   test::write_file(file("run.cmf"), files_statements("out.har"));
-  const std::string answers = "rpt\nanswers.txt\nn\ncmf\nrun.cmf\n";
-  test::write_file(file("answers.txt"), answers);
-  EXPECT_EQ(run_with({}, "answers.txt"), 0) << terminal;
-  EXPECT_TRUE(in_order(terminal, {"FILE TO WRITE REPORTS TO", " **UNABLE TO OPEN NEW FILE 'answers.txt'.",
-                                  "Do you wish to enter a different file name?", "(Not writing a report file)",
-                                  "(The program has completed without error.)"}));
-  EXPECT_EQ(test::read_file(file("answers.txt")), answers);
+  struct Case {
+    std::string code;
+    std::string prompt;
+    std::string clash;  // the line that names the clash, where the file kind has one
+    std::string given_up;
+  };
+  const std::vector<Case> cases = {
+      {"rpt", "FILE TO WRITE REPORTS TO", " %% The Report file cannot be 'answers.txt', an input file of this run.",
+       "(Not writing a report file)"},
+      {"sif", "FILE TO STORE INPUTS ON", "", "(Not storing inputs on a file)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const std::string answers = c.code + "\nanswers.txt\nn\ncmf\nrun.cmf\n";
+    test::write_file(file("answers.txt"), answers);
+    EXPECT_EQ(run_with({}, "answers.txt"), 0) << terminal;
+    EXPECT_TRUE(in_order(terminal, {c.prompt, " **UNABLE TO OPEN NEW FILE 'answers.txt'.",
+                                    "Do you wish to enter a different file name?", c.clash, c.given_up,
+                                    "(The program has completed without error.)"}));
+    EXPECT_EQ(test::read_file(file("answers.txt")), answers);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "header_array/real_array_read.h"
 #include "platform/files.h"
 #include "platform/status.h"
 
@@ -95,41 +94,6 @@ std::vector<std::string> MainJob::files() const {
     from = at + line.size();
   }
   return ::testing::AssertionSuccess();
-}
-
-std::vector<std::string> headers_of(const std::string& path) {
-  const std::string bytes = read_file(path);
-  std::vector<std::string> heads;
-  std::size_t p = 0;
-  while (p + 4 <= bytes.size()) {
-    std::uint32_t n = 0;
-    std::memcpy(&n, bytes.data() + p, 4);
-    if (p + 8 + n > bytes.size()) break;
-    const std::string_view record(bytes.data() + p + 4, n);
-    if (n == 4 && record != "    ") heads.emplace_back(record);
-    p += 8 + n;
-  }
-  return heads;
-}
-
-std::vector<float> real_array(const std::string& path, std::string_view header, std::vector<int> sizes) {
-  constexpr i4 kUnit = 77;
-  sizes.resize(7, 1);
-  std::size_t count = 1;
-  for (int s : sizes) count *= static_cast<std::size_t>(s);
-  std::vector<float> values(count), work(count + 1);
-  rt::OpenOptions o;
-  o.status = rt::OpenStatus::Old;
-  o.form = rt::Form::Unformatted;
-  o.action = rt::Action::Read;
-  if (rt::open(kUnit, path, o) != rt::kOk) return {};
-  Text<70> lname, err;
-  const auto& d = sizes;
-  FGTR7C(kUnit, header, values, d[0], d[1], d[2], d[3], d[4], d[5], d[6], 1, 1, 1, 1, 1, 1, 1, d[0], d[1], d[2], d[3],
-         d[4], d[5], d[6], false, lname, static_cast<i4>(work.size()), work, 1, err);
-  rt::close(kUnit);
-  if (err.is_error()) return {};
-  return values;
 }
 
 }  // namespace kel::test

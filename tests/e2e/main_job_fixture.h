@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/auxiliary/model_description.h"
+#include "support/header_array_files.h"
 #include "support/test_support.h"
 
 namespace kel::test {
@@ -57,12 +58,5 @@ class MainJob : public ::testing::Test {
 // Whether the lines appear in text in this order (each after the end of the
 // previous one); on failure, which one is missing.
 ::testing::AssertionResult in_order(const std::string& text, std::initializer_list<std::string_view> lines);
-
-// The headers of a Header Array file in their order on the file.
-std::vector<std::string> headers_of(const std::string& path);
-
-// The values of the real array at header on a Header Array file, whose
-// sizes are given (first index first).
-std::vector<float> real_array(const std::string& path, std::string_view header, std::vector<int> sizes);
 
 }  // namespace kel::test

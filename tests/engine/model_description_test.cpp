@@ -102,13 +102,24 @@ TEST_F(ModelDescriptionTest, Refusals) {
                         Case{"file IN old\nfile in new\n", ":2: name 'in' used twice"},
                         Case{"file IN old\nread X IN XXCD\n", ":2: header 'XXCD' begins with XX"},
                         Case{"set S 2 \"L\" listed a 2b\n", ":1: element '2b' is not a name"},
-                        Case{"set S 2 \"L\" listed Ab ab\n", ":1: element 'ab' listed twice"}}) {
+                        Case{"set S 2 \"L\" listed Ab ab\n", ":1: element 'ab' listed twice"},
+                        Case{"file IN old txt\n", ":1: file NAME old|new [text]"}}) {
     test::write_file(dir.file("m.model"), c.text);
     ModelDescription m;
     std::string problem;
     EXPECT_FALSE(read_model_description(dir.file("m.model"), m, problem));
     EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
   }
+}
+
+TEST_F(ModelDescriptionTest, AFileOfTextFormIsMarkedInTheTableOfFileForms) {
+  test::write_file(dir.file("m.model"), "file IN old text\nfile OUT new\nfile TOUT new text\n");
+  ModelDescription m;
+  std::string problem;
+  ASSERT_TRUE(read_model_description(dir.file("m.model"), m, problem)) << problem;
+  std::vector<TableArray> arrays = table_arrays(m);
+  EXPECT_EQ(test::array_at(arrays, "FLFM").texts, (std::vector<std::string>{"t", "h", "t"}));
+  EXPECT_EQ(test::array_at(arrays, "FLTP").texts, (std::vector<std::string>{"old", "new", "new"}));
 }
 
 }  // namespace

@@ -35,17 +35,25 @@ TEST_F(RangeWarningsTest, StartZeroWithLimitsFiveAndSayNothingWhenNoneCame) {
   EXPECT_EQ(out(), "");
 }
 
+// The list of kinds starts with one blank (the terminal puts its own before it).
 TEST_F(RangeWarningsTest, SummariseTheCountsByKind) {
-  QGRCW1.count = {2, 0, 1};
-  QGAS2.count = 4;
-  QGERWA(err);
-  EXPECT_FALSE(err.is_error());
-  const std::string text = out();
-  EXPECT_THAT(text, HasSubstr("%%WARNING. There have been 3 range-check warnings."));
-  EXPECT_THAT(text, HasSubstr("[Search for '%% Test that ' in your log"));
-  EXPECT_THAT(text, HasSubstr("These warnings relate to the following types of values:\n Initial Extrapolated\n"));
-  EXPECT_THAT(text, HasSubstr("%%WARNING. There have been 4 warnings that an assertion failed."));
-  EXPECT_THAT(text, HasSubstr("[Search for \"%% Assertion \" or \"%% This assertion\""));
+  struct Case {
+    std::array<i4, 3> counts;
+    std::string total, kinds;
+  };
+  for (const Case& c : {Case{{2, 0, 1}, "3", "\n  Initial Extrapolated\n"}, Case{{0, 3, 2}, "5", "\n  Updated Extrapolated\n"}}) {
+    SCOPED_TRACE(c.total);
+    QGRCW1.count = c.counts;
+    QGAS2.count = 4;
+    QGERWA(err);
+    EXPECT_FALSE(err.is_error());
+    const std::string text = out();
+    EXPECT_THAT(text, HasSubstr(" %%WARNING. There have been " + c.total + " range-check warnings."));
+    EXPECT_THAT(text, HasSubstr("[Search for '%% Test that ' in your log"));
+    EXPECT_THAT(text, HasSubstr("These warnings relate to the following types of values:" + c.kinds));
+    EXPECT_THAT(text, HasSubstr("%%WARNING. There have been 4 warnings that an assertion failed."));
+    EXPECT_THAT(text, HasSubstr("[Search for \"%% Assertion \" or \"%% This assertion\""));
+  }
 }
 
 }  // namespace

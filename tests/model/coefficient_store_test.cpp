@@ -13,16 +13,11 @@ namespace kel {
 namespace {
 
 using test::ModelTest;
+using test::sizes;
 using test::trace;
 
 constexpr std::string_view kNotice = "A fatal error has occurred while running this program.";
 
-// Set sizes, set 1 first; sets not given are 0.
-std::vector<i4> sizes(std::initializer_list<std::pair<i4, i4>> given) {
-  std::vector<i4> ssz(12, 0);
-  for (auto [set, size] : given) ssz[static_cast<std::size_t>(set) - 1] = size;
-  return ssz;
-}
 
 TEST_F(ModelTest, SizeIsTheProductOfTheAllocatedExtents) {
   EXPECT_EQ(SSCSZ(1, err), 0);  // not allocated

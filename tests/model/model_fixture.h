@@ -77,6 +77,14 @@ struct TestTables {
   }
 };
 
+// Set sizes of the model's 12 sets, set 1 first, given as {set, size}; sets
+// not given are 0.
+inline std::vector<i4> sizes(std::initializer_list<std::pair<i4, i4>> given) {
+  std::vector<i4> ssz(12, 0);
+  for (auto [set, size] : given) ssz[static_cast<std::size_t>(set) - 1] = size;
+  return ssz;
+}
+
 // The trace lines of PERET and PERETM as the terminal shows them.
 inline std::string trace(std::string_view name) { return " (ERROR RETURN FROM ROUTINE: " + std::string(name) + ")\n"; }
 inline std::string trace(std::string_view name, std::string_view text) {

@@ -84,10 +84,11 @@ TEST_F(InputFiles, FilesTheRunMadeOrWroteAreItsOwn) {
 }
 
 TEST_F(InputFiles, NamedInputsAndForgetting) {
-  note_input_file("missing.txt");  // no file: nothing to keep
-  EXPECT_FALSE(is_input_file("missing.txt"));
-  ASSERT_EQ(open(kUnit, "missing.txt", options(OpenStatus::New)), kOk);
-  ASSERT_EQ(close(kUnit, true), kOk);
+  // A named input that does not exist yet is kept by its name.
+  note_input_file("missing.txt");
+  EXPECT_TRUE(is_input_file("missing.txt"));
+  EXPECT_EQ(open(kUnit, "missing.txt", options(OpenStatus::New)), kInputFile);
+  EXPECT_FALSE(test::file_exists(dir.file("missing.txt")));
 
   // Named before it is opened, even after the run has written it.
   test::write_file(dir.file("run.cmf"), "statement ;\n");
@@ -101,6 +102,47 @@ TEST_F(InputFiles, NamedInputsAndForgetting) {
   forget_input_files();
   EXPECT_FALSE(is_input_file("run.cmf"));
   EXPECT_EQ(remove_file("run.cmf"), kOk);
+}
+
+// Names are compared by the installation's rule: case ignored unless the
+// installation says file names are case-sensitive.
+TEST_F(InputFiles, NamesFollowTheInstallationsCaseRule) {
+  note_input_file("Data.HAR");
+  for (const char* name : {"data.har", "DATA.HAR", "Data.HAR"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(is_input_file(name));
+    EXPECT_EQ(open(kUnit, name, options(OpenStatus::Unknown)), kInputFile);
+  }
+  EXPECT_FALSE(is_input_file("data.har2"));
+  set_file_name_case(true);
+  EXPECT_FALSE(is_input_file("data.har"));
+  EXPECT_TRUE(is_input_file("Data.HAR"));
+  ASSERT_EQ(open(kUnit, "data.har", options(OpenStatus::New)), kOk);
+  EXPECT_EQ(close(kUnit, true), kOk);
+}
+
+// Files that may be inputs are kept from the start; once settled, only
+// those whose tag is kept stay inputs.
+TEST_F(InputFiles, PossibleInputsAreKeptUntilSettled) {
+  test::write_file(dir.file("in.har"), "in");
+  test::write_file(dir.file("out.har"), "old results");
+  ASSERT_EQ(::symlink("in.har", dir.file("link.har").c_str()), 0);
+  note_possible_input("in.har", "INDATA");
+  note_possible_input("out.har", "OUTDATA");
+  note_possible_input("gone.har", "OTHER");
+  for (const char* name : {"in.har", "link.har", "out.har", "gone.har"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(is_input_file(name));
+    EXPECT_EQ(open(kUnit, name, options(OpenStatus::Replace)), kInputFile);
+  }
+  settle_possible_inputs([](std::string_view tag) { return tag == "INDATA"; });
+  EXPECT_TRUE(is_input_file("in.har"));
+  EXPECT_TRUE(is_input_file("link.har"));
+  EXPECT_FALSE(is_input_file("out.har"));
+  EXPECT_FALSE(is_input_file("gone.har"));
+  ASSERT_EQ(open(kUnit, "out.har", options(OpenStatus::Replace)), kOk);
+  EXPECT_EQ(close(kUnit), kOk);
+  EXPECT_EQ(test::read_file(dir.file("in.har")), "in");
 }
 
 }  // namespace

@@ -95,5 +95,19 @@ TEST_F(ListInputUnitTest, LongLinesGiveTheirValuesWhole) {
   EXPECT_EQ(list_read(32, std::span<float>(all)), kBadNumber);
 }
 
+TEST_F(ListInputUnitTest, AStridedReadFillsEveryStrideThValueAndNeverPastTheArray) {
+  test::write_file(dir.file("in.txt"), "1,2,\n3\n7 8\n");
+  OpenOptions o;
+  o.status = OpenStatus::Old;
+  ASSERT_EQ(open(32, dir.file("in.txt"), o), kOk);
+  std::array<float, 7> v{};
+  ASSERT_EQ(list_read(32, std::span<float>(v).subspan(1), 3, 2), kOk);
+  EXPECT_EQ(v, (std::array<float, 7>{0, 1, 0, 2, 0, 3, 0}));
+  std::array<i4, 4> n{};
+  EXPECT_EQ(list_read(32, std::span<i4>(n), 3, 2), kWrongAccess);  // the third would be n[4]
+  EXPECT_EQ(list_read(32, std::span<i4>(n), 2, 3), kOk);
+  EXPECT_EQ(n, (std::array<i4, 4>{7, 0, 0, 8}));
+}
+
 }  // namespace
 }  // namespace kel::rt

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/fault.h"
@@ -113,6 +114,47 @@ TEST_F(LogFilesTest, ReportLinesNameTheFilesOpen) {
   KLFNRP("nothing", 88, err);
   EXPECT_EQ(trimmed(err.view()), "E-earlier");
   EXPECT_EQ(out(), "");
+}
+
+// The Report file's log line on the way out of a failure, or while the run
+// stops: the line is written when it can be, and a failure that is not the
+// routine's own adds no trace line and keeps the caller's text.
+TEST_F(LogFilesTest, TheLogLineAddsNoTraceForAFailureItWasHanded) {
+  const i4 report = open_new("run.rpt");
+  KLSRPT(true, report);
+  Text<70> err;
+  KLTLOG("id", err);
+  out();
+  err = "E-Error in command file input";
+  KLLFRP(err);
+  EXPECT_EQ(trimmed(err.view()), "E-Error in command file input");
+  EXPECT_EQ(out(), "");
+  // The log's unit gone while stopping: the query fails quietly.
+  err = " ";
+  KLSSTP(true);
+  rt::close(log_unit());
+  KLLFRP(err);
+  EXPECT_THAT(out(), Not(HasSubstr("KLLFRP")));
+  rt::flush(report);
+  EXPECT_EQ(test::read_file("run.rpt"), "Log file = klxx1.log\n");
+}
+
+// No temporary log can be made (a directory the run cannot write in): the
+// last name tried and the system's reason come before the failure.
+TEST_F(LogFilesTest, ATemporaryLogThatCannotBeMadeNamesTheFileAndTheReason) {
+  for (int k = 0; k < 200; ++k) rt::arm_fault(rt::FaultOp::Open, -1, 1, EACCES);
+  Text<70> err;
+  KLTLOG("id", err);
+  EXPECT_EQ(trimmed(err.view()), "E-Unable to open temporary log file");
+  const std::string text = out();
+  const std::size_t unable = text.find(" **UNABLE TO OPEN NEW FILE 'klxx");
+  const std::size_t iostat = text.find("(IOSTAT value is " + std::to_string(EACCES) + ".)");
+  const std::size_t reason = text.find(std::string(rt::status_text(EACCES)));
+  const std::size_t failure = text.find("(E-Unable to open temporary log file)");
+  EXPECT_LT(unable, iostat) << text;
+  EXPECT_LT(iostat, reason) << text;
+  EXPECT_LT(reason, failure) << text;
+  EXPECT_NE(failure, std::string::npos) << text;
 }
 
 TEST_F(LogFilesTest, ReplacesCmfInNames) {

@@ -68,6 +68,11 @@ DescriptionRecord description(const ModelDescription& m, i4 csno, i4 file, const
   for (std::size_t k = 0; k < c.sets.size(); ++k) d.sets[k] = c.sets[k];
   d.lfno = file;
   d.form = "h";
+  if (m.files[static_cast<std::size_t>(file - 1)].text) {
+    d.form = "t";
+    d.order = "row";
+    d.separator = " ";
+  }
   d.header = header;
   d.upheader = header;
   d.CSTP = "r";
@@ -321,7 +326,7 @@ std::vector<TableArray> table_arrays(const ModelDescription& m) {
   w.letters("FLSM", nfl, "y", "Files used by the run");
   w.strings("FLTP", each(m.files, [](auto& f) { return std::string(f.old ? "old" : "new"); }), 3, "File types");
   w.letters("FLST", nfl, "u", "File name status");
-  w.letters("FLFM", nfl, "h", "File forms");
+  w.strings("FLFM", each(m.files, [](auto& f) { return std::string(f.text ? "t" : "h"); }), 1, "File forms");
   w.strings("FLLN", each(m.files, [](auto& f) { return f.name; }), 20, "Logical file names");
   w.strings("FLAN", std::vector<std::string>(nfl, ""), 40, "Actual file names");
   w.strings("FLTO", std::vector<std::string>(nfl, "row"), 3, "Text file orders");

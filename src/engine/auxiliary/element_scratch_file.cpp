@@ -12,7 +12,6 @@
 #include "services/direct_access.h"
 #include "services/error_trace.h"
 #include "services/file_closing.h"
-#include "services/startup_block.h"
 #include "services/temporary_names.h"
 #include "services/unit_table.h"
 
@@ -20,30 +19,10 @@ namespace kel {
 
 namespace {
 
-constexpr std::size_t kSuffixLength = 4;
-
 bool listed(CharArrayRef stelst, i4 i) { return text_eq(stelst.get(static_cast<std::size_t>(i)), "f"); }
 
 // Counting mode: the listed sets get their positions here.
 bool counting() { return QGPREI.wanted && QGTPEI.prelim; }
-
-// The Command file's name less ".cmf" (any case) with ".el2"; a temporary
-// name when there is no such Command file.
-void scratch_name(Chars name, Chars err) {
-  const std::string_view cmf = trimmed(KLBAS1.cmf_name.view());
-  bool cmf_named = cmf.size() > kSuffixLength;
-  if (cmf_named) {
-    const std::string_view end = cmf.substr(cmf.size() - kSuffixLength);
-    for (std::size_t c = 0; c < kSuffixLength; ++c) cmf_named = cmf_named && to_lower(end[c]) == ".cmf"[c];
-  }
-  if (cmf_named) {
-    const std::string_view stem = cmf.substr(0, cmf.size() - kSuffixLength);
-    name = stem;  // at most 508 characters: the Command file's name less its suffix
-    for (std::size_t c = 0; c < kSuffixLength && stem.size() + c < name.size(); ++c) name[stem.size() + c] = ".el2"[c];
-    return;
-  }
-  KLTMPN(".el2", name, err);
-}
 
 }  // namespace
 
@@ -54,7 +33,7 @@ void QGRFE(i4 axsun, i4 mmnst, i4 numst, CharArrayRef stelst, std::span<i4> elad
   KLUNIT("new", el2un, err);
   if (err.is_error()) return failed();
   Text<512> name;
-  scratch_name(name, err);
+  scratch_file_name(".el2", name, err);
   if (err.is_error()) return failed();
   bool opened = false;
   OPDPFN(el2un, name.view(), "new", "unformatted", kElementNameLength, 0, 0, opened, err);

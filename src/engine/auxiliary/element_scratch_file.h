@@ -13,7 +13,7 @@
 namespace kel {
 
 // Takes a unit, opens the file (the Command file's name less ".cmf" with
-// ".el2", else a temporary name) and copies the listed names to it. In
+// ".el2", else, or when that is an input of the run, a temporary name) and copies the listed names to it. In
 // counting mode (QGPREI word 1 and QGTPEI word 2) it also gives the listed
 // sets their positions ELAD from 1 and counts the names in QGTPEI word 1.
 void QGRFE(i4 axsun, i4 mmnst, i4 numst, CharArrayRef stelst, std::span<i4> elad, std::span<const i4> szub,

@@ -143,11 +143,12 @@ class Parser {
     return c > 0 || fail("unknown coefficient '" + name + "'");
   }
 
-  // file NAME old|new
+  // file NAME old|new [text]
   bool file(const std::vector<std::string>& w) {
-    if (w.size() != 3 || (w[2] != "old" && w[2] != "new")) return fail("file NAME old|new");
+    if (w.size() < 3 || w.size() > 4 || (w[2] != "old" && w[2] != "new") || (w.size() == 4 && w[3] != "text"))
+      return fail("file NAME old|new [text]");
     if (!unused(m_.files, w[1])) return false;
-    m_.files.push_back({w[1], w[2] == "old"});
+    m_.files.push_back({w[1], w[2] == "old", w.size() == 4});
     return add("fl", m_.files.size());
   }
 

@@ -14,6 +14,7 @@ namespace kel {
 struct ModelFile {
   std::string name;  // logical name
   bool old = true;   // "old" (read) or "new" (written)
+  bool text = false; // a text data file, else a Header Array file
 };
 
 struct ModelSet {

@@ -30,7 +30,8 @@ void QGERWA(Chars err) {
           "\\n  [Search for '\\%\\% Test that ' in your log \\n%s",
           "    file to see the first few of each type of these warnings.]", " ", total, 0, err);
     if (err.is_error()) return PERET("QGERWA");
-    std::string kinds;
+    // The list starts with one blank.
+    std::string kinds = " ";
     if (n[0] > 0) kinds += "Initial ";
     if (n[1] > 0) kinds += "Updated ";
     if (n[2] > 0) kinds += "Extrapolated ";

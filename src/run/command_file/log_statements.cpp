@@ -74,6 +74,8 @@ void open_log_from_statements(const QgopcfArgs& a, Chars err) {
   OPFLPN(unit, trimmed(KLBAS1.log_name.view()), "nwk", "formatted", opened, err);
   if (!t.ok()) return;
   if (!opened) {
+    report_input_clash("log", KLBAS1.log_name.view(), err);
+    if (!t.ok()) return;
     t.refuse("E-Unable to open log file");
     return;
   }

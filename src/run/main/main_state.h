@@ -141,7 +141,7 @@ struct MainState {
   float CPUSST = 0.0f, CPUSEN = 0.0f;  // CPU at the start and end of a pass's statements
   Text<70> BLKTXT;                 // the model blocks' work text
   Text<12> WRKNAM;                 // QGTEM's work name
-  i4 MEM1MB = 0, MEM2BY = 0;
+  i4 MEM1BY = 0, MEM2BY = 0;       // the memory reports' byte estimates
 
   // Load state: everything zero, every text blank.
   void reset() { *this = MainState(); }

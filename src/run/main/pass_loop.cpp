@@ -5,9 +5,13 @@
 
 #include "engine/auxiliary/bcv_file.h"
 #include "engine/auxiliary/coefficients_needed.h"
+#include "engine/blocks/dxcomp.h"
+#include "engine/blocks/dxinc3.h"
 #include "engine/blocks/dxinc5.h"
 #include "engine/blocks/dxinc6.h"
 #include "engine/blocks/qgsmvl.h"
+#include "engine/blocks/rdlnm.h"
+#include "engine/blocks/rdtxor.h"
 #include "engine/statements/coefficient_values.h"
 #include "engine/tables/allocation.h"
 #include "engine/tables/memory_reports.h"
@@ -96,10 +100,15 @@ ExitEntry bcv_tables(MainState& s) {
   if (QGTPSI.NSSMP > DXINC6.DSSMP) ALLSSM("d", QGTPSI.NSSMP, err);
   if (!err.is_error()) INCPAR(QGTPSI.NSSMP, DXINC6.DSSMP, "DSSMP", err);
   if (err.is_error()) return ExitEntry::ordinary;
-  QGRTB1(Qgrtb1Args{bcvun, s.ECHO1, s.NELBCV}, err);
-  if (!err.is_error()) QGSZUB("e", t.MMNST, t.NUMST, s.NSTBCV, t.SSZ, t.SZUB, t.STIST, err);
+  auto& e = DXINC6;
+  QGRTB1(Qgrtb1Args{bcvun, t.MMNST, s.NSTBCV, t.SSZ, t.ELAD, t.STELST.ref(), t.STIST, t.STNM.ref(), t.STTP.ref(),
+                    t.MMNSS, t.NUMSS, t.SSIOS, t.SSMPST, t.SSLTSN, t.SSBGSN, e.DSSMP, QGTPSI.NSSMP, e.ssmp(), s.ECHO1,
+                    s.NELBCV},
+         err);
+  if (!err.is_error()) QGSZUB("e", t.MMNST, t.NUMST, s.NSTBCV, t.SSZ, t.SZUB, t.ELAD, err);
   if (!err.is_error() && s.NELBCV > QGTPEI.NELUSE) ALLEL("d", s.NELBCV + 1, err);
-  if (!err.is_error()) QGRTB2(bcvun, s.ECHO1, err);
+  if (!err.is_error())
+    QGRTB2(bcvun, t.MMNST, t.NUMST, t.SSZ, t.SZUB, t.ELAD, t.STELST.ref(), DXINC3.MMEL, DXINC3.stel(), s.ECHO1, err);
   return err.is_error() ? ExitEntry::ordinary : ExitEntry::none;
 }
 
@@ -128,10 +137,11 @@ void coefficients_needed(MainState& s) {
   a.owndods = s.DODSF;
   a.owndowr = s.DOWRF;
   a.owndoas = s.DOASF;
-  a.valsw = s.CVLFIL || QGSLC1.open || s.FLSTMT;
-  a.valsw2 = s.FSTPAS;
+  // All coefficients hold values for a file of them, in the first pass.
+  a.valsw = (s.CVLFIL || QGSLC1.open || s.FLSTMT) && s.FSTPAS;
+  a.valsw2 = false;
   a.nucs = x.words483[0];
-  a.allcs = false;
+  a.allcs = s.SYSCOF;
   a.mmnvl = 1;
   a.dolevl = DOLEVL.word1;
   a.mmncs = kMmncs;
@@ -172,6 +182,27 @@ ExitEntry model_statements(MainState& s) {
   return err.is_error() ? ExitEntry::ordinary : ExitEntry::none;
 }
 
+// All coefficient values, with the sets, subsets, reads and coefficient
+// descriptions, to the SLC or CVL file.
+void coefficient_values(MainState& s) {
+  auto& t = DXINC5;
+  auto& x = QGEXT;
+  auto& c = QGEXTC;
+  QGWACV(QgwacvArgs{kCaller,         "w",           QGUN1.CWKUN(),    "slc",           s.UDCUN,
+                    s.UDCNAM.view(), QGPF1(6),      QGPF1.KSINT(),    QGUN1.AXTUN(),   x.words483[0],
+                    kMmncs,          s.NUMCS,       c.csnam(),        x.CSNIND,        kMmcstn,
+                    s.NCSTN,         x.CSSTN,       x.CSOW,           0,               c.cstp(),
+                    x.CSPOS,         c.cscalc(),    c.cslb(),         x.CSMPDM,        x.CSMPCD,
+                    t.MMNST,         t.NUMST,       t.SSZ,            t.SZUB,          t.STELST.ref(),
+                    t.STIST,         t.STNM.ref(),  t.STTP.ref(),     t.STLB.ref(),    t.ELAD,
+                    DXINC3.MMEL,     DXINC3.stel(), t.MMNSS,          t.NUMSS,         t.SSIOS,
+                    t.SSMPST,        t.SSLTSN,      t.SSBGSN,         kMmnrd,          s.NUMRD,
+                    RDTXOR.rdtxor(), RDLNM.rdlnm(), DXINC6.DSSMP,     QGTPSI.NSSMP,    DXINC6.ssmp(),
+                    QGPF1(9),        QGPF1(10),     0,                s.ECHO1,         DXCOMP.NUMCMP,
+                    s.CVLFIL,        s.CVLNAM.view(), s.SYSCOF},
+         s.ERRMES);
+}
+
 // After the statements: the pass's data files closed, the CPU message, and
 // the coefficient values when asked.
 ExitEntry after_statements(MainState& s) {
@@ -187,7 +218,7 @@ ExitEntry after_statements(MainState& s) {
     if (err.is_error()) return ExitEntry::ordinary;
   }
   if (s.KSTEP == 1 && s.FSTPAS && (s.CVLFIL || s.MSTSIM)) {
-    QGWACV(QgwacvArgs{kCaller, "w", QGUN1.CWKUN(), "slc", QGPF1(6), QGPF1.KSINT(), QGUN1.AXTUN(), s.CVLFIL}, err);
+    coefficient_values(s);
     if (err.is_error()) return ExitEntry::ordinary;
   }
   return ExitEntry::none;
@@ -203,12 +234,23 @@ ExitEntry after_preliminary_pass(MainState& s) {
          x.CSSZAS, kMmcstn, x.CSSTN, t.MMNST, t.NUMST, t.SSZ, t.SZUB, err);
   if (err.is_error()) return ExitEntry::ordinary;
   QGMEM1(Qgmem1Args{kCaller, s.MSTSIM, s.SHSTMT, s.METHOD.view(), s.DOEQ, s.DOEQ || s.CLSTMT || s.SVIFIL,
-                    QGTPRI.RTOTAL, QGTPRI.ITOTAL, QGDEBG.all(), s.MEM1MB},
+                    QGTPRI.RTOTAL, QGTPRI.ITOTAL, {}, t.NX, kDebugLimit, QGDEBG.all(), s.MEM1BY},
          err);
   if (err.is_error()) return ExitEntry::ordinary;
-  Qgmem2Args m{kCaller, s.DOEQ, s.MSTSIM, {}, s.NUMCS, QGDEBG.all(), s.MEM2BY};
-  m.sizes = {t.NUMIG + s.NEXIG, 2 * s.NEXST + s.NUMRIG + s.NEXWR + s.NEXDS, t.NUMST + s.NEXST, t.NUMSS + s.NEXSS,
-             t.NUMWR + s.NEXWR, s.NUMFL + s.NEXFL + 3};
+  const Qgmem2Args m{kCaller,  s.DOEQ,
+                     s.MSTSIM, s.BENF33,
+                     t.NUMIG + s.NEXIG,
+                     2 * s.NEXST + s.NUMRIG + s.NEXWR + s.NEXDS,
+                     t.NUMST + s.NEXST,
+                     t.NUMSS + s.NEXSS,
+                     s.NUMCS,  s.NCSTN,
+                     t.NUMWR + s.NEXWR,
+                     s.NUMRD,  s.NUMFL + s.NEXFL + 3,
+                     s.SIMCT1, s.MEM2A,
+                     s.SIMCT2, s.MEM2B,
+                     s.BENF1[8], s.BENF1[10],
+                     {},       kDebugLimit,
+                     QGDEBG.all(), s.MEM2BY};
   QGMEM2(m, err);
   return err.is_error() ? ExitEntry::ordinary : ExitEntry::none;
 }

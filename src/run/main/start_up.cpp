@@ -15,6 +15,7 @@
 #include "extra/extra_statements.h"
 #include "model/model_subsets.h"
 #include "platform/files.h"
+#include "platform/input_files.h"
 #include "run/blocks/cd9077.h"
 #include "run/blocks/cplog5.h"
 #include "run/blocks/cplog6.h"
@@ -42,6 +43,7 @@
 #include "run/options/options_step.h"
 #include "services/array_utils.h"
 #include "services/command_file.h"
+#include "services/command_file_inputs.h"
 #include "services/date_time.h"
 #include "services/debug_options.h"
 #include "services/memory_probe.h"
@@ -79,7 +81,24 @@ bool read_command_file(MainState& s) {
          QGDEBG.all(), err);
   if (err.is_error()) return false;
   CMDBOP(m.MMCMCH, m.CMCH, m.MMCM, m.CMST, m.CMEN, m.NUMCM, kDebugLimit, QGDEBG.all(), err);
-  return !err.is_error();
+  if (err.is_error()) return false;
+  // A Command file named on the command line was read for its data files
+  // at start-up.
+  if (KLBAS1.cmf_given == 0) note_command_file_inputs(s.CMFUN);
+  return true;
+}
+
+// Once the model's file table is known, the data files that the Command
+// file names stay inputs of the run only for the logical files read.
+void settle_command_file_inputs(const MainState& s) {
+  auto& t = DXINC5;
+  rt::settle_possible_inputs([&](std::string_view lname) {
+    for (i4 i = 1; i <= s.NUMFL; ++i) {
+      const auto row = static_cast<std::size_t>(i);
+      if (text_eq(t.FLLNAM.ref().get(row), lname)) return text_eq(t.FLTYP.ref().get(row), "old");
+    }
+    return false;
+  });
 }
 
 // The option statements of the Command file.
@@ -387,6 +406,7 @@ ExitEntry model_tables(MainState& s) {
   }
   table_file_tables(s);
   if (err.is_error()) return failed;
+  settle_command_file_inputs(s);
   auto& t = DXINC5;
   QGRFE(QGUN1.AXSUN(), t.MMNST, t.NUMST, t.STELST.ref(), t.ELAD, t.SZUB, s.EL2UN, err);
   if (err.is_error()) return failed;
