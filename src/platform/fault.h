@@ -9,7 +9,8 @@ namespace kel::rt {
 
 using i4 = std::int32_t;
 
-enum class FaultOp { Open, Read, Write, Close, Rewind, Backspace, Endfile, Alloc };
+// InternalWrite: a formatted write into a text in memory (unit -1).
+enum class FaultOp { Open, Read, Write, Close, Rewind, Backspace, Endfile, Alloc, InternalWrite };
 
 // The nth (1 = next) operation of kind op on unit (-1: any unit) fails with status.
 void arm_fault(FaultOp op, i4 unit, int nth, i4 status);

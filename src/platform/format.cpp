@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/fault.h"
 #include "platform/format_program.h"
 #include "platform/format_write.h"
 #include "platform/status.h"
@@ -144,6 +145,7 @@ i4 write_internal(Chars record, std::string_view format, std::span<const FmtItem
 
 i4 write_internal(CharArrayRef records, std::string_view format, std::span<const FmtItem> items) {
   if (records.count() == 0) return kInternalRecordTooLong;
+  if (i4 st = 0; fault_hit(FaultOp::InternalWrite, -1, st)) return st;
   InternalSink sink(records);
   return detail::format_write(sink, format, items);
 }

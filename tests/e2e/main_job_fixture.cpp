@@ -70,6 +70,17 @@ void MainJob::SetUp() {
   fs::remove(file("sample.txt"));
 }
 
+::testing::AssertionResult MainJob::use_variant(const std::string& description) {
+  write_file(file("variant.model"), description);
+  const int status = run_program(dir_.path(), kBuild + "/auxiliary_files", {"variant.model", "."}, "", file("aux.txt"));
+  const std::string said = read_file(file("aux.txt"));
+  fs::remove(file("aux.txt"));
+  if (status != 0) return ::testing::AssertionFailure() << said;
+  std::string problem;
+  if (!read_model_description(file("variant.model"), variant, problem)) return ::testing::AssertionFailure() << problem;
+  return ::testing::AssertionSuccess();
+}
+
 int MainJob::run(std::string_view cmf, const std::string& name) {
   write_file(file(name), cmf);
   const int status = run_program(dir_.path(), file("keldrovan"), {"-cmf", name}, "", file("terminal.txt"));

@@ -50,6 +50,12 @@ class MainJob : public ::testing::Test {
   // The size of set number n in the sample data, when it is a free set.
   int set_size(i4 n) const;
 
+  // Puts the Auxiliary files of a variant of the model description (its
+  // text) beside the program in place of the built ones, and reads the
+  // variant into variant; false when the tool refuses it.
+  ::testing::AssertionResult use_variant(const std::string& description);
+  ModelDescription variant;
+
   TempDir dir_;
   ModelDescription model;
   std::string terminal;

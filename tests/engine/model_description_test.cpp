@@ -4,6 +4,9 @@
 
 #include "auxiliary_support.h"
 #include "engine/auxiliary/auxiliary_writer.h"
+#include "engine/auxiliary/statement_records.h"
+#include "header_array/header_search.h"
+#include "platform/files.h"
 #include "engine_fixture.h"
 #include "support/test_support.h"
 
@@ -103,7 +106,12 @@ TEST_F(ModelDescriptionTest, Refusals) {
                         Case{"file IN old\nread X IN XXCD\n", ":2: header 'XXCD' begins with XX"},
                         Case{"set S 2 \"L\" listed a 2b\n", ":1: element '2b' is not a name"},
                         Case{"set S 2 \"L\" listed Ab ab\n", ":1: element 'ab' listed twice"},
-                        Case{"file IN old txt\n", ":1: file NAME old|new [text]"}}) {
+                        Case{"file IN old txt\n", ":1: file NAME old|new [text]"},
+                        Case{"file IN old gams\n", ":1: file NAME old|new [text]"},
+                        Case{"file O new\nset S 1 \"L\" listed a\nwrite elements S O\n",
+                             ":3: a Header Array file needs a header"},
+                        Case{"file O new gams\nwrite allsets O\n", ":2: all sets go to a Header Array file"},
+                        Case{"file O new\nwrite elements T O HDR\n", ":2: unknown set 'T'"}}) {
     test::write_file(dir.file("m.model"), c.text);
     ModelDescription m;
     std::string problem;
@@ -122,5 +130,53 @@ TEST_F(ModelDescriptionTest, AFileOfTextFormIsMarkedInTheTableOfFileForms) {
   EXPECT_EQ(test::array_at(arrays, "FLTP").texts, (std::vector<std::string>{"old", "new", "new"}));
 }
 
+
+TEST_F(ModelDescriptionTest, WritesOfSetsToGamsAndHeaderArrayFiles) {
+  test::write_file(dir.file("m.model"),
+                   "file G new gams\nfile H new\nset A 1 \"L\" listed a\nset B 2 \"L\" listed b c\n"
+                   "write elements B G\nwrite elements A H SETA \"Names of A\"\nwrite allsets H\n");
+  ModelDescription m;
+  std::string problem;
+  ASSERT_TRUE(read_model_description(dir.file("m.model"), m, problem)) << problem;
+  std::vector<TableArray> arrays = table_arrays(m);
+  EXPECT_EQ(test::array_at(arrays, "FLFM").texts, (std::vector<std::string>{"g", "h"}));
+  EXPECT_EQ(test::array_at(arrays, "WRHD").texts, (std::vector<std::string>{"", "SETA", ""}));
+  // One entry per write: minus the set, or minus the number of sets.
+  const StatementTable t = statement_table(m);
+  EXPECT_EQ(t.csri, (std::vector<i4>{-2, -1, -2}));
+  // The write groups as the statement file holds them.
+  test::open_new_unformatted(20, dir.file("m.ziz"));
+  ASSERT_EQ(write_statement_file(m, 20), 0);
+  rt::close(20);
+  test::open_old_unformatted(20, dir.file("m.ziz"));
+  Text<4> work;
+  POSFIL(20, "BCBC", work, err);
+  ASSERT_TRUE(err.blank());
+  for (std::size_t k = 0; k < 2; ++k) {  // the sets' groups (files have none)
+    KindRecord kind;
+    SetRecord r;
+    ASSERT_EQ(read_kind_record(20, kind), 0);
+    ASSERT_EQ(read_set_record(20, r), 0);
+  }
+  struct Want {
+    i4 csno;
+    std::string_view cstp, form, name, header;
+  };
+  for (const Want& w : {Want{-2, "s", "g", "B", ""}, Want{-1, "s", "h", "A", "SETA"}, Want{-2, "S", "h", "", ""}}) {
+    KindRecord kind;
+    DescriptionRecord d;
+    Text<70> lname;
+    ASSERT_EQ(read_kind_record(20, kind), 0);
+    ASSERT_EQ(read_description_record(20, d), 0);
+    ASSERT_EQ(read_long_name_record(20, d.lnlen, lname.chars()), 0);
+    EXPECT_EQ(kind.kind.view(), "wr");
+    EXPECT_EQ(d.CSNO, w.csno);
+    EXPECT_EQ(d.CSTP.view(), w.cstp);
+    EXPECT_EQ(d.form.view(), w.form);
+    EXPECT_EQ(d.N, 0);
+    EXPECT_EQ(trimmed(d.name.view()), w.name);
+    EXPECT_EQ(trimmed(d.header.view()), w.header);
+  }
+}
 }  // namespace
 }  // namespace kel

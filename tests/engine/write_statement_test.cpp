@@ -8,6 +8,11 @@
 #include "frame_fixture.h"
 #include "header_array/real_array_fixture.h"
 #include "platform/files.h"
+#include "run/blocks/cd9077.h"
+#include "run/terminal_text.h"
+#include "support/header_array_files.h"
+#include "services/run_state.h"
+#include "services/unit_table.h"
 
 namespace kel::test {
 namespace {
@@ -189,6 +194,110 @@ TEST_F(WriteStatementTest, AllSetsOnlyToHeaderArrayFiles) {
   group({"wr", 3}, d);
   run();
   EXPECT_EQ(error(), "E-Problem when CSTP=S");
+}
+
+
+// Writes to the GAMS file of logical file 3 and the set-element writes.
+class GamsWriteTest : public WriteStatementTest {
+ protected:
+  void SetUp() override {
+    WriteStatementTest::SetUp();
+    afn(3) = std::string_view(dir.file("out.gms"));
+    flfm(3) = "g";
+    write_file(dir.file("out.gms"), "");
+    i4 unit = kWrun;
+    KLUNIT("w80", unit, err);  // the write unit as the unit table hands it out
+    KLSEHA("on", err);
+    CD9077.newer = true;  // as in every run of the program: all sets are written
+  }
+  void TearDown() override {
+    CD9077.reset();
+    WriteStatementTest::TearDown();
+  }
+  DescriptionRecord gams_write_of(i4 csno, std::string_view name, std::vector<i4> sets) const {
+    DescriptionRecord d = write_of(csno, name, std::move(sets), 3, "    ");
+    d.form = "g";
+    return d;
+  }
+  DescriptionRecord set_write(i4 set, i4 lfno, std::string_view form, std::string_view header) const {
+    DescriptionRecord d;
+    d.CSNO = -set;
+    d.name = model.stnm.get(static_cast<std::size_t>(set));
+    d.CSTP = "s";
+    d.lfno = lfno;
+    d.form = form;
+    d.header = header;
+    return d;
+  }
+  std::string gams() {
+    rt::close(kWrun);
+    return read_file(dir.file("out.gms"));
+  }
+};
+
+TEST_F(GamsWriteTest, CoefficientsAndPartsFixedAtElementsGoWhole) {
+  test_store[0].values = {1, 0, 3, 4, 5, 0.5f};
+  test_store[3].ivalues = {0, 2, 0, 0};
+  group({"wr", 3}, gams_write_of(1, "V", {com, reg}));
+  group({"wr", 4}, gams_write_of(4, "N", {reg, reg}));
+  PartRecord c;
+  DescriptionRecord part = gams_write_of(2, "W", {com});
+  part.ACTP = "c";
+  c.IEINT = {3};
+  group({"wr", 5}, part, "", &c);
+  run(3);
+  ASSERT_EQ(error(), "");
+  EXPECT_EQ(gams(),
+            " \nPARAMETER V( COM, REG)  /\n \n"
+            "\"food\".\"usa\"    0.100000000000E+01\n"
+            "\"serv\".\"usa\"    0.300000000000E+01\n"
+            "\"food\".\"eu\"    0.400000000000E+01\n"
+            "\"agri\".\"eu\"    0.500000000000E+01\n"
+            "\"serv\".\"eu\"    0.500000000000E+00\n \n/;\n"
+            " \nPARAMETER N( REG, REG)  /\n \n\"eu\".\"usa\"    0.200000000000E+01\n \n/;\n"
+            " \nPARAMETER W( COM)  /\n \n"
+            "\"food\"    0.700000000000E+01\n\"agri\"    0.800000000000E+01\n\"serv\"    0.900000000000E+01\n \n/;\n");
+  EXPECT_TRUE(shown_all({"Writing 'V'", "(Written real array, size 3x2.)", "Writing 'N'",
+                         "(Written real array, size 2x2.)", "(Written real array, size 3.)"}));
+}
+
+TEST_F(GamsWriteTest, APartThroughSubsetsIsRefusedBeforeAnythingIsWritten) {
+  DescriptionRecord d = gams_write_of(1, "V", {com, reg});
+  d.ACTP = "S";
+  PartRecord p;
+  p.IEINT = {0, 0};
+  p.sets = {man, reg};
+  p.NSSMAP = {1, 0};
+  p.chain = {1};
+  group({"wr", 3}, d, "", &p);
+  run();
+  EXPECT_EQ(error(), "E-Unexpected ACTP");
+  EXPECT_TRUE(shown_all({"A fatal error has occurred while running this program.",
+                         "(ERROR RETURN FROM ROUTINE: QGSCRS)"}));
+  EXPECT_EQ(gams(), "");
+}
+
+TEST_F(GamsWriteTest, TheElementsOfOneSetAndOfAllSets) {
+  model.stlb(static_cast<std::size_t>(reg)) = "Regions";
+  group({"wr", 3}, set_write(reg, 3, "g", "    "));
+  group({"wr", 4}, set_write(com, 2, "h", "COMS"));
+  DescriptionRecord all = set_write(model.numst, 2, "h", "    ");
+  all.CSTP = "S";
+  all.name = "ALLSETS";
+  group({"wr", 5}, all);
+  run(3);
+  ASSERT_EQ(error(), "");
+  EXPECT_EQ(gams(), " \nSET REG /\n \nusa\neu\n \n/;\n");
+  const std::string text = term.take();
+  EXPECT_TRUE(in_order(text, {"Writing elements of set 'REG'", "Writing elements of set 'COM'",
+                              "(Writing all sets with known elements.)", "(Set 'COM')", "(Set 'EU')"}));
+  rt::close(kWrun);
+  const std::string out = dir.file("out.har");
+  EXPECT_EQ(headers_of(out), (std::vector<std::string>{"COMS", "0001", "0002", "0003", "0004"}));
+  EXPECT_EQ(array_on_file(out, "COMS").type, "1C");
+  EXPECT_EQ(array_on_file(out, "COMS").lname, "Set COM");
+  EXPECT_EQ(array_on_file(out, "0002").lname, "Set REG          Regions");
+  EXPECT_EQ(array_on_file(out, "0002").strings, (std::vector<std::string>{"usa", "eu"}));
 }
 
 }  // namespace

@@ -59,6 +59,21 @@ std::string element_letter(const ModelSet& s) {
   return s.how == "union" ? "U" : "C";
 }
 
+// The logical file of a read or write and its form: Header Array, text
+// (row order, blank separator) or GAMS.
+void file_and_form(const ModelDescription& m, i4 file, const std::string& header, DescriptionRecord& d) {
+  const ModelFile& f = m.files[static_cast<std::size_t>(file - 1)];
+  d.lfno = file;
+  d.form = f.gams ? "g" : "h";
+  if (f.text) {
+    d.form = "t";
+    d.order = "row";
+    d.separator = " ";
+  }
+  d.header = header;
+  d.upheader = header;
+}
+
 DescriptionRecord description(const ModelDescription& m, i4 csno, i4 file, const std::string& header) {
   const auto& c = m.coefficients[csno - 1];
   DescriptionRecord d;
@@ -66,18 +81,27 @@ DescriptionRecord description(const ModelDescription& m, i4 csno, i4 file, const
   d.CSNO = csno;
   d.N = count(c.sets.size());
   for (std::size_t k = 0; k < c.sets.size(); ++k) d.sets[k] = c.sets[k];
-  d.lfno = file;
-  d.form = "h";
-  if (m.files[static_cast<std::size_t>(file - 1)].text) {
-    d.form = "t";
-    d.order = "row";
-    d.separator = " ";
-  }
-  d.header = header;
-  d.upheader = header;
+  file_and_form(m, file, header, d);
   d.CSTP = "r";
   d.CSPOS = positions(m)[csno - 1];
   d.name = c.name;
+  return d;
+}
+
+// The number a write records for what it writes: its coefficient, minus the
+// set whose elements it writes, or minus the number of sets for all sets.
+i4 written_number(const ModelDescription& m, const ModelWrite& w) {
+  if (w.all_sets) return -count(m.sets.size());
+  return w.set > 0 ? -w.set : w.coefficient;
+}
+
+DescriptionRecord write_description(const ModelDescription& m, const ModelWrite& w) {
+  if (w.coefficient > 0) return description(m, w.coefficient, w.file, w.header);
+  DescriptionRecord d;
+  d.CSNO = written_number(m, w);
+  file_and_form(m, w.file, w.header, d);
+  d.CSTP = w.all_sets ? "S" : "s";
+  if (!w.all_sets) d.name = m.sets[static_cast<std::size_t>(w.set - 1)].name;
   return d;
 }
 
@@ -134,7 +158,7 @@ i4 write_group(const ModelDescription& m, const ModelStatement& st, i4 number, i
     put(write_description_record(u, d));
   } else if (st.kind == "wr") {
     const auto& x = m.writes[st.index - 1];
-    DescriptionRecord d = description(m, x.coefficient, x.file, x.header);
+    DescriptionRecord d = write_description(m, x);
     d.lnlen = count(std::min<std::size_t>(x.long_name.size(), kLongNameLength));
     put(write_kind_record(u, {"wr", number}));
     put(write_description_record(u, d));
@@ -150,7 +174,7 @@ StatementTable statement_table(const ModelDescription& m) {
   for (const auto& st : m.statements) {
     std::vector<i4> e;
     if (st.kind == "rd") e.push_back(m.reads[st.index - 1].coefficient);
-    else if (st.kind == "wr") e.push_back(m.writes[st.index - 1].coefficient);
+    else if (st.kind == "wr") e.push_back(written_number(m, m.writes[st.index - 1]));
     else if (st.kind == "fm") e = m.formulas[st.index - 1].coefficients;
     t.igtp.push_back(st.kind);
     t.ncsr.push_back(count(e.size()));
@@ -326,7 +350,8 @@ std::vector<TableArray> table_arrays(const ModelDescription& m) {
   w.letters("FLSM", nfl, "y", "Files used by the run");
   w.strings("FLTP", each(m.files, [](auto& f) { return std::string(f.old ? "old" : "new"); }), 3, "File types");
   w.letters("FLST", nfl, "u", "File name status");
-  w.strings("FLFM", each(m.files, [](auto& f) { return std::string(f.text ? "t" : "h"); }), 1, "File forms");
+  w.strings("FLFM", each(m.files, [](auto& f) { return std::string(f.text ? "t" : f.gams ? "g" : "h"); }), 1,
+            "File forms");
   w.strings("FLLN", each(m.files, [](auto& f) { return f.name; }), 20, "Logical file names");
   w.strings("FLAN", std::vector<std::string>(nfl, ""), 40, "Actual file names");
   w.strings("FLTO", std::vector<std::string>(nfl, "row"), 3, "Text file orders");

@@ -103,11 +103,14 @@ class Parser {
       if (k == "stamp") most = 40;
       if (k == "information") most = 512;
       if (k == "default" || k == "zerodivide" || (k == "set" && i == 3) || (k == "coefficient" && i == 2)) most = 80;
-      if (k == "write" && i == 4) most = 70;
-      const bool header = (k == "read" || k == "write") ? i == 3
-                          : k == "set"                  ? (i == 6 && w.size() > 4 && w[4] == "read")
-                          : k == "subset"               ? i == 5
-                                                        : false;
+      // "write elements SET FILE HEADER ..." has its header and long name one word later.
+      const std::size_t shift = k == "write" && w.size() > 1 && w[1] == "elements" ? 1 : 0;
+      if (k == "write" && i == 4 + shift) most = 70;
+      const bool header = k == "read"                     ? i == 3
+                          : k == "write"                  ? i == 3 + shift && !(w[1] == "allsets")
+                          : k == "set"                    ? (i == 6 && w.size() > 4 && w[4] == "read")
+                          : k == "subset"                 ? i == 5
+                                                          : false;
       if (header) most = 4;
       if (w[i].empty() || w[i].size() > most) return fail("'" + w[i] + "' is empty or longer than " + std::to_string(most));
       // Headers beginning "XX" belong to the Creation Information and the stamps.
@@ -143,12 +146,13 @@ class Parser {
     return c > 0 || fail("unknown coefficient '" + name + "'");
   }
 
-  // file NAME old|new [text]
+  // file NAME old|new [text] | NAME new gams
   bool file(const std::vector<std::string>& w) {
-    if (w.size() < 3 || w.size() > 4 || (w[2] != "old" && w[2] != "new") || (w.size() == 4 && w[3] != "text"))
-      return fail("file NAME old|new [text]");
+    const bool gams = w.size() == 4 && w[2] == "new" && w[3] == "gams";
+    if (w.size() < 3 || w.size() > 4 || (w[2] != "old" && w[2] != "new") || (w.size() == 4 && w[3] != "text" && !gams))
+      return fail("file NAME old|new [text] or file NAME new gams");
     if (!unused(m_.files, w[1])) return false;
-    m_.files.push_back({w[1], w[2] == "old", w.size() == 4});
+    m_.files.push_back({w[1], w[2] == "old", w.size() == 4 && !gams, gams});
     return add("fl", m_.files.size());
   }
 
@@ -233,14 +237,32 @@ class Parser {
   }
 
   // write COEFFICIENT FILE HEADER "LONG NAME"
+  // write elements SET FILE [HEADER ["LONG NAME"]]   (a header for a Header Array file)
+  // write allsets FILE                               (a Header Array file)
   bool write(const std::vector<std::string>& w) {
     ModelWrite r;
-    if (w.size() != 5 || !coefficient_of(w[1], r.coefficient) || !file_of(w[2], r.file))
+    if (w.size() > 1 && w[1] == "elements") {
+      if (w.size() < 4 || w.size() > 6 || !set_of(w[2], r.set) || !file_of(w[3], r.file))
+        return fail(why.empty() ? "write elements SET FILE [HEADER [LONG_NAME]]" : why);
+      if (w.size() > 4) r.header = w[4];
+      if (w.size() > 5) r.long_name = w[5];
+      if (header_array(r.file) && r.header.empty()) return fail("a Header Array file needs a header");
+    } else if (w.size() > 1 && w[1] == "allsets") {
+      if (w.size() != 3 || !file_of(w[2], r.file)) return fail(why.empty() ? "write allsets FILE" : why);
+      if (!header_array(r.file)) return fail("all sets go to a Header Array file");
+      r.all_sets = true;
+    } else if (w.size() != 5 || !coefficient_of(w[1], r.coefficient) || !file_of(w[2], r.file)) {
       return fail(why.empty() ? "write COEFFICIENT FILE HEADER LONG_NAME" : why);
-    r.header = w[3];
-    r.long_name = w[4];
+    } else {
+      r.header = w[3];
+      r.long_name = w[4];
+    }
     m_.writes.push_back(std::move(r));
     return add("wr", m_.writes.size());
+  }
+  bool header_array(i4 f) const {
+    const ModelFile& x = m_.files[static_cast<std::size_t>(f - 1)];
+    return !x.text && !x.gams;
   }
 
   ModelDescription& m_;

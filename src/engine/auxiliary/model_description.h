@@ -15,6 +15,7 @@ struct ModelFile {
   std::string name;  // logical name
   bool old = true;   // "old" (read) or "new" (written)
   bool text = false; // a text data file, else a Header Array file
+  bool gams = false; // a file of GAMS form (new files only)
 };
 
 struct ModelSet {
@@ -51,8 +52,12 @@ struct ModelFormula {
   std::vector<i4> coefficients;  // the target first, then those it reads
 };
 
+// A write of a coefficient, of one set's elements, or of every set with
+// known elements (then coefficient and set are 0).
 struct ModelWrite {
   i4 coefficient = 0;
+  i4 set = 0;
+  bool all_sets = false;
   i4 file = 0;
   std::string header;
   std::string long_name;

@@ -65,4 +65,15 @@ void open_for_reading(i4 lfno, i4& lfnord, i4 rdfsno, i4 mmnfl, CharArrayRef afn
   QGCOFL(afn.get(cell), rdun, lfnord, " ", "r", form, lfno, rdfsno, mmnfl, afs, 0, err);
 }
 
+void open_for_writing(i4 lfno, i4& lfnowr, Chars lffowr, i4 wrfsno, i4 mmnfl, CharArrayRef afn, CharArrayRef afs,
+                      i4 wrun, std::string_view form, i4 recl, Chars err) {
+  if (lfno == lfnowr) return;
+  QGCFN(mmnfl, afn, lfno, wrfsno, err);
+  if (err.is_error()) return;
+  const std::size_t cell =
+      static_cast<std::size_t>(wrfsno - 1) * static_cast<std::size_t>(mmnfl) + static_cast<std::size_t>(lfno);
+  QGCOFL(afn.get(cell), wrun, lfnowr, lffowr, "w", form, lfno, wrfsno, mmnfl, afs, recl, err);
+  if (!err.is_error()) lffowr.assign(form);
+}
+
 }  // namespace kel

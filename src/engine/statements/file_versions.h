@@ -22,4 +22,11 @@ void QGCOFL(std::string_view fname, i4 unit, i4& current, std::string_view curfo
 void open_for_reading(i4 lfno, i4& lfnord, i4 rdfsno, i4 mmnfl, CharArrayRef afn, CharArrayRef afs, i4 rdun,
                       std::string_view form, Chars err);
 
+// Moves the writing unit wrun to logical file lfno's version in slot wrfsno
+// (form "h" or "t", record length recl for "t"), to write after what it
+// holds, unless lfno is already open on it (lfnowr); lffowr becomes the form.
+// A failure is traced by the callee only.
+void open_for_writing(i4 lfno, i4& lfnowr, Chars lffowr, i4 wrfsno, i4 mmnfl, CharArrayRef afn, CharArrayRef afs,
+                      i4 wrun, std::string_view form, i4 recl, Chars err);
+
 }  // namespace kel

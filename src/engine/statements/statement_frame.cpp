@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "engine/auxiliary/statement_file.h"
 #include "engine/auxiliary/statement_records.h"
@@ -27,6 +28,8 @@
 #include "services/error_trace.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
+#include "services/unit_table.h"
+#include "text_files/how_much_data.h"
 
 namespace kel {
 
@@ -356,18 +359,15 @@ bool move_to_file(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   if (s.read && s.lfno != *a.LFNORD) {
     open_for_reading(s.lfno, *a.LFNORD, a.RDFSNO, a.MMNFL, a.AFN, a.AFS, a.RDUN, form, err);
   } else if (s.write && s.lfno != *a.LFNOWR) {
-    QGCFN(a.MMNFL, a.AFN, s.lfno, s.slot, err);
-    if (err.is_error()) {
-      PERET(kName);
-      return false;
-    }
-    const std::size_t cell =
-        static_cast<std::size_t>(s.slot - 1) * static_cast<std::size_t>(a.MMNFL) + static_cast<std::size_t>(s.lfno);
     i4 recl = 0;
     if (s.form == 't' && static_cast<std::size_t>(s.lfno) <= a.FLRLS.size())
       recl = std::max(0, a.FLRLS[static_cast<std::size_t>(s.lfno - 1)]);
-    QGCOFL(a.AFN.get(cell), a.WRUN, *a.LFNOWR, a.LFFOWR, "w", form, s.lfno, s.slot, a.MMNFL, a.AFS, recl, err);
-    if (!err.is_error()) a.LFFOWR.assign(form);
+    open_for_writing(s.lfno, *a.LFNOWR, a.LFFOWR, s.slot, a.MMNFL, a.AFN, a.AFS, a.WRUN, form, recl, err);
+    // A text data file's lines are never wrapped, so that what is written reads back.
+    const bool text = static_cast<std::size_t>(s.lfno) <= a.FLFM.count() &&
+                      is(a.FLFM.get(static_cast<std::size_t>(s.lfno)), "t");
+    i4 width = a.WRUN;
+    if (!err.is_error()) KLUNIT(text ? "w" + std::to_string(kTextFileWidth) : "w80", width, err);
   }
   if (err.is_error()) {
     PERET(kName);

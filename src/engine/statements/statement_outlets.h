@@ -14,6 +14,17 @@
 
 namespace kel {
 
+// The set tables a text transfer labels its values with (MMNST, STNM,
+// STELST, ELAD, MMEL, STEL).
+struct TextSetTables {
+  i4 nsets = 0;
+  CharArrayRef setnam;
+  CharArrayRef setcod;
+  std::span<const i4> setpos;
+  i4 nnames = 0;
+  CharArrayRef elnams;
+};
+
 // What a read or write of a real array on a text data file or the terminal
 // (unit 0) passes to RWR7TX.
 struct RealTextTransfer {
@@ -26,13 +37,14 @@ struct RealTextTransfer {
   std::array<i4, 7> starts{};
   std::span<float> work;          // "DWA", first usable position 1
   std::array<i4, 7> counts{};
-  std::string_view order;         // "row", "col", "sso"
+  Chars order;                    // "row", "col", "sso"; a read leaves the order found
   std::string_view separator;
   i4 recl = 0;
   i4 txtwid = 0;
   std::string_view name;          // coefficient name
   std::array<i4, 7> sets{};       // sets for labels
   std::array<i4, 7> elpos{};      // element positions, 0 whole set
+  TextSetTables tables;
   bool report = false;
 };
 
@@ -40,7 +52,7 @@ struct RealTextTransfer {
 struct IntegerTextTransfer {
   std::string_view action;
   i4 unit = 0;
-  std::string_view order;
+  Chars order;
   i4 n = 0;
   std::span<i4> values;
   std::string_view separator;
@@ -52,14 +64,19 @@ struct IntegerTextTransfer {
   std::string_view name;
   std::array<i4, 2> sets{};
   std::array<i4, 2> elpos{};
+  TextSetTables tables;
   bool report = false;
 };
+
+// RWR7TX and RWI2TX with the arguments of a read or write statement.
+bool real_text_outlet(const RealTextTransfer& t, Chars err);
+bool integer_text_outlet(const IntegerTextTransfer& t, Chars err);
 
 struct StatementOutlets {
   // Return the success flag; false without an error text means the values
   // were not read or written.
-  bool (*real_text)(const RealTextTransfer& t, Chars err) = nullptr;
-  bool (*integer_text)(const IntegerTextTransfer& t, Chars err) = nullptr;
+  bool (*real_text)(const RealTextTransfer& t, Chars err) = real_text_outlet;
+  bool (*integer_text)(const IntegerTextTransfer& t, Chars err) = integer_text_outlet;
 };
 
 StatementOutlets& statement_outlets();

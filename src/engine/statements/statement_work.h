@@ -67,9 +67,9 @@ std::array<i4, 7> coefficient_sets(const StatementInHand& s);
 // the real work array as a vector of the counts); a part of an integer
 // array of 2 arguments goes through the integer work array. False after a
 // failure (reported), including the outlet's success flag false.
-bool real_text_transfer(const QgscrsArgs& a, const StatementInHand& s, std::string_view action, bool vector,
+bool real_text_transfer(const QgscrsArgs& a, StatementInHand& s, std::string_view action, bool vector,
                         std::span<float> values, const std::array<i4, 7>& sets, i4 recl, Chars err);
-bool integer_text_transfer(const QgscrsArgs& a, const StatementInHand& s, std::string_view action, bool part,
+bool integer_text_transfer(const QgscrsArgs& a, StatementInHand& s, std::string_view action, bool part,
                            std::span<i4> values, i4 recl, Chars err);
 
 // Internal error of QGSCRS: the notice, then the trace with the text.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/blocks/dxinc4.h"
+#include "engine/output/gams_output.h"
+#include "engine/output/set_elements.h"
 #include "engine/statements/part_copies.h"
 #include "engine/statements/statement_outlets.h"
 #include "engine/statements/statement_work.h"
@@ -17,10 +19,13 @@
 #include "header_array/real_array_blocks.h"
 #include "header_array/real_array_write.h"
 #include "platform/memory.h"
+#include "run/blocks/cd9077.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
 #include "services/message_formatter.h"
+#include "text_files/comment_lines.h"
 #include "text_files/entry_labels.h"
+#include "text_files/set_mappings.h"
 
 namespace kel {
 
@@ -134,6 +139,43 @@ bool generated_long_name(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   return true;
 }
 
+// The first entry of a memory (none when it has none).
+template <class T>
+std::span<const T> first_entry(std::span<T> memory) {
+  return memory.first(std::min<std::size_t>(1, memory.size()));
+}
+
+// A whole coefficient to a GAMS file: every entry over the full argument
+// sets, without their SET statements first.
+void gams_write(const QgscrsArgs& a, const StatementInHand& s, std::string_view dattp, std::span<const float> rvals,
+                std::span<const i4> ivals, Chars err) {
+  Text<1> setdn("n");
+  QgwrigArgs g;
+  g.unit = s.unit;
+  g.DATTP = dattp;
+  g.N = s.n();
+  g.dims = s.extent;
+  g.RVAL = rvals;
+  g.IVAL = ivals;
+  g.name = s.d.name.view();
+  g.sets = coefficient_sets(s);
+  g.MMNST = a.MMNST;
+  g.STNM = a.STNM;
+  g.SSZ = a.SSZ;
+  g.STELST = a.STELST;
+  g.ELAD = a.ELAD;
+  g.MMEL = a.MMEL;
+  g.STEL = a.STEL;
+  g.report = a.ECHO1;
+  g.sets_first = false;
+  g.MMNST2 = 1;
+  g.SETDN = CharArrayRef(setdn.chars().data(), 1, 1);
+  g.index_list = true;
+  g.label = " ";
+  QGWRIG(g, err);
+  failed(err);
+}
+
 // Where the values of a real coefficient are.
 std::span<float> real_values(const QgscrsArgs& a, const StatementInHand& s, Chars err) {
   if (s.d.upmode && is(s.d.upletter.view(), "y")) return a.ALTUPD ? a.RCOW : place_of(a.UCMEM, s.upos, s.extent);
@@ -180,7 +222,7 @@ void write_real(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) {
       return;
     }
     if (s.d.CSNO <= 0) return;
-    if (is(s.d.form.view(), "g")) return outlet_not_available("QGWRIG", kName, err);
+    if (is(s.d.form.view(), "g")) return gams_write(a, s, "r", values, first_entry(DXINC4.icmem()), err);
     real_text_transfer(a, s, "w", false, values, coefficient_sets(s), recl, err);
     return;
   }
@@ -237,12 +279,7 @@ void write_mapping_names(const QgscrsArgs& a, const StatementInHand& s, std::spa
     if (v < 1 || v > *rsize || at < 1 || at > a.MMEL || static_cast<std::size_t>(at) > a.STEL.count()) {
       std::string element = std::to_string(j);
       if (delad != nullptr && is(text_entry(a.STELST, dom), "k")) element = trimmed(text_entry(a.STEL, *delad + j - 1));
-      KLTOG("t", 0, R"(\n \%\% Value %i of mapping '%t' at element '%t')", " is not between 1 and %i.", R"(\x)",
-            s.map.name.view(), element, "", v, *rsize, 0.0f, 0.0f, err);
-      if (failed(err)) return;
-      err = "E-Value out of range";
-      PERETM(kName, err);
-      return;
+      return mapping_value_out_of_range(kName, s.map.name.view(), element, v, *rsize, err);
     }
     strings(static_cast<std::size_t>(j)) = a.STEL.get(static_cast<std::size_t>(at));
   }
@@ -255,7 +292,12 @@ void write_mapping_names(const QgscrsArgs& a, const StatementInHand& s, std::spa
 void write_integer(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) {
   const std::span<i4> values = place_of(DXINC4.icmem(), s.pos, s.extent);
   if (values.empty()) return frame_internal_error("E-CSPOS out of range", err);
-  if (s.mapping && s.form == 't') return outlet_not_available("WRMPTX", kName, err);
+  if (s.mapping && s.form == 't') {
+    WRMPTX(s.map.letter.view(), s.unit, s.map.name.view(), static_cast<i4>(DXINC4.icmem().size()), DXINC4.icmem(),
+           s.pos - 1, s.map.domain, s.map.range, a.MMNST, a.SSZ, a.STNM, a.ELAD, a.MMEL, a.STEL, err);
+    failed(err);
+    return;
+  }
   if (s.mapping && is(s.map.letter.view(), "c")) return write_mapping_names(a, s, values, err);
   const bool part = is(s.d.ACTP.view(), "S");
   const auto& c = s.count;
@@ -271,7 +313,7 @@ void write_integer(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) 
       return;
     }
     if (s.d.CSNO <= 0) return;
-    if (is(s.d.form.view(), "g")) return outlet_not_available("QGWRIG", kName, err);
+    if (is(s.d.form.view(), "g")) return gams_write(a, s, "i", first_entry(DXINC4.rcmem()), values, err);
     integer_text_transfer(a, s, "w", false, values, recl, err);
     return;
   }
@@ -309,11 +351,18 @@ void write_long_name(const QgscrsArgs& a, StatementInHand& s, Chars err) {
 
 void write_statement(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   const std::string_view cstp = s.d.CSTP.view();
+  // A GAMS file takes a whole coefficient or a part fixed at elements; a part
+  // through subsets would send text-file lines into it.
+  if (s.form == 't' && is(s.d.form.view(), "g") && is(s.d.ACTP.view(), "S"))
+    return frame_internal_error("E-Unexpected ACTP", err);
   i4 recl = 0;
   if (s.form == 't') {
     if (!is(s.d.form.view(), "g")) {
-      if (s.d.CSNO > 0) return outlet_not_available("QGHWCT", kName, err);
-      if (s.d.CSNO < 0) {
+      if (s.d.CSNO > 0) {
+        QGHWCT(s.unit, s.d.name.view(), s.n(), s.count, s.argset, s.elnum, a.MMNST, a.STNM, a.STELST, a.ELAD, a.MMEL,
+               a.STEL, err);
+        if (failed(err)) return;
+      } else if (s.d.CSNO < 0) {
         KLTOG("u", s.unit, R"(\n! Elements of the set '%t')", R"(\n! -------------------------\n)", R"(\x)",
               s.d.name.view(), "", "", 0, 0, 0.0f, 0.0f, err);
         if (failed(err)) return;
@@ -327,7 +376,10 @@ void write_statement(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   if (is(cstp, "i")) return write_integer(a, s, recl, err);
   if (is(cstp, "S")) {
     if (s.form != 'h' || s.d.CSNO >= 0) return frame_internal_error("E-Problem when CSTP=S", err);
-    return outlet_not_available("QGWASE", kName, err);
+    QGWASE(s.d.form.view(), a.WRUN, CD9077.newer ? 0 : -s.d.CSNO, a.MMNST, a.NUMST, a.STNM, a.SSZ, a.STELST, a.ELAD,
+           a.STLB, a.STELHD, a.MMEL, a.STEL, err);
+    failed(err);
+    return;
   }
   if (is(cstp, "s")) {
     if (s.d.CSNO >= 0) return frame_internal_error("E-Unexpected when CSTP=s", err);
@@ -339,7 +391,10 @@ void write_statement(const QgscrsArgs& a, StatementInHand& s, Chars err) {
       name.append(text_entry(a.STLB, set));
       s.lname = name;
     }
-    return outlet_not_available("QGWSE", kName, err);
+    QGWSE(s.d.form.view(), s.form == 'h' ? a.WRUN : s.unit, -s.d.CSNO, a.MMNST, a.STNM, a.SSZ, a.STELST, a.ELAD,
+          a.MMEL, a.STEL, s.header.view(), s.lname.view(), err);
+    failed(err);
+    return;
   }
 }
 
