@@ -7,11 +7,14 @@
 // SET=SIZE chooses the size of a set whose names are read from data (by
 // default the size the description gives it); the other sets follow from
 // them. Logical file F is written as <output directory>/<f>.har, f the
-// name in lower case. The same arguments give byte-identical files. The
+// name in lower case, or as <f>.txt when it is a file of text form: its
+// arrays in the order they are read, as the program writes them. The same
+// arguments give byte-identical files. The
 // values are multiples of 1/16 from 1/16 to 625; about one in eight is 0,
 // among them, in every array, value 1 (a 0/0 in each level formula that
 // divides two arrays read) and value 2 or 3 (a nonzero over 0 there).
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -27,6 +30,9 @@
 #include "platform/files.h"
 #include "platform/status.h"
 #include "services/run_state.h"
+#include "services/unit_table.h"
+#include "text_files/how_much_data.h"
+#include "text_files/real_arrays.h"
 
 namespace {
 
@@ -165,10 +171,39 @@ std::vector<std::vector<float>> make_values(const kel::ModelDescription& m, cons
 class Writer {
  public:
   Writer(const kel::ModelDescription& m, const Sets& sets) : m_(m), sets_(sets) {
-    for (const auto& s : sets.names)
-      for (const std::string& e : s) all_names_.push_back(e);
+    i4 first = 1;
+    setnam_.resize(12, m.sets.size());
+    setcod_.resize(1, m.sets.size());
+    for (std::size_t k = 0; k < sets.names.size(); ++k) {
+      for (const std::string& e : sets.names[k]) all_names_.push_back(e);
+      setnam_(k + 1) = std::string_view(m.sets[k].name);
+      setcod_(k + 1) = "k";
+      setpos_.push_back(first);
+      first += static_cast<i4>(sets.names[k].size());
+    }
     names_.resize(12, all_names_.size());
     for (std::size_t k = 0; k < all_names_.size(); ++k) names_(k + 1) = std::string_view(all_names_[k]);
+  }
+
+  // The arrays read from logical file f, of text form, into path.
+  bool text_file(i4 f, const std::string& path, const std::vector<std::vector<float>>& values, std::string& problem) {
+    for (const auto& s : m_.sets)
+      if (s.how == "read" && s.file == f) return problem = "set " + s.name + " is read from a text file", false;
+    for (const auto& s : m_.subsets)
+      if (s.numbers && s.file == f) return problem = "subset numbers are read from a text file", false;
+    kel::Text<70> err;
+    i4 unit = 0;
+    kel::KLUNIT("new", unit, err);
+    i4 width = unit;
+    kel::KLUNIT("w" + std::to_string(kel::kTextFileWidth), width, err);
+    kel::rt::OpenOptions o;
+    o.status = kel::rt::OpenStatus::Replace;
+    if (err.is_error() || kel::rt::open(unit, path, o) != kel::rt::kOk) return problem = "cannot create " + path, false;
+    for (std::size_t k = 0; k < m_.reads.size() && !err.is_error(); ++k)
+      if (m_.reads[k].file == f) text_array(unit, m_.reads[k], values[k], err);
+    if (kel::rt::close(unit) != kel::rt::kOk && !err.is_error()) err = "E-cannot close";
+    if (err.is_error()) return problem = "cannot write " + path + ": " + std::string(kel::trimmed(err.view())), false;
+    return true;
   }
 
   // Everything that belongs on logical file f into path.
@@ -222,10 +257,31 @@ class Writer {
                 names_.ref(), c.label.substr(0, 70), kRecordLength, false, err);
   }
 
+  // A coefficient read, in row order with its element labels, as a write
+  // statement writes it to a text file.
+  void text_array(i4 unit, const kel::ModelRead& r, const std::vector<float>& v, kel::Chars err) {
+    const kel::ModelCoefficient& c = m_.coefficients[static_cast<std::size_t>(r.coefficient) - 1];
+    std::array<i4, 7> ones{1, 1, 1, 1, 1, 1, 1}, sizes = ones, sets{}, fixed{};
+    for (std::size_t k = 0; k < c.sets.size(); ++k) {
+      sets[k] = c.sets[k];
+      sizes[k] = static_cast<i4>(sets_.names[static_cast<std::size_t>(c.sets[k]) - 1].size());
+    }
+    std::vector<float> vec = v;
+    kel::Text<3> order("row");
+    bool done = false;
+    kel::RWR7TX({"w", unit, "v", true, false, static_cast<i4>(c.sets.size()), ones, {}, ones,
+                 static_cast<i4>(vec.size()), "DWA", vec, 1, sizes, order, " ", false, 0, false, true,
+                 kel::Text<12>(c.name).view(), sets, fixed, static_cast<i4>(m_.sets.size()), setnam_.ref(),
+                 setcod_.ref(), setpos_, static_cast<i4>(names_.count()), names_.ref(), false, done, false, " ", " "},
+                err);
+    if (!err.is_error() && !done) err = "E-RWR7TX did not write the array";
+  }
+
   const kel::ModelDescription& m_;
   const Sets& sets_;
   std::vector<std::string> all_names_;
-  kel::CharArray names_;
+  kel::CharArray names_, setnam_, setcod_;
+  std::vector<i4> setpos_;
 };
 
 bool argument(const std::string& a, std::string& key, i4& value) {
@@ -279,8 +335,11 @@ int main(int argc, char** argv) {
   Writer w(m, sets);
   for (std::size_t f = 0; f < m.files.size(); ++f) {
     if (!m.files[f].old) continue;
-    const std::string path = std::string(argv[2]) + "/" + lower(m.files[f].name) + ".har";
-    if (!w.file(static_cast<i4>(f + 1), path, values, problem)) return fail(problem);
+    const bool text = m.files[f].text;
+    const std::string path = std::string(argv[2]) + "/" + lower(m.files[f].name) + (text ? ".txt" : ".har");
+    const i4 number = static_cast<i4>(f + 1);
+    if (!(text ? w.text_file(number, path, values, problem) : w.file(number, path, values, problem)))
+      return fail(problem);
   }
   std::printf("%lld values\n", static_cast<long long>(count));
   return 0;

@@ -4,6 +4,7 @@
 
 #include "header_array/ha_support.h"
 #include "platform/memory.h"
+#include "services/file_closing.h"
 
 namespace kel {
 
@@ -187,6 +188,7 @@ void CLNWHF(i4 unit, std::string_view status, Chars err) {
     return;
   }
   if (traced(kName, err)) return;
+  if (!flush_written(unit, kName, err)) return;
 
   // The header list lives for this call only: counted first, then listed.
   std::vector<char> store;

@@ -1,6 +1,9 @@
 #include "platform/fault.h"
 
+#include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace kel::rt {
 namespace {
@@ -10,7 +13,14 @@ struct ArmedFault {
   i4 unit;
   int remaining;
   i4 status;
+  std::string name;  // a file's name in place of the unit, when not empty
 };
+
+bool aims_at(const ArmedFault& f, i4 unit) {
+  if (f.name.empty()) return f.unit == -1 || f.unit == unit;
+  std::string name;
+  return unit_name(unit, name) && name == f.name;
+}
 
 std::vector<ArmedFault>& armed() {
   static std::vector<ArmedFault> faults;
@@ -20,7 +30,11 @@ std::vector<ArmedFault>& armed() {
 }  // namespace
 
 void arm_fault(FaultOp op, i4 unit, int nth, i4 status) {
-  armed().push_back({op, unit, nth < 1 ? 1 : nth, status});
+  armed().push_back({op, unit, nth < 1 ? 1 : nth, status, {}});
+}
+
+void arm_file_fault(FaultOp op, std::string_view name, int nth, i4 status) {
+  armed().push_back({op, -1, nth < 1 ? 1 : nth, status, std::string(name)});
 }
 
 void disarm_faults() { armed().clear(); }
@@ -29,7 +43,7 @@ bool fault_hit(FaultOp op, i4 unit, i4& status) {
   auto& faults = armed();
   if (faults.empty()) return false;
   for (auto it = faults.begin(); it != faults.end(); ++it) {
-    if (it->op != op || (it->unit != -1 && it->unit != unit)) continue;
+    if (it->op != op || !aims_at(*it, unit)) continue;
     if (--it->remaining > 0) continue;
     status = it->status;
     faults.erase(it);

@@ -4,16 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace kel::rt {
 
 using i4 = std::int32_t;
 
 // InternalWrite: a formatted write into a text in memory (unit -1).
-enum class FaultOp { Open, Read, Write, Close, Rewind, Backspace, Endfile, Alloc, InternalWrite };
+enum class FaultOp { Open, Read, Write, Close, Rewind, Backspace, Endfile, Alloc, InternalWrite, Flush };
 
 // The nth (1 = next) operation of kind op on unit (-1: any unit) fails with status.
 void arm_fault(FaultOp op, i4 unit, int nth, i4 status);
+// The same for the file of that name (as it was opened), on whatever unit.
+void arm_file_fault(FaultOp op, std::string_view name, int nth, i4 status);
 void disarm_faults();
 // Called by the layer before each operation; true when it must fail now.
 bool fault_hit(FaultOp op, i4 unit, i4& status);

@@ -442,6 +442,7 @@ i4 flush(i4 unit) {
   i4 st = kOk;
   Unit* u = detail::find_unit(unit, st);
   if (u == nullptr) return st;
+  if (fault_hit(FaultOp::Flush, unit, st)) return st;
   if (u->mode != Unit::Mode::Writing) return kOk;
   return detail::flush_buffer(*u);
 }

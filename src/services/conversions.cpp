@@ -219,19 +219,26 @@ void KLCHTR(std::string_view text, bool& isnum, float& value, Chars /*err*/) {
   // A mantissa without digits (".", "+.", "E5") and an exponent without
   // digits ("1E", "1E+") are no numbers, whatever the sign.
   if (mantissa_digits == 0 || (exps == 1 && exponent_digits == 0)) return;
-  std::string number(text.substr(first, n - first));
-  for (char& c : number)
-    if (c == 'D' || c == 'd') c = 'e';
-  // A leading "+" in the exponent is not read by from_chars.
-  if (exps == 1) {
-    const std::size_t e = exp_at - first;
-    if (e + 1 < number.size() && number[e + 1] == '+') number.erase(e + 1, 1);
+  // The number in from_chars' form: "e" for the exponent letter, no "+"
+  // behind it; on the stack unless it is very long.
+  char small[64];
+  std::string large;
+  char* number = small;
+  if (n - first > sizeof small) {
+    large.resize(n - first);
+    number = large.data();
+  }
+  std::size_t len = 0;
+  for (std::size_t i = first; i < n; ++i) {
+    const char c = text[i];
+    if (exps == 1 && i == exp_at + 1 && c == '+') continue;
+    number[len++] = (c == 'D' || c == 'd') ? 'e' : c;
   }
   // A value beyond the range of a 4-byte real (too large, or so small that
   // it would be lost entirely) is no number either.
   float r = 0.0f;
-  const auto res = std::from_chars(number.data(), number.data() + number.size(), r);
-  if (res.ec != std::errc() || res.ptr != number.data() + number.size() || std::isinf(r)) return;
+  const auto res = std::from_chars(number, number + len, r);
+  if (res.ec != std::errc() || res.ptr != number + len || std::isinf(r)) return;
   if (text[0] == '-') r = -r;
   value = r;
   isnum = true;

@@ -48,8 +48,11 @@ constexpr TextParam kTextParams[] = {
 }  // namespace
 
 void KLBNF1(std::string_view key, i4& ival, Chars err) {
+  // The keys hold no trailing blanks: a blank-extended comparison is one of
+  // the key without its own.
+  const std::string_view k = trimmed(key);
   for (const auto& p : kIntParams) {
-    if (text_eq(key, p.key)) {
+    if (k == p.key) {
       ival = p.value;
       return;
     }

@@ -118,6 +118,8 @@ bool trial_write(const SeqOpen& s) {
     st = w.put_text("OPSEQ2").finish();
   }
   const i4 cst = rt::close(s.lunit, true);
+  // The trial file is never left behind, whatever the close said.
+  if (cst != 0) rt::remove_file(s.name);
   return st == 0 && cst == 0 && !rt::file_exists(s.name);
 }
 

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "platform/files.h"
 #include "platform/system.h"
 #include "services/arithmetic_problems.h"
 #include "services/date_time.h"
+#include "services/error_trace.h"
 #include "services/end_of_run.h"
 #include "services/file_closing.h"
 #include "services/file_names.h"
@@ -57,6 +59,27 @@ void warnings_summary(Chars err) {
   }
 }
 
+// Writes out what the file on unit still holds before the verdict, so that
+// a full disk there makes the run a failed one: the write-error report, and
+// err := its text unless an error is already set. False on a failure.
+bool flushed_before_verdict(i4 unit, Chars err) {
+  const i4 st = rt::flush(unit);
+  if (st == 0) return true;
+  Text<70> own;
+  KLWERR(unit, st, own);
+  PERETM("KLSTOP", own);
+  if (!err.is_error()) err = own.view();
+  return false;
+}
+
+// The final close of the log or Report file, after the verdict: a failure
+// there is named on the terminal and ends the run with status 1.
+void close_after_verdict(i4 unit, std::string_view kind, bool& failed) {
+  if (rt::close(unit) == 0) return;
+  say(" %% The " + std::string(kind) + " file could not be completed.");
+  failed = true;
+}
+
 }  // namespace
 
 [[noreturn]] void KLSTOP(Chars err) {
@@ -84,6 +107,7 @@ void warnings_summary(Chars err) {
   KLSIF(sif, sif_unit, err);
   if (sif) {
     KLIEFN(0, sif_unit, "Inputs are stored on file", err);
+    flushed_before_verdict(sif_unit, err);
     CLSEQ(sif_unit, "keep", err);
   }
 
@@ -97,24 +121,34 @@ void warnings_summary(Chars err) {
   KLSIL(log_only, err);
   if (mode[0] == 'l' && !log_only) KLSLOG(true, log_unit, "b", err);
 
+  bool report = false;
+  i4 report_unit = 0;
+  KLRPT(report, report_unit, err);
+  const bool logged = mode[0] == 'l' || mode[0] == 'b';
+  if (logged) {
+    const Text<1> now(KLRUN.rcon(19) == 'l' ? "l" : "b");
+    // A log that cannot take its lines is left out of the report of it.
+    KLSLOG(false, log_unit, now.view(), err);
+    if (flushed_before_verdict(log_unit, err)) KLSLOG(true, log_unit, now.view(), err);
+  }
+  if (report) flushed_before_verdict(report_unit, err);
+
   say(" ");
   say(err.is_error() ? "(The program terminated with an error.)" : "(The program has completed without error.)");
   warnings_summary(err);
   say(" ");
 
-  if (mode[0] == 'l' || mode[0] == 'b') {
+  bool incomplete = false;
+  if (logged) {
     KLSLOG(false, log_unit, mode, err);
     if (!log_only) KLIEFN(0, log_unit, "Output has also been written to log file", err);
     Text<75> stamp;
     KLTDC(stamp, err);
     KLTOWE("f", log_unit, "x", " ");
     KLTOWE("f", log_unit, "x", "This run ended " + std::string(stamp.view().substr(0, 59)));
-    CLSEQ(log_unit, "keep", err);
+    close_after_verdict(log_unit, "log", incomplete);
   }
 
-  bool report = false;
-  i4 report_unit = 0;
-  KLRPT(report, report_unit, err);
   if (report) {
     if (err.is_error()) {
       KLTOWE("f", report_unit, "a", "Status = error");
@@ -122,10 +156,10 @@ void warnings_summary(Chars err) {
     } else {
       KLTOWE("f", report_unit, "a", "Status = ok");
     }
-    CLSEQ(report_unit, "keep", err);
+    close_after_verdict(report_unit, "Report", incomplete);
   }
 
-  rt::exit_process(err.is_error() ? 1 : 0);
+  rt::exit_process(err.is_error() || incomplete ? 1 : 0);
 }
 
 }  // namespace kel

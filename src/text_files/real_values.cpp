@@ -216,7 +216,9 @@ void KLINRA(i4 unit, std::string_view style, i4 nv, std::span<float> v, i4 first
         retry = true;
         break;
       }
-      const std::string_view text = line.view();
+      // The words end at the last non-blank character before the comment.
+      const std::string_view text =
+          line.view().substr(0, std::min<std::size_t>(static_cast<std::size_t>(std::max(answer_length(), 0)), kLineRoom));
       std::size_t i = 0, start = 0, end = 0;
       bool after_number = false;
       while (next_word(text, i, tab, start, end)) {

@@ -19,15 +19,7 @@ namespace {
 
 using test::in_order;
 using test::MainJob;
-
-// Replaces the one line of text that is exactly `line`.
-::testing::AssertionResult replace_line(std::string& text, const std::string& line, const std::string& by) {
-  const std::size_t at = text.find("\n" + line + "\n");
-  if (at == std::string::npos || text.find("\n" + line + "\n", at + 1) != std::string::npos)
-    return ::testing::AssertionFailure() << "not one line: " << line;
-  text.replace(at + 1, line.size(), by);
-  return ::testing::AssertionSuccess();
-}
+using test::replace_line;
 
 // A 4-byte real in the 20-character exponent field of 12 decimals: the
 // exact value rounded once to 9 significant digits (a tie away from zero),

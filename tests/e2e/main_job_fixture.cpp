@@ -96,6 +96,14 @@ std::vector<std::string> MainJob::files() const {
   return names;
 }
 
+::testing::AssertionResult replace_line(std::string& text, const std::string& line, const std::string& by) {
+  const std::size_t at = text.find("\n" + line + "\n");
+  if (at == std::string::npos || text.find("\n" + line + "\n", at + 1) != std::string::npos)
+    return ::testing::AssertionFailure() << "not one line: " << line;
+  text.replace(at + 1, line.size(), by);
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult in_order(const std::string& text, std::initializer_list<std::string_view> lines) {
   std::size_t from = 0;
   for (std::string_view line : lines) {

@@ -61,6 +61,9 @@ class MainJob : public ::testing::Test {
   std::string terminal;
 };
 
+// Replaces the one line of text that is exactly line.
+::testing::AssertionResult replace_line(std::string& text, const std::string& line, const std::string& by);
+
 // Whether the lines appear in text in this order (each after the end of the
 // previous one); on failure, which one is missing.
 ::testing::AssertionResult in_order(const std::string& text, std::initializer_list<std::string_view> lines);

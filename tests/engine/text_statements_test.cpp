@@ -35,6 +35,18 @@ class TextStatementTest : public FrameTest {
     d.separator = " ";
     return d;
   }
+  // The mapping M (coefficient 3) from domain to range written as numbers to logical file 3.
+  void mapping_write(std::string_view name, i4 domain, i4 range) {
+    MappingRecord m;
+    m.letter = "i";
+    m.name = name;
+    m.domain = domain;
+    m.range = range;
+    DescriptionRecord d = write_of(3, "M", {domain}, 3, "    ");
+    d.form = "t";
+    d.order = "row";
+    group({"wm", 3}, d, "", nullptr, &m);
+  }
   // A read of ABC from logical file 3, read 2, holding content.
   void text_read(std::string_view content) {
     write_file(dir.file("in.txt"), content);
@@ -100,15 +112,7 @@ TEST_F(TextStatementTest, AtTheTerminalInTheTerminalsOrder) {
 }
 
 TEST_F(TextStatementTest, ASetMappingAndAnIntegerCoefficient) {
-  MappingRecord m;
-  m.letter = "i";
-  m.name = "MAP";
-  m.domain = com;
-  m.range = reg;
-  DescriptionRecord d = write_of(3, "M", {com}, 3, "    ");
-  d.form = "t";
-  d.order = "row";
-  group({"wm", 3}, d, "", nullptr, &m);
+  mapping_write("MAP", com, reg);
   DescriptionRecord n = write_of(4, "N", {reg, reg}, 3, "    ");
   n.form = "t";
   n.order = "col";
@@ -127,6 +131,14 @@ TEST_F(TextStatementTest, ASetMappingAndAnIntegerCoefficient) {
                                         " \n !%1=        usa          eu\n"
                                         "               1           2  !%2=usa\n"
                                         "               3           4  !%2=eu\n"));
+}
+
+TEST_F(TextStatementTest, LongLinesOfATextFileAreNotWrapped) {
+  mapping_write("MAPPINGNAME1", model.add_unnamed("DOMAINSET_12", 3), model.add_unnamed("TARGETSET_12", 2));
+  run();
+  ASSERT_EQ(error(), "");
+  EXPECT_THAT(text_file(),
+              HasSubstr("\n1         ! Element number 2 of set DOMAINSET_12 maps to element number 1 of set TARGETSET_12\n"));
 }
 
 TEST_F(TextStatementTest, AReadTakesTheOrderFoundOnTheFile) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "file_services_fixture.h"
@@ -85,6 +86,34 @@ TEST_F(ClosingTest, FailedCloseAndRewindAreReported) {
   EXPECT_EQ(out(), "");
   EXPECT_FALSE(rt::is_connected(u));
   EXPECT_EQ(trimmed(earlier.view()), "E-earlier");
+}
+
+// What a file still holds is written out before it is rewound or closed: a
+// failure there (a full disk) is a write error, with its report.
+TEST_F(ClosingTest, AFailedFlushAtACloseIsAWriteError) {
+  for (const bool sequential : {true, false}) {
+    SCOPED_TRACE(sequential ? "CLSEQ" : "CLFILE");
+    const i4 u = open_lines(sequential ? "a.txt" : "b.txt", 1);
+    rt::arm_fault(rt::FaultOp::Flush, u, 1, ENOSPC);
+    Text<70> e;
+    if (sequential)
+      CLSEQ(u, "keep", e);
+    else
+      CLFILE(u, "keep", e);
+    EXPECT_EQ(trimmed(e.view()), "E-WRITE ERROR");
+    const std::string o = out();
+    EXPECT_NE(o.find("  ** ERROR during write to unit number"), std::string::npos) << o;
+    EXPECT_NE(o.find("  Is the disk full?"), std::string::npos) << o;
+    EXPECT_NE(o.find(sequential ? "(ERROR RETURN FROM ROUTINE: CLSEQ )" : "(ERROR RETURN FROM ROUTINE: CLFILE)"),
+              std::string::npos)
+        << o;
+    EXPECT_TRUE(rt::is_connected(u));
+    // On the way out of a failure the file is closed and kept, quietly.
+    rt::arm_fault(rt::FaultOp::Flush, u, 1, ENOSPC);
+    CLSEQ(u, "keep", e);
+    EXPECT_FALSE(rt::is_connected(u));
+    EXPECT_EQ(out(), "");
+  }
 }
 
 TEST_F(ClosingTest, BackspaceByRecords) {

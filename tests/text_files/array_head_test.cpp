@@ -138,15 +138,15 @@ TEST_F(ArrayHead, ReadingFindsAndChecksTheInformation) {
   EXPECT_EQ(rest, " 1 2");  // the values begin on the next line
   rt::close(u);
   // Sizes that fit apart from those of 1, then sizes that do not fit.
-  u = old_file("r.txt", "2 1 3 ;\n7 5 ;\n");
+  u = old_file("r.txt", "2 1 3 ;\n5 7 ;\n");
   head(u, c);
   EXPECT_TRUE(found);
   EXPECT_FALSE(exact);
-  c.sizes = {5, 7, 1, 1, 1, 1, 1};
+  c.sizes = {7, 5, 1, 1, 1, 1, 1};
   head(u, c);
   EXPECT_FALSE(found);
   EXPECT_TRUE(err.blank());
-  EXPECT_EQ(out(), screen(" \n Expecting data of size 5x7 but found data of size 7x5 on the file.\n"));
+  EXPECT_EQ(out(), screen(" \n Expecting data of size 7x5 but found data of size 5x7 on the file.\n"));
   rt::close(u);
   // Unknown sizes come from the file.
   c.knowsz = false;

@@ -200,6 +200,17 @@ TEST_F(IntegerArrays, Faults) {
   EXPECT_EQ(written(c), "");
   EXPECT_EQ(error(), "E-End pos error");
   out();
+  // Positions past the largest 4-byte integer are not wrapped into the array.
+  c = Call();
+  c.d1 = c.d2 = 100000;
+  c.orst2 = 50000;
+  EXPECT_EQ(written(c), "");
+  EXPECT_EQ(error(), "E-Unexpected array size");
+  setpos[1] = 12;  // COM's names would run past the thirteen
+  EXPECT_THAT(written(Call()), ::testing::Not(HasSubstr("c1")));
+  EXPECT_EQ(error(), "E-Unexpected element position");
+  setpos[1] = 3;
+  out();
   c = Call();
   c.order = "sse";  // no layout for integers: refused before anything is written
   EXPECT_EQ(written(c), "");

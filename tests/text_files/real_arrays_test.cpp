@@ -202,6 +202,13 @@ TEST_F(RealArrays, AVectorOneValueShortReadsAndWritesNothing) {
                           "  enough to complete this read/write.\n"
                           " \n For this to succeed, the value of the parameter 'DWA' would need to\n"
                           "  be increased from its present value of 5 to at least 6.\n"));
+  // Sizes whose product passes the largest 4-byte integer: the need is not wrapped.
+  c = Call();
+  c.avch = "v";
+  c.orsz = {100000, 100000, 1, 1, 1, 1, 1};
+  written(c);
+  EXPECT_FALSE(done);
+  EXPECT_THAT(out(), HasSubstr("be increased from its present value of 6 to at least 2147483647."));
   c = Call();
   c.orst = {1, 2, 1, 1, 1, 1, 1};  // the part ends past the array
   written(c);
@@ -256,6 +263,14 @@ TEST_F(RealArrays, APartOfALargerArray) {
   rt::close(r);
   EXPECT_TRUE(done);
   EXPECT_EQ(values, (std::vector<float>{1, 2, 3, 4, -1, -3, 7, -2, -4, 10, 11, 12}));
+}
+
+TEST_F(RealArrays, LabelsOutsideTheElementNamesAreRefused) {
+  Call c;
+  setpos[1] = 11;  // COM's three names would run past the twelve
+  written(c);
+  EXPECT_EQ(error(), "E-Unexpected element position");
+  EXPECT_THAT(out(), HasSubstr("(ERROR RETURN FROM ROUTINE: KLOARE)"));
 }
 
 TEST_F(RealArrays, InternalErrors) {

@@ -7,6 +7,7 @@
 
 #include "engine/statements/version_name_check.h"
 #include "header_array/header_list.h"
+#include "platform/files.h"
 #include "run/blocks/niouf.h"
 #include "run/files/asked_file_opening.h"
 #include "run/files/data_file_naming.h"
@@ -442,12 +443,22 @@ bool open_version_1(DataFileNaming& d, i4 i, Chars err) {
     if (passed_up(err)) return false;
   }
   WRCREF(a.wrun, a.banner, form == 'h' ? "header" : "print", err);
-  if (passed_up(err)) return false;
-  if (form == 'h')
-    CLNWHF(a.wrun, "keep", err);
-  else
-    CLSEQ(a.wrun, "keep", err);
-  if (passed_up(err)) return false;
+  if (!err.is_error()) {
+    if (form == 'h')
+      CLNWHF(a.wrun, "keep", err);
+    else
+      CLSEQ(a.wrun, "keep", err);
+  }
+  if (err.is_error()) {
+    // The new file could not take its Creation Information (a full disk):
+    // it holds nothing of use and is deleted, not left behind unannounced.
+    Text<70> quiet("E-");
+    CLFILE(a.wrun, "delete", quiet);
+    const std::string_view made = trimmed(d.afn(i, 1).view());
+    if (rt::file_exists(made)) rt::remove_file(made);
+    passed_up(err);
+    return false;
+  }
   d.afs(i, 1) = "d";
   return true;
 }

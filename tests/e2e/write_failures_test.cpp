@@ -1,0 +1,108 @@
+// Whole runs on a full disk: the n-th write, flush or close of each file the
+// run writes (data file, log, Report, SIF, element scratch file) fails with
+// "No space left on device". The run then always ends with status 1, never
+// says "completed without error" unless it goes on to name the file it
+// could not complete, and leaves no incomplete data file that it does not
+// announce as retained.
+//
+// Faults are armed inside the process, so the program runs as a copy of
+// this test program, whose hidden child test arms the fault named in the
+// environment and runs the main program.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main_job_fixture.h"
+#include "platform/fault.h"
+#include "platform/system.h"
+#include "run/main/main_program.h"
+#include "support/test_support.h"
+
+namespace kel {
+namespace {
+
+constexpr const char* kFaultVariable = "KEL_TEST_WRITE_FAULT";
+
+// "<op> <file> <nth>": op 0 write, 1 flush, 2 close.
+TEST(WriteFailureChild, DISABLED_Run) {
+  const char* spec = std::getenv(kFaultVariable);
+  ASSERT_NE(spec, nullptr);
+  std::istringstream in(spec);
+  int op = 0, nth = 0;
+  std::string name;
+  in >> op >> name >> nth;
+  const rt::FaultOp ops[] = {rt::FaultOp::Write, rt::FaultOp::Flush, rt::FaultOp::Close};
+  rt::arm_file_fault(ops[op], name, nth, ENOSPC);
+  const char* argv[] = {"keldrovan", "-sti", "run.sti"};
+  rt::set_command_line(3, argv);
+  MAIN__();
+}
+
+class WriteFailures : public test::MainJob {
+ protected:
+  void SetUp() override {
+    test::MainJob::SetUp();
+    std::string self;
+    ASSERT_TRUE(rt::program_path(self));
+    std::filesystem::copy_file(self, file("keldrovan"), std::filesystem::copy_options::overwrite_existing);
+    std::string cmf;
+    for (const ModelFile& f : model.files)
+      cmf += "file " + f.name + " = " + (f.old ? test::input_name(f) : "out.har") + " ;\n";
+    test::write_file(file("run.cmf"), cmf + "log file = run.log ;\n");
+    test::write_file(file("run.sti"), "rpt\nrun.rpt\nsif\nrun.sif\ncmf\nrun.cmf\n");
+  }
+  // The run with the fault armed; the exit status.
+  int run_with_fault(int op, const std::string& name, int nth) {
+    for (const std::string& made : files())
+      if (made == "out.har" || made == "run.log" || made == "run.rpt" || made == "run.sif" || made.starts_with("klxx"))
+        std::filesystem::remove(file(made));
+    const std::string spec = std::to_string(op) + " " + name + " " + std::to_string(nth);
+    ::setenv(kFaultVariable, spec.c_str(), 1);
+    const int status = test::run_program(
+        dir_.path(), file("keldrovan"),
+        {"--gtest_also_run_disabled_tests", "--gtest_filter=WriteFailureChild.DISABLED_Run"}, "",
+        file("terminal.txt"));
+    ::unsetenv(kFaultVariable);
+    terminal = test::read_file(file("terminal.txt"));
+    std::filesystem::remove(file("terminal.txt"));
+    return status;
+  }
+};
+
+TEST_F(WriteFailures, AFailedWriteIsNeverSuccess) {
+  ASSERT_EQ(run_with_fault(0, "none", 1), 0) << terminal;
+  ASSERT_NE(terminal.find("(The program has completed without error.)"), std::string::npos) << terminal;
+  // The stamps of a data file are of fixed length: a whole one has this size.
+  const std::size_t whole = test::read_file(file("out.har")).size();
+
+  const std::vector<std::string> kinds = {"out.har", "run.log", "run.rpt", "run.sif", "run.el2"};
+  const char* op_names[] = {"write", "flush", "close"};
+  for (const std::string& name : kinds)
+    for (int op = 0; op < 3; ++op)
+      for (int nth : {1, 2, 5}) {
+        SCOPED_TRACE(std::string(op_names[op]) + " " + std::to_string(nth) + " of " + name);
+        const int status = run_with_fault(op, name, nth);
+        if (terminal.find("[  SKIPPED") != std::string::npos) continue;
+        const bool hit = status != 0;
+        const std::size_t verdict = terminal.find("(The program has completed without error.)");
+        if (!hit) {
+          // The operation was never reached as often: the run is a good one.
+          EXPECT_NE(verdict, std::string::npos) << terminal;
+          continue;
+        }
+        EXPECT_EQ(status, 1) << terminal;
+        if (verdict != std::string::npos) {
+          EXPECT_NE(terminal.find(" file could not be completed.", verdict), std::string::npos) << terminal;
+        } else if (test::file_exists(file("out.har")) && test::read_file(file("out.har")).size() != whole) {
+          EXPECT_NE(terminal.find("Retained (possibly incomplete) file"), std::string::npos) << terminal;
+        }
+      }
+}
+
+}  // namespace
+}  // namespace kel
