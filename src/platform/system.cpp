@@ -129,6 +129,12 @@ i4 fp_exceptions(bool clear) {
 
 void fp_clear() { std::feclearexcept(FE_ALL_EXCEPT); }
 
+static_assert(sizeof(std::fexcept_t) <= 32 && alignof(std::fexcept_t) <= 8);
+
+FpFlagsKept::FpFlagsKept() { std::fegetexceptflag(reinterpret_cast<std::fexcept_t*>(saved_), FE_ALL_EXCEPT); }
+
+FpFlagsKept::~FpFlagsKept() { std::fesetexceptflag(reinterpret_cast<const std::fexcept_t*>(saved_), FE_ALL_EXCEPT); }
+
 float random_uniform() {
   std::uint64_t& x = random_state();
   x ^= x >> 12;

@@ -39,6 +39,19 @@ i4 hundredths_since_midnight();
 // 4 division by zero, 8 overflow, 16 underflow. clear resets them.
 i4 fp_exceptions(bool clear);
 void fp_clear();
+// Keeps the floating-point flags pending at its construction and puts them
+// back as they were at its end, so that the arithmetic in between leaves no
+// flag of its own behind.
+class FpFlagsKept {
+ public:
+  FpFlagsKept();
+  ~FpFlagsKept();
+  FpFlagsKept(const FpFlagsKept&) = delete;
+  FpFlagsKept& operator=(const FpFlagsKept&) = delete;
+
+ private:
+  alignas(8) unsigned char saved_[32];
+};
 
 // Uniform random numbers in [0, 1) from the layer's own generator.
 float random_uniform();

@@ -64,9 +64,11 @@ void KLUNI2(std::string_view action, i4& lunit, Chars desc, Chars err) {
     PERETM("KLUNI2", err);
     return;
   }
-  bool found = false;
-  i4 pos = 0;
-  IARFD(lunit, UnitTableBlock::kSlots, t.unit, 1, UnitTableBlock::kSlots, found, pos, err);
+  // Units 1-4 and 7-92 stand in slots 1-4 and 5-90: the search is left for
+  // any other number (the formatter asks for a unit's width at every line).
+  i4 pos = lunit >= 1 && lunit <= 4 ? lunit : (lunit >= 7 && lunit <= 92 ? lunit - 2 : 0);
+  bool found = pos > 0 && t.unit[static_cast<std::size_t>(pos - 1)] == lunit;
+  if (!found) IARFD(lunit, UnitTableBlock::kSlots, t.unit, 1, UnitTableBlock::kSlots, found, pos, err);
   if (err.is_error()) {
     PERET("KLUNI2");
     return;

@@ -151,12 +151,15 @@ DescriptionRecord FrameTest::write_of(i4 csno, std::string_view name, std::vecto
   return d;
 }
 
+void FrameTest::read_statements() {
+  if (!statements_open) return;
+  rt::close(kAxsun);
+  open_header_file(kAxsun, "st.ziz", false);
+  statements_open = false;
+}
+
 void FrameTest::run(i4 nst) {
-  if (statements_open) {
-    rt::close(kAxsun);
-    open_header_file(kAxsun, "st.ziz", false);
-    statements_open = false;
-  }
+  read_statements();
   SsscrsArgs a = args();
   a.NST = nst;
   SSSCRS(a, err);

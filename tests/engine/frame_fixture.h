@@ -43,6 +43,8 @@ class FrameTest : public StatementTest {
                              std::string_view header) const;
   // Carries out nst statements of the statement file through SSSCRS.
   void run(i4 nst = 1);
+  // Closes the statement file written so far and opens it for reading.
+  void read_statements();
   // The arguments as the run driver passes them (pass 1 of solution 1).
   SsscrsArgs args();
   // Pass settings.

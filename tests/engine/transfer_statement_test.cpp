@@ -9,6 +9,7 @@
 
 #include "engine/auxiliary/statement_records.h"
 #include "header_array/char_arrays.h"
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "run/terminal_text.h"
 #include "services/creation_info.h"
@@ -132,18 +133,22 @@ TEST_F(TransferTest, UnwrittenHeadersIncludeThoseTheModelReads) {
 
 TEST_F(TransferTest, AHeaderANamedTransferCarriesIsLeftOutInAnyOrder) {
   ntr = 2;
-  trhd(1) = "abcd";
+  trhd(1) = "abcd";  // the table's spelling differs from the file's
   trfln2[0] = kNew;
   trhd(2) = " % r";
   trfln2[1] = kNew;
-  // The unread transfer first, the named one after it; the table's spelling
-  // differs from the file's.
-  group(" % r", kOld, kNew);
-  group("ABCD", kOld, kNew);
-  run(2);
-  ASSERT_EQ(error(), "");
-  EXPECT_TRUE(shown(R"(Transferring "ABCD" from file 'OLD' to file 'NEW')"));
-  EXPECT_EQ(headers("new.har"), "abce ABCD ");
+  for (bool named_first : {false, true}) {
+    rt::close(kAxsun);
+    open_header_file(kAxsun, "st.ziz", true);
+    write_file(dir.file("new.har"), "");
+    lfnowr = lfnord = 0;
+    group(named_first ? "ABCD" : " % r", kOld, kNew);
+    group(named_first ? " % r" : "ABCD", kOld, kNew);
+    run(2);
+    ASSERT_EQ(error(), "");
+    EXPECT_TRUE(shown(R"(Transferring "ABCD" from file 'OLD' to file 'NEW')"));
+    EXPECT_EQ(headers("new.har"), named_first ? "ABCD abce " : "abce ABCD ");
+  }
 }
 
 TEST_F(TransferTest, ANamedHeaderAWriteAlsoPutsThereMeetsTheDuplicatePolicy) {
@@ -165,6 +170,18 @@ TEST_F(TransferTest, TheNextWriteAppendsAfterTheCopies) {
   EXPECT_EQ(afs(kNew).view(), "w");
   write_unlabelled(kWrun, "NEXT", {3.0f}, {1}, "next");
   EXPECT_EQ(headers("new.har"), "abce NEXT ");
+}
+
+TEST_F(TransferTest, AFailedCloseOfTheNewFileLeavesItClosed) {
+  group("abce", kOld, kNew);
+  rt::arm_fault(rt::FaultOp::Close, kWrun, 2, 5);  // the first close is the opener's own
+  run();
+  EXPECT_TRUE(err.is_error());
+  const std::string t = term.take();
+  EXPECT_TRUE(in_order(t, {"(ERROR RETURN FROM ROUTINE: CLNWHF)", "(ERROR RETURN FROM ROUTINE: QGTRHD)"}));
+  // What the error exit expects of a file no longer open on the write unit.
+  EXPECT_EQ(lfnowr, 0);
+  EXPECT_EQ(afs(kNew).view(), "k");
 }
 
 TEST_F(TransferTest, OnlyInTheFirstPassAndWhenWanted) {
@@ -189,6 +206,17 @@ TEST_F(TransferTest, OnlyInTheFirstPassAndWhenWanted) {
   EXPECT_EQ(lfnord, 0);
   EXPECT_EQ(term.take(), "");
   EXPECT_EQ(read_file(dir.file("new.har")), "");
+  // Updated versions not wanted (as in every run of the program): nothing
+  // either; wanted, the transfer runs though new files are not.
+  for (bool updates : {false, true}) {
+    doud = updates;
+    rt::close(kAxsun);
+    open_header_file(kAxsun, "st.ziz", true);
+    group("ABCD", kOld, -kOld);
+    run();
+    EXPECT_EQ(error(), "");
+    EXPECT_EQ(headers("upd.har"), updates ? "ABCD " : "");
+  }
 }
 
 TEST_F(TransferTest, UnreadHeadersToTheUpdatedVersion) {

@@ -104,6 +104,32 @@ class ParserTest : public ServicesTest {
     return "  " + text + "\n  " + std::string(static_cast<std::size_t>(k - 1), ' ') + "?\n";
   }
 
+  // Each report, in order, on the terminal: its kind and the text of statement 1
+  // (after its keyword) at whose first character it is shown.
+  void expect_reports(const std::string& term, const std::string& statement,
+                      const std::vector<std::pair<std::string, std::string>>& reports) {
+    std::size_t from = 0;
+    for (const auto& [kind, text] : reports) {
+      const i4 k = static_cast<i4>(statement.find(text, statement.find(' '))) + 1;
+      from = term.find(report(kind, 1, k), from);
+      EXPECT_NE(from, std::string::npos) << statement << "\n" << term;
+      ++from;
+    }
+  }
+
+  // Text with every run of blanks and line ends made one blank: messages
+  // compared whatever the width they were wrapped at.
+  static std::string words(std::string_view text) {
+    std::string w;
+    for (char c : text) {
+      const bool space = c == ' ' || c == '\n';
+      if (space && (w.empty() || w.back() == ' ')) continue;
+      w += space ? ' ' : c;
+    }
+    if (!w.empty() && w.back() == ' ') w.pop_back();
+    return w;
+  }
+
   StatementSource src;
   Text<70> err;
 

@@ -103,11 +103,13 @@ bool coefficient_fit_to_write(const QgwrigArgs& a, const SetTablesView& t, i4 n,
     if (!t.names_in_bounds(set)) return refuse("E-Unexpected ELAD");
     if (t.size(set) > a.dims[static_cast<std::size_t>(k - 1)]) return refuse("E-Unexpected SSZ");
   }
+  // The product of the declared dimensions, held at a bound beyond any array.
+  constexpr std::int64_t kBeyond = INT64_C(1) << 40;
   std::int64_t product = 1;
   for (std::size_t k = 0; k < 7; ++k) {
     if (static_cast<i4>(k) >= n && a.dims[k] < 1) return refuse("E-Unexpected SSZ");
-    product *= std::max(a.dims[k], 0);
-    product = std::min<std::int64_t>(product, INT64_C(1) << 40);
+    const std::int64_t d = std::max(a.dims[k], 0);
+    product = d != 0 && product > kBeyond / d ? kBeyond : product * d;
   }
   const std::size_t held = text_eq(a.DATTP, "r") ? a.RVAL.size() : a.IVAL.size();
   if (product > static_cast<std::int64_t>(held)) return refuse("E-Unexpected SSZ");

@@ -448,14 +448,15 @@ void one_statement(const QgscrsArgs& a, std::string_view letters, Chars err) {
   }
   if (s.d.upmode && !s.write) return frame_internal_error("E-Expected write in update mode", err);
   bool drop = false;
-  if (!form_and_unit(a, s, drop, err)) return;
+  // A display goes to the Display file: no form, unit or file version.
+  if (!s.display && !form_and_unit(a, s, drop, err)) return;
   part_arrays(a, s);
   if (drop) return free_work_arrays(s, err);
   if (s.write) {
     write_long_name(a, s, err);
     if (err.is_error()) return;
   }
-  if (!move_to_file(a, s, err)) return;
+  if (!s.display && !move_to_file(a, s, err)) return;
   if (at_terminal(s) && !terminal_log_on(s, err)) return;
   if (!echo(a, s, err)) return;
   if (!check_type(s, err)) return;
@@ -463,8 +464,8 @@ void one_statement(const QgscrsArgs& a, std::string_view letters, Chars err) {
     read_statement(a, s, err);
   else if (s.write)
     write_statement(a, s, err);
-  else if (is(s.d.CSTP.view(), "r") || is(s.d.CSTP.view(), "i"))
-    outlet_not_available("QGDSP", kName, err);
+  else
+    display_statement(a, s, err);
   if (err.is_error()) return;
   free_work_arrays(s, err);
 }

@@ -91,9 +91,17 @@ void later_pass_read(const QgscrsArgs& a, StatementInHand& s, Chars err);
 // of terminal reads when the preliminary pass stored them there).
 void replay_terminal_read(StatementInHand& s, Chars err);
 
+// Where the values of a real coefficient are: RCMEM from its position, the
+// update values, or the coefficient work file through RCOW when it is not in
+// memory. Empty, with err blank, when the place does not fit its memory.
+std::span<float> real_values(const QgscrsArgs& a, const StatementInHand& s, Chars err);
+
 // The write branches: the long name of a Header Array write, then the
 // values to their writer. The skip tests are the frame's.
 void write_long_name(const QgscrsArgs& a, StatementInHand& s, Chars err);
 void write_statement(const QgscrsArgs& a, StatementInHand& s, Chars err);
+
+// The display branch: the values of the coefficient or its part to QGDSP.
+void display_statement(const QgscrsArgs& a, StatementInHand& s, Chars err);
 
 }  // namespace kel

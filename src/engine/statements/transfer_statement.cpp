@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/auxiliary/statement_records.h"
+#include "engine/blocks/dxinc5.h"
 #include "engine/statements/allocation_guard.h"
 #include "engine/statements/file_versions.h"
 #include "header_array/array_copy.h"
@@ -212,9 +213,9 @@ bool close_target(const QgtrhdArgs& a, Transfer& t, Chars err) {
     return !failed(err);
   }
   CLNWHF(a.WRUN, "keep", err);
-  const std::size_t cell = static_cast<std::size_t>(a.WRFSNO - 1) * static_cast<std::size_t>(a.MMNFL) +
-                           static_cast<std::size_t>(t.r.to);
-  a.AFS(cell) = "k";
+  if (a.WRFSNO >= 1 && a.WRFSNO <= kFileVersions)
+    a.AFS(static_cast<std::size_t>(a.WRFSNO - 1) * static_cast<std::size_t>(a.MMNFL) +
+          static_cast<std::size_t>(t.r.to)) = "k";
   a.LFNOWR = 0;
   if (failed(err)) return false;
   return open_target(a, t, err);

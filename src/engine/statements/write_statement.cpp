@@ -176,30 +176,6 @@ void gams_write(const QgscrsArgs& a, const StatementInHand& s, std::string_view 
   failed(err);
 }
 
-// Where the values of a real coefficient are.
-std::span<float> real_values(const QgscrsArgs& a, const StatementInHand& s, Chars err) {
-  if (s.d.upmode && is(s.d.upletter.view(), "y")) return a.ALTUPD ? a.RCOW : place_of(a.UCMEM, s.upos, s.extent);
-  if (!s.d.notmem) return place_of(DXINC4.rcmem(), s.pos, s.extent);
-  std::int64_t values = 1;
-  for (i4 e : s.extent) values = rt::size_product(values, std::max(e, 0));
-  const i4 dims = static_cast<i4>(std::min<std::int64_t>(values, std::numeric_limits<i4>::max()));
-  if (values > a.DRCOW) {
-    if (is(a.caller, "qg")) {
-      frame_internal_error("E-DRCOW error", err);
-    } else {
-      INCPAR(dims, a.DRCOW, "DRCOW", err);
-      PERET(kName);
-    }
-    return {};
-  }
-  const auto& e = s.extent;
-  const auto& y = s.size;
-  R7RDC(a.CWKUN, s.pos, e[0], e[1], e[2], e[3], e[4], e[5], e[6], a.RCOW, 1, 1, 1, 1, 1, 1, 1, y[0], y[1], y[2], y[3],
-        y[4], y[5], y[6], err);
-  if (failed(err)) return {};
-  return place_of(a.RCOW, 1, s.extent);
-}
-
 // A real coefficient or its part.
 void write_real(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) {
   const std::span<float> values = real_values(a, s, err);
@@ -326,6 +302,29 @@ void write_integer(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) 
 }
 
 }  // namespace
+
+std::span<float> real_values(const QgscrsArgs& a, const StatementInHand& s, Chars err) {
+  if (s.d.upmode && is(s.d.upletter.view(), "y")) return a.ALTUPD ? a.RCOW : place_of(a.UCMEM, s.upos, s.extent);
+  if (!s.d.notmem) return place_of(DXINC4.rcmem(), s.pos, s.extent);
+  std::int64_t values = 1;
+  for (i4 e : s.extent) values = rt::size_product(values, std::max(e, 0));
+  const i4 dims = static_cast<i4>(std::min<std::int64_t>(values, std::numeric_limits<i4>::max()));
+  if (values > a.DRCOW) {
+    if (is(a.caller, "qg")) {
+      frame_internal_error("E-DRCOW error", err);
+    } else {
+      INCPAR(dims, a.DRCOW, "DRCOW", err);
+      PERET(kName);
+    }
+    return {};
+  }
+  const auto& e = s.extent;
+  const auto& y = s.size;
+  R7RDC(a.CWKUN, s.pos, e[0], e[1], e[2], e[3], e[4], e[5], e[6], a.RCOW, 1, 1, 1, 1, 1, 1, 1, y[0], y[1], y[2], y[3],
+        y[4], y[5], y[6], err);
+  if (failed(err)) return {};
+  return place_of(a.RCOW, 1, s.extent);
+}
 
 void write_long_name(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   if (s.d.upmode) {

@@ -6,6 +6,7 @@
 
 #include "extra/lexer/parse_errors.h"
 #include "extra/lexer/parser_blocks.h"
+#include "extra/parse/element_store.h"
 #include "extra/parse/subset_walk.h"
 #include "services/array_utils.h"
 #include "services/checks.h"
@@ -39,17 +40,10 @@ struct Element {
     return false;
   }
 
-  // The name at store position p: a record of the scratch file, or of STEL.
+  // The name at store position p.
   bool name_at(i4 p, Text<kElementLength>& name) {
-    if (a.elun != 0) {
-      QBGTRC(a.elun, p, name.chars(), err);
-      return !err.is_error();
-    }
-    TSTLEI(1, p, "E 7 310", err);
-    if (!err.is_error()) TSTLEI(p, std::min(a.mmstel, count(a.stel)), "E 7 320", err);
-    if (err.is_error()) return own_failure();
-    name = a.stel.get(at(p));
-    return true;
+    element_at(a.elun, a.mmstel, a.stel, p, name.chars(), err);
+    return !err.is_error();
   }
 
   bool same(std::string_view x, std::string_view y) {
