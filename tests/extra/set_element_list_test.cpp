@@ -58,7 +58,8 @@ TEST_F(SetElementListTest, FaultsOfNames) {
   const std::string term = out();
   EXPECT_THAT(term, HasSubstr(report("Syntax", 1, place(s, "9b"))));
   EXPECT_THAT(term, HasSubstr(report("Semantic", 1, place(s, "abc"))));
-  EXPECT_EQ(info(), " Set element names must begin with a letter.\n Set element names are restricted to 12 characters.\n");
+  EXPECT_EQ(info(),
+            " Set element names must begin with a letter.\n Set element names are restricted to 12 characters.\n");
   EXPECT_THAT(records(QGTPEI.NELUSE + 1, 2), ElementsAre("9b", "abcdefghijkl"));
 
   s = "s (a, ) ;";

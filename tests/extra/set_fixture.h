@@ -65,6 +65,7 @@ class SetStatementTest : public TablesTest {
   void enter_statement(const std::string& text) {
     store({"xset " + text});
     auto& m = DXINC5;
+    ASSERT_LT(m.NUMIG, m.MMNIG);
     m.IGTP.ref()(static_cast<std::size_t>(++m.NUMIG)) = "st";
     NSSBFI.NSSBFI = m.NUMSS;
   }
@@ -144,8 +145,8 @@ class SetStatementTest : public TablesTest {
     std::vector<std::string> r;
     std::size_t p = 0;
     while (p + 4 <= all.size()) {
-      const std::size_t n = static_cast<unsigned char>(all[p]) | static_cast<unsigned char>(all[p + 1]) << 8 |
-                            static_cast<unsigned char>(all[p + 2]) << 16 | static_cast<std::size_t>(static_cast<unsigned char>(all[p + 3])) << 24;
+      std::size_t n = 0;
+      for (std::size_t k = 4; k-- > 0;) n = n << 8 | static_cast<unsigned char>(all[p + k]);
       r.push_back(all.substr(p + 4, n));
       p += n + 8;
     }

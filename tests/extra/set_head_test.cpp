@@ -171,6 +171,72 @@ TEST_F(SetHeadTest, StatementEndsBeforeItIsComplete) {
   EXPECT_EQ(DXINC5.NUMST, 1);
 }
 
+TEST_F(SetHeadTest, LexicalFaults) {
+  // The state's Expecting message follows the lexer's line; after READ and
+  // in the location clause there is none.
+  parse("s (a, !b) ;");
+  EXPECT_EQ(info(), " QUELT-like comments are not allowed in \"extra\" statements.\n"
+                    "Expecting a set element name.\n");
+  parse("s READ !x ;");
+  EXPECT_EQ(info(), " QUELT-like comments are not allowed in \"extra\" statements.\n");
+  EXPECT_EQ(QBSDI.NSYNER, 2);
+  EXPECT_FALSE(err.is_error());
+  // The text ending right after READ: a state without a message is an internal error.
+  store({"xset s READ ;"});
+  src.endpos -= 2;
+  run_parser();
+  EXPECT_EQ(trimmed(err.view()), "E-Unexpected message state");
+  const std::string term = out();
+  EXPECT_THAT(term, HasSubstr("A fatal error has occurred"));
+  EXPECT_THAT(term, HasSubstr("(ERROR RETURN FROM ROUTINE: QBSST)"));
+}
+
+TEST_F(SetHeadTest, SizesBeyondFourBytes) {
+  const i4 big = add_set("BIG", "u");
+  DXINC5.SZUB[static_cast<std::size_t>(big - 1)] = 50000;
+  for (const std::string s : {"p = BIG x BIG ;", "(INTERTEMPORAL) t (p[-2000000000] - p[2000000000]) ;"}) {
+    parse(s);
+    EXPECT_EQ(info(), " This set would have more than 2147483647 elements.\n") << s;
+    EXPECT_EQ(DXINC5.NUMST, 2) << s;
+  }
+}
+
+TEST_F(SetHeadTest, EveryPrefixEndsInAReportOrAnEntry) {
+  add_set("A", "f", {"a", "b"});
+  add_set("B", "f", {"b"});
+  add_subset(3, 2);
+  add_coefficient("NT");
+  for (const std::string full : {"(INTERTEMPORAL) t #info# MAXIMUM SIZE 20 (p[NT - 1] - p[NT + 2]) ;",
+                                 "s #x# (a, b, c1 - c10, SUM) ;", "u = A UNION B ;", "d = A - B ;", "p = A x B ;",
+                                 "q = A ;", "s = (ALL,i,A: NT(i) > 0) ;", "s MAXIMUM SIZE 5 SIZE NREG ;"}) {
+    for (std::size_t end = full.find(' '); end != std::string::npos; end = full.find(' ', end + 1)) {
+      const std::string s = full.substr(0, end) + " ;";
+      const i4 numst = DXINC5.NUMST;
+      parse(s);
+      EXPECT_FALSE(err.is_error()) << s << err.view();
+      // Accepted, or reported.
+      EXPECT_TRUE(DXINC5.NUMST == numst + 1 || QBSDI.NSEMER + QBSDI.NSYNER > 0) << s;
+      DXINC5.NUMST = numst;
+      DXINC5.NUMSS = 1;
+      DXINC5.NUMIG = 0;
+      out();
+      info();
+    }
+  }
+}
+
+TEST_F(SetHeadTest, FormsOnlyTheTranslatorRefuses) {
+  // The switch is never set while extra statements are parsed.
+  QBSDL3.strict = true;
+  for (const std::string s : {"s SIZE NREG ;", "s READ ELEMENTS FROM FILE f ;", "(INTERTEMPORAL) t (p[0] - p[2]) ;"}) {
+    parse(s);
+    EXPECT_THAT(out(), HasSubstr("Syntax error in Command file statement number 1")) << s;
+    EXPECT_EQ(DXINC5.NUMST, 1) << s;
+    info();
+  }
+  QBSDL3.reset();
+}
+
 TEST_F(SetHeadTest, SetDefinedByACondition) {
   add_set("A", "f", {"a", "b"});
   const std::string s = "s = (ALL,i,A: NREG(i) > 0) ;";

@@ -84,7 +84,8 @@ TEST_F(SetIntertemporalTest, FaultsOfTheSpecification) {
        " The fixed number 11 of elements does not agree with the\n  MAXIMUM SIZE 20 specified. "
        "[ Use just 'SIZE', not 'MAXIMUM SIZE'. ]\n"},
       {"(p[0] - q[10])", "Semantic", "q[", " Intertemporal elements stems are different.\n"},
-      {"(periods[0])", "Syntax", "periods[0]", " Intertemporal element stem names are restricted to 6 characters.\n"},
+      {"(periods[0])", "Syntax", "periods[0]",
+       " Intertemporal element stem names are restricted to 6 characters.\n"},
       {"(p[REAL] - p[3])", "Semantic", "REAL", " This is not an integer coefficient.\n"},
       {"(p[BYREG] - p[3])", "Semantic", "BYREG", " Set size coefficients must have no arguments.\n"},
       {"(p[NOTPAR] - p[3])", "Semantic", "NOTPAR", " Set size coefficients must be parameters.\n"},
@@ -105,7 +106,8 @@ TEST_F(SetIntertemporalTest, IntertemporalSetsNeedTheirElementsGiven) {
   // The set executor makes the names of an intertemporal set only from a
   // list or from a stem and a range: the other forms are refused at the ";".
   const std::string message =
-      " Intertemporal sets in \"extra\" statements need listed elements\n  or an intertemporal element specification.\n";
+      " Intertemporal sets in \"extra\" statements need listed elements\n"
+      "  or an intertemporal element specification.\n";
   for (const std::string s : {"(intertemporal) t size 5 ;", "(INTERTEMPORAL) t SIZE NT ;",
                               "(INTERTEMPORAL) t MAXIMUM SIZE 9 SIZE NT ;"}) {
     const i4 semantic = QBSDI.NSEMER;

@@ -26,7 +26,7 @@ using ElementName = Text<kElementLength>;
 class NameList {
  public:
   void clear();
-  // Appends name; false (nothing changed) when the count would pass the 4-byte range.
+  // Appends name.
   void add(std::string_view name);
   // Position (from 1) of the first name equal to name with case ignored; 0 if none.
   i4 find(std::string_view name) const;

@@ -255,11 +255,12 @@ void SetParser::head() {
         state = 3;
       } else if (word("MAXIMUM")) {
         maximum = true;
-      } else if (c == 'n') {
+      } else if (c == 'n' && !QBSDL3.strict) {
         readnext = false;
         state = 7;
       } else if (t.symbol("(") && !maximum) {
         if (text_eq(a.sttp.get(at(n)), "i") && intertemporal_follows()) {
+          if (QBSDL3.strict) return unexpected();
           readnext = false;
           state = 7;
         } else if (!done && !err.is_error()) {
@@ -278,7 +279,7 @@ void SetParser::head() {
       } else if (c == 'r') {
         done = true;
         syntax(t.pos, {.p1 = " Set sizes cannot contain a decimal point."});
-      } else if (c == 'n') {
+      } else if (c == 'n' && !QBSDL3.strict) {
         a.szst.assign("c");
         readnext = false;
         state = 8;

@@ -39,6 +39,7 @@ struct NewSet {
 // coefficient without values makes the statement invalid, one with only
 // some values gives a warning.
 void assigned_values(const QgpestArgs& a, const NewSet& s, Chars err) {
+  bool warned = false;
   for (const i4 coef : {s.szcn, s.iscn, s.iecn}) {
     if (coef <= 0) continue;
     const std::string_view csas = a.csas.get(at(coef));
@@ -50,19 +51,22 @@ void assigned_values(const QgpestArgs& a, const NewSet& s, Chars err) {
              .t1 = a.csnm.get(at(coef)),
              .t2 = a.stnm.get(at(s.number))},
             err);
+    if (!err.is_error())
+      explain({.p1 = none ? "\\%\\% Semantic problem. No values have been %s"
+                          : "\\%\\%WARNING Only some values have been %s",
+               .t1 = "assigned to this coefficient."},
+              err);
     if (err.is_error()) return PERET(kName);
     if (none) {
-      explain({.p1 = "\\%\\% Semantic problem. No values have been %s", .t1 = "assigned to this coefficient."}, err);
       QBSDL.STMTOK = false;
       PFLGL.NOERRS = false;
     } else {
-      explain({.p1 = "\\%\\%WARNING Only some values have been %s", .t1 = "assigned to this coefficient."}, err);
       i4 one = 1;
       KLWRN("in", one);
-      if (!err.is_error()) err = "W-Only some values assigned to coefficient in \"extra\" set statement";
+      warned = true;
     }
-    if (err.is_error()) return PERET(kName);
   }
+  if (warned) err = "W-Only some values assigned to coefficient in \"extra\" set statement";
 }
 
 // Appends a coefficient the statement needs to CSRIG.
