@@ -101,7 +101,10 @@ int terminal_counter = 0;
 }
 
 Terminal::Terminal(std::string_view input) {
-  const std::string stem = fs::current_path().string() + "/.terminal" + std::to_string(++terminal_counter);
+  // The process number keeps apart the terminals of tests that run at the same
+  // time in one directory (a test may capture before it has a TempDir).
+  const std::string stem = fs::current_path().string() + "/.terminal" + std::to_string(getpid()) + "_" +
+                           std::to_string(++terminal_counter);
   in_path_ = stem + ".in";
   out_path_ = stem + ".out";
   write_file(in_path_, input);
