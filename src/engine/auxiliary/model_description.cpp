@@ -85,6 +85,7 @@ class Parser {
     if (k == "read") return read(w);
     if (k == "formula") return formula(w);
     if (k == "write") return write(w);
+    if (k == "display") return display(w);
     if (k == "zerodivide" || k == "default") return add(k == "zerodivide" ? "zv" : "df", 0);
     return fail("unknown statement '" + k + "'");
   }
@@ -100,7 +101,7 @@ class Parser {
       if (k == "file") most = 20;
       if (k == "stamp") most = 40;
       if (k == "information") most = 512;
-      if (k == "default" || k == "zerodivide" || (k == "set" && i == 3) || (k == "coefficient" && i == 2)) most = 80;
+      if (k == "default" || k == "zerodivide" || (k == "display" && i == 2) || (k == "set" && i == 3) || (k == "coefficient" && i == 2)) most = 80;
       // "write elements SET FILE HEADER ..." has its header and long name one word later.
       const std::size_t shift = k == "write" && w.size() > 1 && w[1] == "elements" ? 1 : 0;
       if (k == "write" && i == 4 + shift) most = 70;
@@ -261,6 +262,15 @@ class Parser {
   bool header_array(i4 f) const {
     const ModelFile& x = m_.files[static_cast<std::size_t>(f - 1)];
     return !x.text && !x.gams;
+  }
+
+  // display COEFFICIENT "TEXT"
+  bool display(const std::vector<std::string>& w) {
+    ModelDisplay d;
+    if (w.size() != 3 || !coefficient_of(w[1], d.coefficient)) return fail(why.empty() ? "display COEFFICIENT TEXT" : why);
+    d.text = w[2];
+    m_.displays.push_back(std::move(d));
+    return add("ds", m_.displays.size());
   }
 
   ModelDescription& m_;
