@@ -15,6 +15,7 @@ namespace kel::set_parse {
 namespace {
 
 constexpr i4 kStemLength = 6;
+constexpr i4 kIndexDigits = 9;
 
 }  // namespace
 
@@ -88,8 +89,15 @@ void SetParser::intertemporal() {
         coef_given = true;
         state = 34;
       } else if (c == 'd' && !int_given) {
+        // An index of more digits than a 4-byte integer surely holds is
+        // reported at its place, as a set size is, not left to end the run.
         i4 value = 0;
-        KLCHTI(t.value(), value, err);
+        if (static_cast<i4>(t.value().size()) > kIndexDigits) {
+          syntax(t.pos, {.p1 = " Intertemporal element numbers are restricted to %i characters.",
+                         .n1 = kIndexDigits});
+        } else {
+          KLCHTI(t.value(), value, err);
+        }
         if (err.is_error()) return;
         (second_side ? a.iein : a.isin) = sign * value;
         if (!coef_given) (second_side ? a.iecn : a.iscn) = 0;
