@@ -211,6 +211,7 @@ TEST_F(GamsOutputTest, RefusalsWriteNothing) {
     std::string_view text;
   };
   for (const SetCase& c : {SetCase{unknown, "E-Unexpected STELST u"}, SetCase{0, "E-SETNO problem"},
+                           SetCase{ModelSets::kRoom + 1, "E-SETNO problem"},
                            SetCase{far, "E-Unexpected ELAD"}}) {
     err = " ";
     set_statement(c.set);
