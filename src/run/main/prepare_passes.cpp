@@ -185,6 +185,7 @@ ExitEntry prepare_passes(MainState& s) {
   QGTEM(t.MMNST, t.NUMST, t.STELST.ref(), t.ELAD, t.SZUB, 1, CharArrayRef(s.WRKNAM.data(), s.WRKNAM.size(), 1),
         s.EL2UN, err);
   if (err.is_error()) return failed;
+  s.EL2UN = 0;  // the element scratch file is gone
   action_switches(s);
   if (err.is_error()) return failed;
   QGMELS(t.MMNST, t.NUMST, t.STELST.ref(), err);
