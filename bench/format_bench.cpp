@@ -3,30 +3,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "platform/fixed_text.h"
 #include "platform/format.h"
+#include "spread_values.h"
 
 namespace {
 
 constexpr std::size_t kValues = 10'000'000;
 
-// Values spread over the magnitudes of real data, both signs, some zeros.
 const std::vector<float>& values() {
-  static const std::vector<float> v = [] {
-    std::vector<float> out(kValues);
-    std::mt19937 gen(12345);
-    std::uniform_real_distribution<float> mant(1.0f, 10.0f);
-    std::uniform_int_distribution<int> exp(-6, 10);
-    std::bernoulli_distribution neg(0.3), zero(0.05);
-    for (float& x : out) {
-      x = zero(gen) ? 0.0f : mant(gen) * std::pow(10.0f, static_cast<float>(exp(gen)));
-      if (neg(gen)) x = -x;
-    }
-    return out;
-  }();
+  static const std::vector<float> v = kel::bench::spread_values(kValues, 12345, -6, 10);
   return v;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/system.h"
@@ -172,15 +173,17 @@ bool MatrixPrint::prepare(Chars err) {
     internal_failure(kName, "E-Unexpected matrix size", err);
     return false;
   }
-  valwid_ = real_ ? std::max({vp[0], 6, ndec_ + 6}) : 11;
-  lmarg_ = (valwid_ - 3) / 2;
-  rmarg_ = std::max(valwid_ - 3 - lmarg_, 0);
+  const i8 width = real_ ? std::max<i8>({vp[0], 6, static_cast<i8>(ndec_) + 6}) : 11;
   // A page narrower than the row label and one column has no room for a block.
-  if (pp[1] < static_cast<i4>(kLabelWidth) + 1 + valwid_) {
-    INCPAR(static_cast<i4>(kLabelWidth) + 1 + valwid_, pp[1], "PAGPAR(2)", err);
+  const i8 need = static_cast<i8>(kLabelWidth) + 1 + width;
+  if (pp[1] < need) {
+    INCPAR(static_cast<i4>(std::min<i8>(need, std::numeric_limits<i4>::max())), pp[1], "PAGPAR(2)", err);
     PERET(kName);
     return false;
   }
+  valwid_ = static_cast<i4>(width);
+  lmarg_ = (valwid_ - 3) / 2;
+  rmarg_ = std::max(valwid_ - 3 - lmarg_, 0);
   ncpb_ = (pp[1] - static_cast<i4>(kLabelWidth)) / (valwid_ + 1);
   const bool row_totals = layout_ == 1 || layout_ == 3 || layout_ == 5;
   ncpb_ = std::min(ncpb_, row_totals ? a.NSUBC + 1 : a.NSUBC);

@@ -39,7 +39,7 @@ bool names_shown(i4 set, i4 noname, i4 labels, i4 nsets, CharArrayRef setcod) {
 void WR2D1R(std::string_view dtype, i4 unit, i4 ndec, i4 valwid, std::string_view rowlab, i4 mxentr,
             std::span<const float> rentry, std::span<const std::int64_t> ientry, i4 nentry, Chars err) {
   constexpr std::string_view kName = "WR2D1R";
-  if (valwid + 1 > kMaxEntryWidth) return internal_failure(kName, "E-VALWID problem", err);
+  if (static_cast<std::int64_t>(valwid) + 1 > kMaxEntryWidth) return internal_failure(kName, "E-VALWID problem", err);
   const bool real = text_eq(dtype, "r");
   if (!real && !text_eq(dtype, "i")) return internal_failure(kName, "E-Unexpected DTYPE", err);
   float upper = 0.0f, lower = 0.0f;

@@ -2,11 +2,14 @@
 // statement numbering the model's blocks rely on, and its refusals.
 #include "engine/auxiliary/model_description.h"
 
+#include <tuple>
+
 #include "auxiliary_support.h"
 #include "engine/auxiliary/auxiliary_writer.h"
 #include "engine/auxiliary/statement_records.h"
 #include "header_array/header_search.h"
 #include "platform/files.h"
+#include "platform/status.h"
 #include "engine_fixture.h"
 #include "support/test_support.h"
 
@@ -14,6 +17,19 @@ namespace kel {
 namespace {
 
 using ModelDescriptionTest = test::EngineTest;
+
+// Writes the model's statement file to path and opens it on unit at its
+// statement groups.
+bool statement_groups(const ModelDescription& m, const std::string& path, i4 unit) {
+  test::open_new_unformatted(unit, path);
+  if (write_statement_file(m, unit) != 0) return false;
+  rt::close(unit);
+  test::open_old_unformatted(unit, path);
+  Text<4> work;
+  Text<70> err;
+  POSFIL(unit, "BCBC", work, err);
+  return err.blank();
+}
 
 TEST_F(ModelDescriptionTest, StatementNumbersOfTheModel) {
   ModelDescription m;
@@ -145,13 +161,7 @@ TEST_F(ModelDescriptionTest, WritesOfSetsToGamsAndHeaderArrayFiles) {
   const StatementTable t = statement_table(m);
   EXPECT_EQ(t.csri, (std::vector<i4>{-2, -1, -2}));
   // The write groups as the statement file holds them.
-  test::open_new_unformatted(20, dir.file("m.ziz"));
-  ASSERT_EQ(write_statement_file(m, 20), 0);
-  rt::close(20);
-  test::open_old_unformatted(20, dir.file("m.ziz"));
-  Text<4> work;
-  POSFIL(20, "BCBC", work, err);
-  ASSERT_TRUE(err.blank());
+  ASSERT_TRUE(statement_groups(m, dir.file("m.ziz"), 20));
   for (std::size_t k = 0; k < 2; ++k) {  // the sets' groups (files have none)
     KindRecord kind;
     SetRecord r;
@@ -178,5 +188,47 @@ TEST_F(ModelDescriptionTest, WritesOfSetsToGamsAndHeaderArrayFiles) {
     EXPECT_EQ(trimmed(d.header.view()), w.header);
   }
 }
+
+TEST_F(ModelDescriptionTest, DisplaysOfWholeCoefficientsWithTheirLabels) {
+  test::write_file(dir.file("m.model"),
+                   "set A 2 \"L\" listed a b\ncoefficient V \"Values\" A A\ncoefficient W \"Other\" A\n"
+                   "display W \"Label of W\"\ndisplay V \"Label of V\"\n");
+  ModelDescription m;
+  std::string problem;
+  ASSERT_TRUE(read_model_description(dir.file("m.model"), m, problem)) << problem;
+  EXPECT_EQ(statement_table(m).csri, (std::vector<i4>{2, 1}));
+  const StatementFileHead h = statement_file_head(m);
+  EXPECT_TRUE(h.bpnf.rec1[0]);
+  EXPECT_FALSE(h.bpnf.rec1[7]);
+  EXPECT_EQ(h.bpnf.rec2[8], 2);
+  EXPECT_EQ(h.bpnf.rec3[1], 2);
+  // Each group: the kind record and the description record, no long name.
+  ASSERT_TRUE(statement_groups(m, dir.file("m.ziz"), 20));
+  KindRecord kind;
+  SetRecord set;
+  ASSERT_EQ(read_kind_record(20, kind), 0);
+  ASSERT_EQ(read_set_record(20, set), 0);
+  for (const auto& [number, csno, text] : {std::tuple{4, 2, "Label of W"}, std::tuple{5, 1, "Label of V"}}) {
+    DescriptionRecord d;
+    ASSERT_EQ(read_kind_record(20, kind), 0);
+    ASSERT_EQ(read_description_record(20, d), 0);
+    EXPECT_EQ(kind.kind.view(), "ds");
+    EXPECT_EQ(kind.number, number);
+    EXPECT_EQ(d.CSNO, csno);
+    EXPECT_EQ(d.ACTP.view(), "s");
+    EXPECT_EQ(d.CSTP.view(), "r");
+    EXPECT_EQ(trimmed(d.text.view()), text);
+  }
+  ASSERT_EQ(read_kind_record(20, kind), rt::kEndOfFile);
+  // A display names a coefficient of the model; its label is at most 80 characters.
+  for (const auto& [text, why] : {std::pair{"display X \"L\"\n", "unknown coefficient 'X'"},
+                                  std::pair{"set A 1 \"L\" listed a\ncoefficient V \"L\" A\ndisplay V\n",
+                                            "display COEFFICIENT TEXT"}}) {
+    test::write_file(dir.file("m.model"), text);
+    EXPECT_FALSE(read_model_description(dir.file("m.model"), m, problem));
+    EXPECT_NE(problem.find(why), std::string::npos) << problem;
+  }
+}
+
 }  // namespace
 }  // namespace kel

@@ -97,7 +97,7 @@ TEST_F(SetIntertemporalTest, FaultsOfTheSpecification) {
     parse(s);
     ASSERT_EQ(DXINC5.NUMST, 0) << s;
     EXPECT_THAT(out(), HasSubstr(report(c.kind, 1, place(s, c.at == ")" ? ") ;" : c.at)))) << s;
-    EXPECT_EQ(flat(info()), flat(c.lines)) << s;
+    EXPECT_EQ(words(info()), words(c.lines)) << s;
     EXPECT_EQ(DXINC5.NUMST, 0) << s;
   }
 }

@@ -138,6 +138,28 @@ TEST(MatrixPages, BlocksOfColumnsWithTheirHeadingsAndTotals) {
   EXPECT_TRUE(starting(l6, "   MATRIX").empty());
 }
 
+TEST(MatrixPages, LayoutsWithoutRowTotals) {
+  // Six columns in blocks of 4 and 2: the narrower last block keeps its
+  // "ROW" line; layout 4 adds column totals without a matrix total.
+  for (const i4 layout : {2, 4}) {
+    PrintUnit out;
+    MatrixPrint m;
+    m.fill(2, 6);
+    m.valpar[0] = 12;
+    m.laypar[0] = layout;
+    const auto lines = m.print(out);
+    ASSERT_TRUE(m.err.blank()) << m.err.view();
+    EXPECT_EQ(starting(lines, "  COLUMN").back(), "  COLUMN" + repeat(' ', 16) + "5            6");
+    EXPECT_EQ(starting(lines, "  ROW"), (std::vector<std::string>{"  ROW", "  ROW"}));
+    EXPECT_EQ(starting(lines, "   TOTALS").size(), layout == 4 ? 2u : 0u);
+    if (layout == 4) {
+      EXPECT_EQ(starting(lines, "   TOTALS").back(), "   TOTALS" + repeat(' ', 16) + "4.00         4.20");
+    }
+    EXPECT_TRUE(starting(lines, "   MATRIX").empty());
+    EXPECT_EQ(m.laypar[0], layout);
+  }
+}
+
 TEST(MatrixPages, ASingleRowOrColumnDropsItsTotals) {
   struct Case {
     i4 rows, cols;

@@ -62,6 +62,7 @@ std::string element_letter(const ModelSet& s) {
 // The logical file of a read or write and its form: Header Array, text
 // (row order, blank separator) or GAMS.
 void file_and_form(const ModelDescription& m, i4 file, const std::string& header, DescriptionRecord& d) {
+  if (file < 1) return;  // a display: no file
   const ModelFile& f = m.files[static_cast<std::size_t>(file - 1)];
   d.lfno = file;
   d.form = f.gams ? "g" : "h";
@@ -163,6 +164,12 @@ i4 write_group(const ModelDescription& m, const ModelStatement& st, i4 number, i
     put(write_kind_record(u, {"wr", number}));
     put(write_description_record(u, d));
     put(write_long_name_record(u, std::string_view(x.long_name).substr(0, static_cast<std::size_t>(d.lnlen))));
+  } else if (st.kind == "ds") {
+    const auto& x = m.displays[st.index - 1];
+    DescriptionRecord d = description(m, x.coefficient, 0, "");
+    d.text = x.text;
+    put(write_kind_record(u, {"ds", number}));
+    put(write_description_record(u, d));
   }
   return s;
 }
@@ -175,6 +182,7 @@ StatementTable statement_table(const ModelDescription& m) {
     std::vector<i4> e;
     if (st.kind == "rd") e.push_back(m.reads[st.index - 1].coefficient);
     else if (st.kind == "wr") e.push_back(written_number(m, m.writes[st.index - 1]));
+    else if (st.kind == "ds") e.push_back(m.displays[st.index - 1].coefficient);
     else if (st.kind == "fm") e = m.formulas[st.index - 1].coefficients;
     t.igtp.push_back(st.kind);
     t.ncsr.push_back(count(e.size()));
@@ -195,11 +203,13 @@ StatementFileHead statement_file_head(const ModelDescription& m) {
   h.benf.rec1[1] = nel;                        // element names in use
   h.benf.rec3 = {count(m.statements.size()), count(t.csri.size()), 0};
   auto& b = h.bpnf;
-  b.rec1[7] = !m.writes.empty();  // writes to be done
-  b.rec1[16] = true;              // extra statements allowed
+  b.rec1[0] = !m.displays.empty();  // displays to be done
+  b.rec1[7] = !m.writes.empty();    // writes to be done
+  b.rec1[16] = true;                // extra statements allowed
   b.rec2 = {count(m.coefficients.size()), 0, 0, count(m.files.size()), count(m.sets.size()),
-            count(m.subsets.size()), count(m.reads.size()), count(m.writes.size()), 0, 0, 0, ncstn, 0, 0, 0};
-  b.rec3 = {0, 0, count(m.writes.size()), 0, 0};
+            count(m.subsets.size()), count(m.reads.size()), count(m.writes.size()), count(m.displays.size()),
+            0, 0, ncstn, 0, 0, 0};
+  b.rec3 = {0, count(m.displays.size()), count(m.writes.size()), 0, 0};
   b.info = m.info;
   b.stamp = m.stamp;
   return h;

@@ -11,6 +11,8 @@ namespace kel {
 namespace {
 
 constexpr i4 kScratchUnit = 999;
+// The longest line of a model description.
+constexpr std::size_t kLongestLine = 4096;
 
 // The words of a line: blank-separated, a double-quoted text one word, "#"
 // outside quotes ending the line.
@@ -85,6 +87,7 @@ class Parser {
     if (k == "read") return read(w);
     if (k == "formula") return formula(w);
     if (k == "write") return write(w);
+    if (k == "display") return display(w);
     if (k == "zerodivide" || k == "default") return add(k == "zerodivide" ? "zv" : "df", 0);
     return fail("unknown statement '" + k + "'");
   }
@@ -100,7 +103,7 @@ class Parser {
       if (k == "file") most = 20;
       if (k == "stamp") most = 40;
       if (k == "information") most = 512;
-      if (k == "default" || k == "zerodivide" || (k == "set" && i == 3) || (k == "coefficient" && i == 2)) most = 80;
+      if (k == "default" || k == "zerodivide" || (k == "display" && i == 2) || (k == "set" && i == 3) || (k == "coefficient" && i == 2)) most = 80;
       // "write elements SET FILE HEADER ..." has its header and long name one word later.
       const std::size_t shift = k == "write" && w.size() > 1 && w[1] == "elements" ? 1 : 0;
       if (k == "write" && i == 4 + shift) most = 70;
@@ -263,6 +266,15 @@ class Parser {
     return !x.text && !x.gams;
   }
 
+  // display COEFFICIENT "TEXT"
+  bool display(const std::vector<std::string>& w) {
+    ModelDisplay d;
+    if (w.size() != 3 || !coefficient_of(w[1], d.coefficient)) return fail(why.empty() ? "display COEFFICIENT TEXT" : why);
+    d.text = w[2];
+    m_.displays.push_back(std::move(d));
+    return add("ds", m_.displays.size());
+  }
+
   ModelDescription& m_;
 };
 
@@ -281,8 +293,12 @@ bool read_model_description(std::string_view path, ModelDescription& m, std::str
   std::string line;
   std::vector<std::string> words;
   bool ok = true;
-  for (int n = 1; ok && rt::read_line(kScratchUnit, line) == rt::kOk; ++n) {
-    if (!split(line, words)) {
+  std::int64_t length = 0;
+  for (int n = 1; ok && rt::read_line(kScratchUnit, line, kLongestLine + 1, &length) == rt::kOk; ++n) {
+    if (length > static_cast<std::int64_t>(kLongestLine)) {
+      p.why = "line longer than " + std::to_string(kLongestLine) + " characters";
+      ok = false;
+    } else if (!split(line, words)) {
       p.why = "unclosed quote";
       ok = false;
     } else if (!words.empty()) {

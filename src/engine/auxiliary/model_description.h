@@ -63,6 +63,12 @@ struct ModelWrite {
   std::string long_name;
 };
 
+// A display of a whole coefficient with its label line.
+struct ModelDisplay {
+  i4 coefficient = 0;
+  std::string text;
+};
+
 // One statement: its two-letter kind and its index (from 1) among the
 // statements of its kind; statement numbers run from 1 in model order.
 struct ModelStatement {
@@ -80,6 +86,7 @@ struct ModelDescription {
   std::vector<ModelRead> reads;
   std::vector<ModelFormula> formulas;
   std::vector<ModelWrite> writes;
+  std::vector<ModelDisplay> displays;
   std::vector<ModelStatement> statements;
 };
 

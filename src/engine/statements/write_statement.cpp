@@ -3,6 +3,7 @@
 // integer coefficients, set mappings and sets to their writers.
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -305,9 +306,10 @@ void write_integer(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) 
 std::span<float> real_values(const QgscrsArgs& a, const StatementInHand& s, Chars err) {
   if (s.d.upmode && is(s.d.upletter.view(), "y")) return a.ALTUPD ? a.RCOW : place_of(a.UCMEM, s.upos, s.extent);
   if (!s.d.notmem) return place_of(DXINC4.rcmem(), s.pos, s.extent);
-  i4 dims = 1;
-  for (i4 e : s.extent) dims *= e;
-  if (dims > a.DRCOW) {
+  std::int64_t values = 1;
+  for (i4 e : s.extent) values = rt::size_product(values, std::max(e, 0));
+  const i4 dims = static_cast<i4>(std::min<std::int64_t>(values, std::numeric_limits<i4>::max()));
+  if (values > a.DRCOW) {
     if (is(a.caller, "qg")) {
       frame_internal_error("E-DRCOW error", err);
     } else {

@@ -261,4 +261,18 @@ void QBSRRP(Chars err) {
   QBSDL.RPSAVD = false;
 }
 
+std::string_view LexToken::value() const {
+  return text.view().substr(0, static_cast<std::size_t>(std::clamp<i4>(len, 0, kTokenLength)));
+}
+
+bool LexToken::word(std::string_view w, Chars err) const {
+  bool equal = false;
+  if (is('n')) ICCHEQ(value(), w, equal, err);
+  return equal;
+}
+
+void LexToken::read(const StatementSource& src, bool linemode, Chars err) {
+  QBSNT2(linemode, cls.chars(), pos, text.chars(), len, src, err);
+}
+
 }  // namespace kel

@@ -38,4 +38,21 @@ void QBSXW(std::string_view text, std::string_view cls, i4 linnum, i4 pos, std::
 void QBSSRP(Chars err);
 void QBSRRP(Chars err);
 
+// One token as a parser keeps it.
+struct LexToken {
+  Text<1> cls;
+  i4 pos = 0;
+  Text<kTokenLength> text;
+  i4 len = 0;
+
+  // The text cut to its length.
+  std::string_view value() const;
+  bool is(char c) const { return cls[0] == c; }
+  bool symbol(std::string_view s) const { return is('o') && value() == s; }
+  // A word (class "n") equal to w, case ignored, at its full length.
+  bool word(std::string_view w, Chars err) const;
+  // Reads the next token through QBSNT2.
+  void read(const StatementSource& src, bool linemode, Chars err);
+};
+
 }  // namespace kel

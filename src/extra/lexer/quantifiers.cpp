@@ -14,25 +14,6 @@ namespace kel {
 
 namespace {
 
-// A token read by the lexer.
-struct Tok {
-  Text<1> cls;
-  i4 pos = 0;
-  Text<kTokenLength> text;
-  i4 len = 0;
-  std::string_view value() const { return text.view().substr(0, static_cast<std::size_t>(len)); }
-  bool is(char c) const { return cls[0] == c; }
-  bool symbol(std::string_view s) const { return is('o') && value() == s; }
-  bool word(std::string_view w, Chars err) const {
-    bool equal = false;
-    if (is('n')) ICCHEQ(value(), w, equal, err);
-    return equal;
-  }
-  void read(const StatementSource& src, bool linemode, Chars err) {
-    QBSNT2(linemode, cls.chars(), pos, text.chars(), len, src, err);
-  }
-};
-
 bool one_of(std::string_view kind, std::initializer_list<std::string_view> kinds) {
   for (std::string_view k : kinds)
     if (text_eq(kind, k)) return true;
@@ -46,7 +27,7 @@ void QBSIQ(i4 ntok, bool& lexfault, bool& follows, const StatementSource& src, C
   follows = false;
   if (ntok < 1 || ntok > 3) return internal_fault("QBSIQ", "E-Unexpected value of NMCHRQ", err);
   for (i4 k = 1; k <= ntok; ++k) {
-    Tok t;
+    LexToken t;
     t.read(src, false, err);
     if (err.is_error()) return PERET("QBSIQ");
     if (t.is('f')) return;
@@ -70,7 +51,7 @@ void QBSGQ(const QbsgqArgs& a, Chars err) {
   a.index.assign(" ");
   a.set.assign(" ");
   for (i4 state = 1;;) {
-    Tok t;
+    LexToken t;
     t.read(a.src, a.linemode, err);
     if (err.is_error()) return failed();
     bool taken = false;
