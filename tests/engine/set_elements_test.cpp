@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "header_array/real_array_fixture.h"
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "run/terminal_text.h"
 #include "services/unit_table.h"
@@ -111,6 +112,17 @@ TEST_F(SetElementsTest, AllSetsRefusals) {
   all_sets(0, "t");
   EXPECT_EQ(error(), "E-Unexpected FLFORM");
   EXPECT_TRUE(in_order(term.take(), {"(Writing all sets with known elements.)", kNotice, "(E-Unexpected FLFORM)"}));
+  // A header made from a number that cannot be written: the internal-write
+  // report, without the notice.
+  rt::arm_fault(rt::FaultOp::InternalWrite, -1, 1, 5004);
+  err = " ";
+  all_sets(0);
+  EXPECT_EQ(error(), "E-Internal write error");
+  const std::string text = term.take();
+  EXPECT_TRUE(in_order(text, {"(Writing all sets with known elements.)", "** ERROR during internal write.",
+                              "(IOSTAT value is 5004.)", "(ERROR RETURN FROM ROUTINE: QGWASE)"}));
+  EXPECT_EQ(text.find(kNotice), std::string::npos);
+  EXPECT_EQ(text.find("(Set '"), std::string::npos);
   struct Case {
     i4 last;
     std::string_view text;
@@ -120,7 +132,7 @@ TEST_F(SetElementsTest, AllSetsRefusals) {
     err = " ";
     all_sets(c.last);
     EXPECT_EQ(error(), c.text) << c.last;
-    EXPECT_TRUE(shown_all({kNotice, "(ERROR RETURN FROM ROUTINE: QGWASE)"}));
+    EXPECT_TRUE(in_order(term.take(), {kNotice, "(ERROR RETURN FROM ROUTINE: QGWASE)"}));
   }
   EXPECT_TRUE(headers().empty());
 }
@@ -147,17 +159,20 @@ TEST_F(SetElementsTest, OneSetToEachForm) {
 TEST_F(SetElementsTest, OneSetRefusals) {
   const i4 reg = model.add("REG", {"AUS", "USA"});
   const i4 unknown = model.add_unnamed("UNK", 2);
+  const i4 far = model.add("FAR", {"F1", "F2"});
+  model.elad[static_cast<std::size_t>(far - 1)] = model.mmel();  // its second name beyond STEL
   struct Case {
     std::string_view form;
     i4 set;
     std::string_view text;
   };
   for (const Case& c : {Case{"x", reg, "E-Unexpected FLFORM"}, Case{"h", unknown, "E-Unexpected STELST u"},
-                        Case{"h", 0, "E-SETNO problem"}, Case{"h", ModelSets::kRoom + 1, "E-SETNO problem"}}) {
+                        Case{"h", 0, "E-SETNO problem"}, Case{"h", ModelSets::kRoom + 1, "E-SETNO problem"},
+                        Case{"h", far, "E-Unexpected ELAD"}, Case{"g", far, "E-Unexpected ELAD"}}) {
     err = " ";
     one_set(c.form, kElementsUnit, c.set);
     EXPECT_EQ(error(), c.text);
-    EXPECT_TRUE(shown_all({kNotice, "(ERROR RETURN FROM ROUTINE: QGWSE)"}));
+    EXPECT_TRUE(in_order(term.take(), {kNotice, "(ERROR RETURN FROM ROUTINE: QGWSE)"})) << c.text;
   }
   EXPECT_TRUE(headers().empty());
 }
