@@ -23,7 +23,9 @@ TEST(LargeBlocks, ArraysOfAnySizeAreFilledGrownAndGivenBack) {
     EXPECT_EQ(v.front(), 1.5f);
     EXPECT_EQ(v.back(), 1.5f);
 #if !defined(__SANITIZE_ADDRESS__)
-    if (n * sizeof(float) >= kTwoMiB) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % kTwoMiB, 0u);
+    if (n * sizeof(float) >= kTwoMiB) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % kTwoMiB, 0u);
+    }
 #endif
   }
   v.resize(4);
