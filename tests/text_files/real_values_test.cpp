@@ -218,6 +218,11 @@ TEST_F(RealValues, FileFaultsEndTheReading) {
   bool done = false;
   R7RVTX(5, "row", {0, 3, 1, 1, 1, 1, 1}, 2, w, 4, 1, done, err);  // nothing to read
   EXPECT_TRUE(done);
+  // Sizes whose product is 0 in 4 bytes are not an array of no values.
+  R7RVTX(5, "row", {65536, 65536, 1, 1, 1, 1, 1}, 2, w, 4, 1, done, err);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(error(), "E-Unexpected NV");
+  err = " ";
   R7RVTX(5, "xyz", {2, 2, 1, 1, 1, 1, 1}, 2, w, 4, 1, done, err);
   EXPECT_EQ(error(), "E- Bad value of data format option DFTOPT on file");
   err = " ";

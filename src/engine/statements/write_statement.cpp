@@ -3,6 +3,8 @@
 // integer coefficients, set mappings and sets to their writers.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -305,13 +307,16 @@ void write_integer(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) 
 std::span<float> real_values(const QgscrsArgs& a, const StatementInHand& s, Chars err) {
   if (s.d.upmode && is(s.d.upletter.view(), "y")) return a.ALTUPD ? a.RCOW : place_of(a.UCMEM, s.upos, s.extent);
   if (!s.d.notmem) return place_of(DXINC4.rcmem(), s.pos, s.extent);
-  i4 dims = 1;
-  for (i4 e : s.extent) dims *= e;
+  // The product of the extents, held at the largest 4-byte integer: a
+  // count that wrapped would pass for a small one.
+  constexpr std::int64_t kMost = std::numeric_limits<i4>::max();
+  std::int64_t dims = 1;
+  for (i4 e : s.extent) dims = std::min(dims * std::max(e, 1), kMost);
   if (dims > a.DRCOW) {
     if (is(a.caller, "qg")) {
       frame_internal_error("E-DRCOW error", err);
     } else {
-      INCPAR(dims, a.DRCOW, "DRCOW", err);
+      INCPAR(static_cast<i4>(dims), a.DRCOW, "DRCOW", err);
       PERET(kName);
     }
     return {};
