@@ -169,6 +169,20 @@ TEST_F(RealArrays, SpreadsheetForms) {
   EXPECT_THAT(written(c), HasSubstr("\n #1          ,  1.5000000    ,"));
 }
 
+TEST_F(RealArrays, ASpreadsheetLineThatCannotBeWrittenIsNotSuccess) {
+  Call c;
+  c.order = "sso";
+  c.sep = ",";
+  const i4 u = new_file("w.txt");
+  // The head takes six lines; the second row's line fails.
+  rt::arm_fault(rt::FaultOp::Write, u, 8, 28);
+  call(u, c);
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(err.blank());
+  EXPECT_EQ(out(), screen(" \n Error writing data to a text file.\n"));
+  EXPECT_EQ(body(closed(u, "w.txt")), "   1.5000000    , 6.25000000E-02,  250.00000    ,\n");
+}
+
 TEST_F(RealArrays, MoreThanTwoDimensions) {
   Call c;
   values.assign(120, 1.0f);
@@ -332,6 +346,19 @@ TEST_F(RealArrays, InternalErrors) {
   values.resize(8);
   written(c);
   EXPECT_EQ(error(), "E-Expect ORST=1");
+  c = Call();
+  c.sets = {-1, 2, 0, 0, 0, 0, 0};
+  written(c);
+  EXPECT_EQ(error(), "E-Bad SETNO");
+  EXPECT_THAT(out(), HasSubstr("(ERROR RETURN FROM ROUTINE: KLOARE)"));
+  // A value line that cannot be edited in memory.
+  rt::arm_fault(rt::FaultOp::InternalWrite, -1, 1, 5004);
+  c = Call();
+  written(c);
+  EXPECT_EQ(error(), "E-INTERNAL WRITE ERROR");
+  const std::string shown = out();
+  EXPECT_THAT(shown, HasSubstr(screen(" \n  ** ERROR during internal write.\n     (IOSTAT value is 5004.)\n")));
+  EXPECT_THAT(shown, HasSubstr("(ERROR RETURN FROM ROUTINE: KLOARE)"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "text_files/real_values.h"
@@ -121,6 +122,28 @@ TEST_F(RealValues, FaultsShowTheLineWithAMarker) {
   KLSREC(false);
   EXPECT_FALSE(run("1 2 3 x\n"));
   EXPECT_EQ(error(), "E-Unexpected input in non-recovery mode");
+}
+
+TEST_F(RealValues, TheSingleFreeFormReadAndTheStylesRefused) {
+  v.assign(4, 0.0f);
+  i4 u = old_file("v.txt", "1,2\n3 4 the rest of the line unread\n");
+  bool done = false;
+  KLINRA(u, "ft", 4, v, 1, 4, 1, done, err);
+  rt::close(u);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(v, (std::vector<float>{1, 2, 3, 4}));
+  u = old_file("v.txt", "1,2\n");
+  KLINRA(u, "ft", 4, v, 1, 4, 1, done, err);
+  rt::close(u);
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(err.blank());
+  EXPECT_EQ(out(), screen(" \n  End of file reached unexpectedly while reading data from a text file.\n"));
+  for (const auto& [unit, style, text] : {std::tuple{7, "xx", "E-Unexpected STYLE"}, std::tuple{0, "ft", "E-Bad terminal STYLE"}}) {
+    err = " ";
+    KLINRA(unit, style, 4, v, 1, 4, 1, done, err);
+    EXPECT_EQ(error(), text);
+    EXPECT_THAT(out(), HasSubstr("(ERROR RETURN FROM ROUTINE: KLINRA)"));
+  }
 }
 
 TEST_F(RealValues, LinesOfMoreThan500Characters) {
