@@ -34,8 +34,9 @@ namespace {
 constexpr std::string_view kName = "KLTRHD";
 constexpr i4 kLongest = kCworkLength;  // longest string copied
 
-// Entries of the work array: the number of values + 1, refused when it does
-// not fit a 4-byte integer.
+// Entries of the work array: the number of values + 1 (no more than the
+// file holds: the readers then refuse a larger count stated in the file),
+// refused when it does not fit a 4-byte integer.
 bool work_size(i8 values, i4& n, Chars err) {
   if (values + 1 <= INT_MAX) {
     n = static_cast<i4>(values + 1);
@@ -51,7 +52,7 @@ i8 product(const I7& dims, i4 ndim) {
   i8 p = 1;
   for (i4 d = 0; d < ndim; ++d) {
     if (dims[d] <= 0) return 0;
-    p *= dims[d];
+    p = rt::size_product(p, dims[d]);
   }
   return p;
 }
@@ -67,7 +68,7 @@ bool sizes_match(i4 rows, i4 cols, const I7& dims, std::string_view code_rows, s
 void copy_integer_matrix(const I7& dims, i4 unitrd, i4 unitwr, std::string_view header, std::string_view lname,
                          Chars err) {
   i4 n = 0;
-  if (!work_size(product(dims, 2), n, err)) return;
+  if (!work_size(ha::count_the_file_holds(unitrd, product(dims, 2), 4), n, err)) return;
   KLAIW(n, err);
   if (err.is_error()) return PERET(kName);
   Text<4> leadrd;
@@ -84,7 +85,7 @@ void copy_integer_matrix(const I7& dims, i4 unitrd, i4 unitwr, std::string_view 
 void copy_real_matrix(const I7& dims, i4 unitrd, i4 unitwr, std::string_view header, std::string_view lname,
                       Chars err) {
   i4 n = 0;
-  if (!work_size(product(dims, 2), n, err)) return;
+  if (!work_size(ha::count_the_file_holds(unitrd, product(dims, 2), 4), n, err)) return;
   KLARW(n, err);
   if (err.is_error()) return PERET(kName);
   Text<4> leadrd;
@@ -108,7 +109,7 @@ void copy_strings(const I7& dims, i4 unitrd, i4 unitwr, std::string_view header,
     return real_array::fail_internal(kName, "E-Cannot handle strings of length " + std::to_string(length), err);
   }
   i4 n = 0;
-  if (!work_size(std::max(dims[0], 0), n, err)) return;
+  if (!work_size(ha::count_the_file_holds(unitrd, std::max(dims[0], 0), length), n, err)) return;
   KLACW(n, err);
   if (err.is_error()) return PERET(kName);
   Text<4> leadrd;
@@ -128,7 +129,7 @@ void copy_strings(const I7& dims, i4 unitrd, i4 unitwr, std::string_view header,
 void copy_real_array(bool labelled, i4 ndim, const I7& dims, i4 unitrd, i4 unitwr, std::string_view header,
                      std::string_view header_found, std::string_view lname, Chars err) {
   i4 n = 0;
-  if (!work_size(product(dims, std::min(ndim, 7)), n, err)) return;
+  if (!work_size(ha::count_the_file_holds(unitrd, product(dims, std::min(ndim, 7)), 4), n, err)) return;
   KLARW(n, err);
   if (err.is_error()) return PERET(kName);
 
@@ -145,8 +146,9 @@ void copy_real_array(bool labelled, i4 ndim, const I7& dims, i4 unitrd, i4 unitw
            elad, tpstel, err);
     if (err.is_error()) return PERET(kName);
   }
-  // The element-name store.
-  const i4 names = labelled ? tpstel + 1 : 1;
+  // The element-name store: no more names than the file holds (a name has
+  // one character at least); RDHSEB refuses a count beyond the store.
+  const i4 names = labelled ? static_cast<i4>(ha::count_the_file_holds(unitrd, std::max(tpstel, 0), 1)) + 1 : 1;
   std::vector<char> store;
   const i4 st = rt::try_resize(store, static_cast<std::size_t>(names) * 12, ' ');
   if (st != 0) {

@@ -108,6 +108,12 @@ void fail_array_size(std::string_view name, Chars err) {
   fail(name, "E-Unexpected array size", err);
 }
 
+i8 count_the_file_holds(i4 unit, i8 count, i8 item_bytes) {
+  const i8 left = rt::bytes_left(unit);
+  if (left < 0) return count;
+  return std::min(count, left / std::max<i8>(item_bytes, 1));
+}
+
 bool find_and_describe(std::string_view name, i4 unit, std::string_view header, Description& d, Chars lname,
                        Chars err) {
   if (header.size() != 4) {

@@ -104,6 +104,14 @@ inline bool matrix_fits(i4 dim1, i4 dim2, std::size_t have) {
 // The internal-error notice, "E-Unexpected array size" and the trace line.
 void fail_array_size(std::string_view name, Chars err);
 
+// Sizes stated in a file are believed only as far as the file can hold them:
+// the largest count of items of item_bytes bytes each (at least 1) that the
+// file on the unit holds after its position, or count itself when that many
+// fit or the file's end is not known. Memory sized from a count read from a
+// file is sized from this, so a damaged count costs no more than the file;
+// the readers' own checks then refuse the count.
+i8 count_the_file_holds(i4 unit, i8 count, i8 item_bytes);
+
 // What a description record says of an array.
 struct Description {
   Text<2> dtype;

@@ -133,13 +133,19 @@ void HAHMD1(i4 unit, std::string_view header, i4& nitems, Chars err) {
   Text<70> lname;
   if (!find_and_describe(kName, unit, header, d, lname, err)) return;
   i8 items = d.dims[0];
+  i8 item_bytes = d.dims[1];  // a string
   if (!(d.dtype == "1C")) {
     items = 1;
+    item_bytes = 4;
     for (i4 i = 0; i < d.ndim; ++i) {
       items *= d.dims[static_cast<std::size_t>(i)];
       if (items != sat4(items)) return fail(kName, "E-UNEXPECTED SIZE OF DATA", err);
     }
   }
+  // Callers size memory from the number: more items than the rest of the
+  // file holds is damage.
+  if (items > 0 && count_the_file_holds(unit, items, item_bytes) < items)
+    return fail(kName, "E-UNEXPECTED SIZE OF DATA", err);
   nitems = static_cast<i4>(items);
   KLBSP(unit, 2, err);
   traced(kName, err);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "header_array/ha_support.h"
+#include "platform/files.h"
 #include "header_array/real_array_common.h"
 #include "platform/memory.h"
 #include "platform/records.h"
@@ -349,6 +350,10 @@ class BlockReader {
     I7 ext;
     for (int d = 0; d < 7; ++d) ext[d] = hi[d] - lo[d] + 1;
     const i8 n = volume(ext);
+    // A block never spans more than the file: a larger one is refused as
+    // its read would be, before memory is sized from it.
+    if (const std::int64_t size = rt::unit_file_size(unit_); size >= 0 && 4 * (15 + n) > size)
+      return failed_direct(rt::kRecordTooShort);
     const i4 st = rt::try_resize(buf_, static_cast<std::size_t>(15 + n));
     if (st != 0) {
       KLAERR(st, err_);
@@ -361,14 +366,16 @@ class BlockReader {
   // Reads n bytes of the current record; advance: go on to the next record.
   bool read_direct(void* data, std::size_t n, bool advance = true) {
     const i4 st = rt::read_direct(unit_, rec_, data, n);
-    if (st != 0) {
-      ha::say2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ",
-               unit_, st, err_);
-      ha::say1(" Reading record number %i.", " ", rec_, err_);
-      return failed("E--READ ERROR");
-    }
+    if (st != 0) return failed_direct(st);
     if (advance) ++rec_;
     return true;
+  }
+
+  bool failed_direct(i4 st) {
+    ha::say2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ",
+             unit_, st, err_);
+    ha::say1(" Reading record number %i.", " ", rec_, err_);
+    return failed("E--READ ERROR");
   }
 
   bool failed(std::string_view text) {

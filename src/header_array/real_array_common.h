@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/fixed_text.h"
+#include "platform/memory.h"
 
 namespace kel::real_array {
 
@@ -18,7 +19,7 @@ inline i8 volume(const I7& s) {
   i8 n = 1;
   for (i4 v : s) {
     if (v <= 0) return 0;
-    n *= v;
+    n = rt::size_product(n, v);
   }
   return n;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/tables/module_allocation.h"
+#include "platform/memory.h"
 #include "platform/status.h"
 #include "run/blocks/qgincf.h"
 #include "services/array_utils.h"
@@ -100,7 +101,7 @@ CoefficientStorage* copy_checks(std::string_view name, std::span<const i4> ssz, 
 
 std::int64_t CoefficientStorage::count() const {
   std::int64_t n = 1;
-  for (i4 e : extent) n *= std::max(e, 0);
+  for (i4 e : extent) n = rt::size_product(n, std::max(e, 0));
   return n;
 }
 
@@ -162,7 +163,7 @@ void SSAL1C(i4 CSNO, i4 MMNST, std::span<const i4> SSZ, Chars err) {
   // The count in 64 bits: a storage of 2^31 values or more cannot be sized
   // by the library's 4-byte counts and is refused before allocating.
   std::int64_t n = 1;
-  for (i4 e : extent) n *= std::max(e, 0);
+  for (i4 e : extent) n = rt::size_product(n, std::max(e, 0));
   if (n > std::numeric_limits<i4>::max()) {
     KLAERR(rt::kNoMemory, err);
     PERETM("SSAL1C", err);

@@ -1,6 +1,7 @@
 // Allocation that reports failure instead of ending the process.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -11,6 +12,16 @@
 #include "platform/status.h"
 
 namespace kel::rt {
+
+// Sizes are products of counts, and counts can come from files: a product
+// is formed in 64 bits and saturates at kSizeCap, far beyond any size the
+// program can hold, so that it never wraps however large its factors.
+inline constexpr std::int64_t kSizeCap = std::int64_t{1} << 62;
+// a * b for a, b >= 0, at most kSizeCap.
+inline std::int64_t size_product(std::int64_t a, std::int64_t b) {
+  if (a == 0 || b == 0) return 0;
+  return a > kSizeCap / b ? kSizeCap : std::min(a * b, kSizeCap);
+}
 
 // Resizes v to n elements (new elements value-initialised or set to fill).
 // Returns 0, or kNoMemory (or an injected status) when it fails; v is then unchanged.

@@ -410,38 +410,122 @@ i4 write_line(i4 unit, std::string_view line) {
   return detail::after_write(*u);
 }
 
-i4 read_line(i4 unit, std::string& line) {
-  line.clear();
+namespace {
+
+// Takes characters of the line at the unit's position, appending at most max
+// of them to out (out null: none, and max is ignored). Stops at the line
+// feed, which is consumed, one carriage return before it dropped (ended
+// true); at the end of the file (ended and eof true); or with max characters
+// taken and the line going on (ended false). taken counts the characters of
+// the line passed, the dropped carriage return excluded.
+i4 take_line(Unit& u, std::string* out, std::size_t max, std::int64_t& taken, bool& ended, bool& eof) {
+  taken = 0;
+  ended = false;
+  eof = false;
+  const bool bounded = out != nullptr;
+  std::size_t room = max;
+  bool cr_last = false;  // the character passed just before holds a carriage return
+  for (;;) {
+    std::span<const std::byte> have;
+    if (const i4 st = detail::readable(u, u.pos, 1, have); st != kOk) return st;
+    if (have.empty()) {
+      ended = true;
+      eof = true;
+      return kOk;
+    }
+    const auto* begin = reinterpret_cast<const char*>(have.data());
+    // One character beyond the room is looked at: a line feed there ends a full part.
+    const std::size_t look = bounded && room < have.size() ? room + 1 : have.size();
+    if (const void* lf = std::memchr(begin, '\n', look); lf != nullptr) {
+      const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
+      u.pos += static_cast<std::int64_t>(n) + 1;
+      taken += static_cast<std::int64_t>(n);
+      if (bounded) out->append(begin, n);
+      if (n > 0 ? begin[n - 1] == '\r' : cr_last) {
+        if (bounded) out->pop_back();
+        --taken;
+      }
+      ended = true;
+      return kOk;
+    }
+    if (bounded && have.size() > room) {
+      // Full, and the character after it is no line feed: the line goes on.
+      out->append(begin, room);
+      u.pos += static_cast<std::int64_t>(room);
+      taken += static_cast<std::int64_t>(room);
+      return kOk;
+    }
+    std::size_t n = have.size();
+    // A carriage return that would fill the part waits for the next look,
+    // which tells whether a line feed follows it.
+    if (bounded && n == room && n > 1 && begin[n - 1] == '\r') --n;
+    if (bounded) {
+      out->append(begin, n);
+      room -= n;
+    }
+    cr_last = begin[n - 1] == '\r';
+    u.pos += static_cast<std::int64_t>(n);
+    taken += static_cast<std::int64_t>(n);
+  }
+}
+
+}  // namespace
+
+i4 read_line_part(i4 unit, std::string& part, std::size_t max, bool continued, bool& more) {
+  part.clear();
+  more = false;
   i4 st = kOk;
   Unit* u = unit_for(unit, FaultOp::Read, formatted_lines, st);
   if (u == nullptr) return st;
   detail::before_read(*u);
-  bool any = false;
-  for (;;) {
+  if (!continued) {
     std::span<const std::byte> have;
     if ((st = detail::readable(*u, u->pos, 1, have)) != kOk) return st;
     if (have.empty()) {
-      if (!any) {
-        u->at_eof = true;
-        return kEndOfFile;
-      }
-      u->open_line = true;  // the last line of the file, without its line feed
-      return kOk;
+      u->at_eof = true;
+      return kEndOfFile;
     }
-    any = true;
-    const auto* begin = reinterpret_cast<const char*>(have.data());
-    const void* lf = std::memchr(begin, '\n', have.size());
-    const std::size_t n = lf == nullptr ? have.size() : static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
-    line.append(begin, n);
-    if (lf == nullptr) {
-      u->pos += static_cast<std::int64_t>(n);
-      continue;
-    }
-    u->pos += static_cast<std::int64_t>(n) + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    u->at_eof = false;
-    return kOk;
   }
+  std::int64_t taken = 0;
+  bool ended = false, eof = false;
+  if ((st = take_line(*u, &part, std::max<std::size_t>(max, 2), taken, ended, eof)) != kOk) return st;
+  more = !ended;
+  if (eof) u->open_line = true;  // the last line of the file, without its line feed
+  u->at_eof = false;
+  return kOk;
+}
+
+i4 read_line(i4 unit, std::string& line, std::size_t keep, std::int64_t* length) {
+  line.clear();
+  if (length != nullptr) *length = 0;
+  i4 st = kOk;
+  Unit* u = unit_for(unit, FaultOp::Read, formatted_lines, st);
+  if (u == nullptr) return st;
+  detail::before_read(*u);
+  std::span<const std::byte> have;
+  if ((st = detail::readable(*u, u->pos, 1, have)) != kOk) return st;
+  if (have.empty()) {
+    u->at_eof = true;
+    return kEndOfFile;
+  }
+  std::int64_t kept = 0, skipped = 0;
+  bool ended = false, eof = false;
+  if ((st = take_line(*u, &line, keep, kept, ended, eof)) != kOk) return st;
+  if (!ended) {
+    // The rest of a longer line is passed over, only counted.
+    if ((st = take_line(*u, nullptr, 0, skipped, ended, eof)) != kOk) return st;
+  }
+  if (eof) u->open_line = true;  // the last line of the file, without its line feed
+  u->at_eof = false;
+  if (length != nullptr) *length = kept + skipped;
+  return kOk;
+}
+
+std::int64_t bytes_left(i4 unit) {
+  i4 st = kOk;
+  const Unit* u = detail::find_unit(unit, st);
+  if (u == nullptr || u->in_order) return -1;
+  return std::max<std::int64_t>(0, u->size - u->pos);
 }
 
 }  // namespace kel::rt

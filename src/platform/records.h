@@ -97,7 +97,29 @@ i4 stream_write(i4 unit, const void* data, std::size_t n);
 
 // Formatted sequential lines.
 i4 write_line(i4 unit, std::string_view line);
-// Reads the next line (without its line end) into line; kEndOfFile at the end.
-i4 read_line(i4 unit, std::string& line);
+
+// Lines are read in bounded memory: a reader keeps at most the characters it
+// asks for, whatever the length of the line, so that a damaged file or an
+// endless stream never makes it allocate without bound.
+//
+// The 512 columns in which the system reads a line, and one more, which
+// tells a caller that the line is longer.
+inline constexpr std::size_t kLineKeep = 513;
+
+// Reads the next line (without its line end): at most keep of its characters
+// into line; the rest of a longer line is passed over. length, when given,
+// receives the number of characters of the whole line. kEndOfFile at the end.
+i4 read_line(i4 unit, std::string& line, std::size_t keep = kLineKeep, std::int64_t* length = nullptr);
+
+// Reads a line in parts, for a caller that must see the whole of a line of
+// any length in bounded memory: at most max (at least 2) characters of it
+// into part, and more tells whether the line goes on. The first call for a
+// line has continued false (kEndOfFile at the end of the file); while more
+// is true, the next call with continued true gives the next part.
+i4 read_line_part(i4 unit, std::string& part, std::size_t max, bool continued, bool& more);
+
+// The bytes of the file on the unit from its position to its end; -1 when
+// the unit is a stream whose end is not known.
+std::int64_t bytes_left(i4 unit);
 
 }  // namespace kel::rt

@@ -35,9 +35,20 @@ std::array<InputSlot, 2> g_slots;
 
 i4 g_answer_length = 0;
 
-// The whole line as read and its cleaned copy; kept between calls so that
-// reading allocates only when a longer line than any before arrives.
+// A line is kept up to kAnswerKeep columns: twice the 512 of the read, so
+// that the 512 characters an answer can give, "!!" pairs counted once, are
+// all held. A longer line is judged whole as its rest is read (long_answer).
+constexpr std::size_t kAnswerKeep = 2 * kReadWidth + 1;
+// Pieces in which the rest of a longer line is read.
+constexpr std::size_t kPart = std::size_t{1} << 16;
+
+// The line as kept and its cleaned copy; kept between calls so that reading
+// allocates only when a longer line than any before arrives. g_more: the
+// line goes on past g_raw on unit g_unit.
 std::string g_raw;
+bool g_more = false;
+bool g_long = false;  // the line is longer than g_raw: g_scan judged it whole
+i4 g_unit = 0;
 std::string g_clean;
 std::string g_head;
 
@@ -89,9 +100,28 @@ bool switch_to_terminal(i4 sti_unit, Chars err) {
 
 enum class Read { Line, Again, Failed };
 
+// The rest of a line longer than the columns kept, read in parts into
+// g_scan with the kept part, until the line ends or it is sure to be refused
+// (a control character, or more than 500 characters before the comment), so
+// that an endless line ends too. Returns the status of the reads.
+LineScan g_scan('\t');
+i4 read_rest_of_line(char tab, char ctrlz) {
+  g_scan = LineScan(tab);
+  g_scan.add(g_raw);
+  std::string& part = g_clean;  // free until the line is judged
+  while (g_more) {
+    const std::int64_t at = g_scan.control_pos();
+    if (at > 0 ? g_scan.control_char() != ctrlz || g_scan.length() > at : g_scan.used() > kAnswerMax) break;
+    if (const i4 status = rt::read_line_part(g_unit, part, kPart, true, g_more); status != rt::kOk) return status;
+    g_scan.add(part);
+  }
+  if (!g_more) g_scan.end();
+  return rt::kOk;
+}
+
 // Reads one answer line from the terminal or the Stored-input file into
 // g_raw, counting it; Again after an unreadable line in recovery mode.
-Read read_answer_line(bool recovery, Text<1>& kind, i4& lineno, Chars err) {
+Read read_answer_line(bool recovery, char tab, char ctrlz, Text<1>& kind, i4& lineno, Chars err) {
   for (;;) {
     i4 sti_unit = 0;
     KLSTI(kind, sti_unit, err);
@@ -108,7 +138,10 @@ Read read_answer_line(bool recovery, Text<1>& kind, i4& lineno, Chars err) {
       PERETM("KLINC2", err);
       return Read::Failed;
     }
-    const i4 status = rt::read_line(k == 'n' ? rt::kStdIn : sti_unit, g_raw);
+    g_unit = k == 'n' ? rt::kStdIn : sti_unit;
+    i4 status = rt::read_line_part(g_unit, g_raw, kAnswerKeep, false, g_more);
+    g_long = status == rt::kOk && g_more;
+    if (g_long) status = read_rest_of_line(tab, ctrlz);
     if (status == rt::kEndOfFile) {
       if (k == 'n') {
         KLTO1(R"(\n  **STOP since end of file reached during\n%s)", "    a read statement from default input unit *.",
@@ -142,26 +175,60 @@ Read read_answer_line(bool recovery, Text<1>& kind, i4& lineno, Chars err) {
   }
 }
 
+// An answer with noncom characters before its comment is too long.
+void report_too_long(i4 noncom, Chars err) {
+  KLTOG("t", 0, R"(\n \%\% Problem reading input from terminal (or STI file).)",
+        R"(\n  Maximum number of characters accepted is %i but)",
+        R"(\n   input line has at least %i non-comment characters.\n)", " ", " ", " ", kAnswerMax, noncom, 0.0f, 0.0f,
+        err);
+  if (passed_up(err)) return;
+  fail("E-Terminal input too long", err);
+}
+
+// Reports a control character bad at position pos of line lineno of the
+// Stored-input file (sti) or the terminal, showing the cleaned line; fails.
+bool report_control(bool sti, char bad, i4 pos, i4 lineno, std::string_view clean, char ctrlz, Chars err) {
+  const std::string_view where = sti ? "Stored-input file" : "terminal data (or input file)";
+  if (bad == ctrlz) {
+    KLTOG("t", 0, R"(\n \%\% Found a Control-Z character in the %t)",
+          R"(\n   at character position %i in line %i \n%t)", R"(\n   Please remove this character and try again.\n)",
+          where, shown(clean), " ", pos, lineno, 0.0f, 0.0f, err);
+    if (passed_up(err)) return false;
+    KLTO2(kCtrlzNote1, kCtrlzNote2, " ", " ", 0, 0, err);
+  } else {
+    KLTOG("t", 0, R"(\n \%\% Found a Control Character in the %t)", R"(\n   at character position %i in line %i\n%t)",
+          R"(\n   Please remove this character and try again.\n)", where, shown(clean), " ", pos, lineno, 0.0f, 0.0f,
+          err);
+    if (passed_up(err)) return false;
+    KLTO1(R"(   [The offending character has ICHAR value %i.]\n)", " ", static_cast<unsigned char>(bad), err);
+  }
+  if (passed_up(err)) return false;
+  return fail(kCtrlText, err);
+}
+
+// Refuses a line that is not blank after one that ended with a Control-Z.
+bool pending_ctrlz_ok(std::string_view kind, bool nonblank, char ctrlz, Chars err) {
+  Text<1> zch;
+  i4 zline = 0, zpos = 0, count = 0;
+  KLSTIL("?", kind, zch, zline, zpos, count, err);
+  if (passed_up(err)) return false;
+  if (zch[0] != ctrlz || !nonblank) return true;
+  const std::string_view where = kind[0] != 'n' ? "Stored-input file" : "terminal data (or input file)";
+  KLTOG("t", 0, R"(\n \%\% Found a Control-Z character in the %t)", R"(\n   at character position %i in line %i.)",
+        R"(\n   Please remove this character and try again.\n)", where, " ", " ", zpos, zline, 0.0f, 0.0f, err);
+  if (passed_up(err)) return false;
+  KLTO2(kCtrlzNote1, kCtrlzNote2, " ", " ", 0, 0, err);
+  if (passed_up(err)) return false;
+  return fail(kCtrlText, err);
+}
+
 // Refuses control characters of an answer line of significant length len;
 // a Control-Z closing the line is recorded and cleaned away. On success
 // g_clean holds the line with tabs and that Control-Z as blanks.
 bool check_controls(std::string_view kind, i4 lineno, std::size_t len, char tab, char ctrlz, Chars err) {
   const bool sti = kind[0] != 'n';
-  const std::string_view where = sti ? "Stored-input file" : "terminal data (or input file)";
-  Text<1> zch;
-  i4 zline = 0;
-  i4 zpos = 0;
+  if (!pending_ctrlz_ok(kind, len_trim(g_raw) > 0, ctrlz, err)) return false;
   i4 count = 0;
-  KLSTIL("?", kind, zch, zline, zpos, count, err);
-  if (passed_up(err)) return false;
-  if (zch[0] == ctrlz && len_trim(g_raw) > 0) {
-    KLTOG("t", 0, R"(\n \%\% Found a Control-Z character in the %t)", R"(\n   at character position %i in line %i.)",
-          R"(\n   Please remove this character and try again.\n)", where, " ", " ", zpos, zline, 0.0f, 0.0f, err);
-    if (passed_up(err)) return false;
-    KLTO2(kCtrlzNote1, kCtrlzNote2, " ", " ", 0, 0, err);
-    if (passed_up(err)) return false;
-    return fail(kCtrlText, err);
-  }
   g_clean.assign(len, ' ');
   i4 found = 0;
   i4 pos = 0;
@@ -178,21 +245,38 @@ bool check_controls(std::string_view kind, i4 lineno, std::size_t len, char tab,
     KLSTIL("s", kind, mark, line, at, count, err);
     return !passed_up(err);
   }
-  if (bad == ctrlz) {
-    KLTOG("t", 0, R"(\n \%\% Found a Control-Z character in the %t)",
-          R"(\n   at character position %i in line %i \n%t)", R"(\n   Please remove this character and try again.\n)",
-          where, shown(g_clean), " ", pos, lineno, 0.0f, 0.0f, err);
+  return report_control(sti, bad, pos, lineno, g_clean, ctrlz, err);
+}
+
+// A line longer than the columns kept, judged whole by g_scan: its control
+// characters are reported as they would be for the whole line. When it
+// passes, everything it can answer lies in g_raw, whose own checks then give
+// what the whole line would, with the whole line's counts for its length.
+bool long_line_ok(std::string_view kind, i4 lineno, char tab, char ctrlz, Chars err) {
+  if (!pending_ctrlz_ok(kind, g_scan.length() > 0, ctrlz, err)) return false;
+  const std::int64_t at = g_scan.control_pos();
+  const char bad = g_scan.control_char();
+  if (at > 0 && (bad != ctrlz || g_more || at != g_scan.length())) {
+    g_clean.assign(g_raw.size(), ' ');
+    i4 found = 0, pos = 0;
+    const char blankset[1] = {tab};
+    KLRMCC(g_raw, std::string_view(blankset, 1), " ", Chars(g_clean.data(), g_clean.size()), found, pos, err);
     if (passed_up(err)) return false;
-    KLTO2(kCtrlzNote1, kCtrlzNote2, " ", " ", 0, 0, err);
-  } else {
-    KLTOG("t", 0, R"(\n \%\% Found a Control Character in the %t)", R"(\n   at character position %i in line %i\n%t)",
-          R"(\n   Please remove this character and try again.\n)", where, shown(g_clean), " ", pos, lineno, 0.0f, 0.0f,
-          err);
-    if (passed_up(err)) return false;
-    KLTO1(R"(   [The offending character has ICHAR value %i.]\n)", " ", static_cast<unsigned char>(bad), err);
+    return report_control(kind[0] != 'n', bad, static_cast<i4>(std::min<std::int64_t>(at, INT_MAX)), lineno,
+                          trimmed(g_clean), ctrlz, err);
   }
-  if (passed_up(err)) return false;
-  return fail(kCtrlText, err);
+  return true;
+}
+
+// A Control-Z closing a long line beyond the columns kept, recorded as
+// check_controls records one within them.
+bool note_late_ctrlz(std::string_view kind, i4 lineno, char ctrlz, Chars err) {
+  const std::int64_t at = g_scan.control_pos();
+  if (at <= static_cast<std::int64_t>(g_raw.size())) return true;
+  Text<1> mark(std::string_view(&ctrlz, 1));
+  i4 line = lineno, pos = static_cast<i4>(std::min<std::int64_t>(at, INT_MAX)), count = 0;
+  KLSTIL("s", kind, mark, line, pos, count, err);
+  return !passed_up(err);
 }
 
 // Shows an answer line on the terminal and copies it to the SIF file.
@@ -255,12 +339,14 @@ void KLINC2(i4 unit, Chars line, i4& got, Chars err) {
       if (passed_up(err)) return;
       Text<1> kind;
       i4 lineno = 0;
-      const Read r = read_answer_line(recovery, kind, lineno, err);
+      const Read r = read_answer_line(recovery, tab, ctrlz, kind, lineno, err);
       if (r == Read::Failed) return;
       if (r == Read::Again) continue;
+      if (g_long && !long_line_ok(kind.view(), lineno, tab, ctrlz, err)) return;
       len = std::max<std::size_t>(len_trim(g_raw), 1);
       if (g_raw.size() < len) g_raw.resize(len, ' ');
       if (!check_controls(kind.view(), lineno, len, tab, ctrlz, err)) return;
+      if (g_long && !note_late_ctrlz(kind.view(), lineno, ctrlz, err)) return;
       g_raw.replace(0, len, g_clean);
       // The echo and the SIF copy show the line as the 512-column read holds
       // it, so that the SIF file keeps every answer on one line.
@@ -270,7 +356,7 @@ void KLINC2(i4 unit, Chars line, i4& got, Chars err) {
       KLBNF1("max read length", maxread, err);
       if (passed_up(err)) return;
       width = std::min<std::size_t>(kReadWidth, static_cast<std::size_t>(std::max<i4>(maxread, 0)));
-      const i4 status = rt::read_line(unit, g_raw);
+      const i4 status = rt::read_line(unit, g_raw, kAnswerKeep);
       if (status != rt::kOk) {
         KLTO(R"(\n Error reading from file.)", err);
         if (passed_up(err)) return;
@@ -292,15 +378,13 @@ void KLINC2(i4 unit, Chars line, i4& got, Chars err) {
     if (noncom == 0) continue;  // a comment line answers nothing
     g_answer_length = static_cast<i4>(len_trim(std::string_view(g_raw).substr(0, static_cast<std::size_t>(noncom))));
     line = std::string_view(g_raw).substr(0, std::min(static_cast<std::size_t>(noncom), width));
-    if (terminal && noncom > kAnswerMax && too_long_answer()) {
-      KLTOG("t", 0, R"(\n \%\% Problem reading input from terminal (or STI file).)",
-            R"(\n  Maximum number of characters accepted is %i but)",
-            R"(\n   input line has at least %i non-comment characters.\n)", " ", " ", " ", kAnswerMax, noncom, 0.0f,
-            0.0f, err);
-      if (passed_up(err)) return;
-      fail("E-Terminal input too long", err);
-      return;
+    if (terminal && g_long) {
+      // The counts of the whole line (of the part read, when its reading
+      // stopped at a line sure to be too long).
+      noncom = static_cast<i4>(std::min<std::int64_t>(g_scan.noncomment(), INT_MAX));
+      g_answer_length = static_cast<i4>(std::min<std::int64_t>(g_scan.used(), INT_MAX));
     }
+    if (terminal && noncom > kAnswerMax && too_long_answer()) return report_too_long(noncom, err);
     got = 1;
     return;
   }

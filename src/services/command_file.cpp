@@ -97,6 +97,8 @@ namespace {
 // Lines are read 512 columns wide; at most 500 may stand before the comment.
 constexpr std::size_t kReadWidth = 512;
 constexpr i4 kLineMax = 500;
+// Pieces in which the rest of a longer line is read.
+constexpr std::size_t kPart = std::size_t{1} << 16;
 
 // The working state of one CMRDF call.
 class CommandFileReader {
@@ -140,7 +142,7 @@ class CommandFileReader {
   bool end_statement();
   bool bad_statement(std::string_view message, std::string_view word);
   bool take_free_text(Chars before);
-  std::string_view significant_beyond_read(const std::string& raw);
+  i4 past_read(const std::string& raw, bool more);
 
   i4 unit_;
   i4 nproto_;
@@ -168,7 +170,7 @@ class CommandFileReader {
   i4 proto_no_ = 0;   // the remembered prototype
   i4 word_no_ = 0;    // its word being matched
   std::string last_word_;
-  std::string whole_;  // a line longer than the read width, cleaned for its length test
+  std::string beyond_;  // a line past the read width: the end of its part before the comment, when too long
   // Where a Control-Z was accepted at the end of a line.
   bool ctrlz_seen_ = false;
   i4 ctrl_line_ = 0;
@@ -195,22 +197,25 @@ bool CommandFileReader::report_control(char c) {
   return fail_here("E-Control character in Command file", false);
 }
 
-// The part before the comment of a whole line read past the 512 columns of
-// the line buffer, up to its last non-blank character, when that reaches
-// beyond column 500; otherwise empty. Tabs and other control characters
-// count as blanks here.
-std::string_view CommandFileReader::significant_beyond_read(const std::string& raw) {
-  whole_.assign(raw);
-  for (char& c : whole_) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 32 || code == 127) c = ' ';
+// The rest of a line longer than the read width. The storing read judges
+// the line whole: the part before its comment, up to its last non-blank
+// character, when that reaches beyond column 500 (its last characters are
+// kept for the message); otherwise empty. Tabs and other control characters
+// count as blanks here. A line found too long is read no further: the read
+// ends there. Returns the status of the reads.
+i4 CommandFileReader::past_read(const std::string& raw, bool more) {
+  beyond_.clear();
+  LineScan scan(tab_);
+  scan.add(raw);
+  std::string part;
+  while (more) {
+    if (!count_only_ && scan.used() > kLineMax) break;
+    if (const i4 status = rt::read_line_part(unit_, part, kPart, true, more); status != 0) return status;
+    if (!count_only_) scan.add(part);
   }
-  i4 noncom = 0;
-  Text<70> unused;  // the comment cutter never fails
-  KLISEX(Chars(whole_.data(), whole_.size()), noncom, unused);
-  const std::size_t used = len_trim(std::string_view(whole_).substr(0, static_cast<std::size_t>(noncom)));
-  if (used <= static_cast<std::size_t>(kLineMax)) return {};
-  return std::string_view(whole_).substr(0, used);
+  scan.end();
+  if (scan.used() > kLineMax) beyond_ = scan.tail();
+  return 0;
 }
 
 bool CommandFileReader::store(std::string_view text, bool blank_before) {
@@ -376,8 +381,10 @@ void CommandFileReader::read() {
   Text<512> clean;
   const char blankset[1] = {tab_};
   while (true) {
-    const i4 status = rt::read_line(unit_, raw);
+    bool more = false;
+    i4 status = rt::read_line_part(unit_, raw, kReadWidth + 1, false, more);
     if (status == rt::kEndOfFile) break;
+    if (status == 0 && raw.size() > kReadWidth) status = past_read(raw, more);
     if (status != 0) {
       KLTO2(R"(\n  **STOP since error during read from unit number %i.)", R"(\n     (IOSTAT value is %i.))", " ", " ",
             unit_, status, err_);
@@ -415,7 +422,7 @@ void CommandFileReader::read() {
       if (noncom > kLineMax) too_long = before.view();
       // Text beyond the 512 columns read is never dropped silently: a line
       // with anything but a comment past column 500 is too long.
-      if (too_long.empty() && raw.size() > kReadWidth) too_long = significant_beyond_read(raw);
+      if (too_long.empty() && raw.size() > kReadWidth) too_long = beyond_;
       if (!too_long.empty()) {
         const std::size_t from = too_long.size() > 41 ? too_long.size() - 41 : 0;
         KLTOG("t", 0, R"(\n \%\% This line of the Command file is too long.)",

@@ -18,7 +18,7 @@ namespace {
 
 // Reads and drops the next record: a whole unformatted record, or a line.
 i4 skip_one(i4 lunit, bool unformatted, std::string& line) {
-  return unformatted ? rt::skip_record(lunit) : rt::read_line(lunit, line);
+  return unformatted ? rt::skip_record(lunit) : rt::read_line(lunit, line, 0);
 }
 
 void report_read_error(i4 lunit, i4 st, Chars err) {

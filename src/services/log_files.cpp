@@ -27,6 +27,8 @@ namespace kel {
 namespace {
 
 constexpr std::string_view kMarker = "$$$XYXYXY$$$";
+// The longest line copied from the temporary log into the log file.
+constexpr std::size_t kCopyWidth = 1024;
 
 // The log mode must be "b" on the temporary log (or "l" when the command
 // line asked for the log only, where allowed); the log unit is returned.
@@ -119,7 +121,7 @@ void KLPLOG(i4 newunit, Chars err) {
   if (err.is_error()) return void(PERET("KLPLOG"));
   std::string line;
   while (true) {
-    status = rt::read_line(tunit, line);
+    status = rt::read_line(tunit, line, kCopyWidth);
     if (status == rt::kEndOfFile) {
       KLTO2(R"(\n  **STOP since end of file reached during)", R"(\n    a read statement from unit number %i.)", " ",
             " ", tunit, 0, err);
@@ -136,7 +138,6 @@ void KLPLOG(i4 newunit, Chars err) {
       PERETM("KLPLOG", err);
       return;
     }
-    if (line.size() > 1024) line.resize(1024);
     const std::string_view copy = trimmed(line);
     if (copy == kMarker) break;
     status = rt::write_line(newunit, copy.empty() ? std::string_view(" ") : copy);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "header_array/size_reports.h"
+#include "platform/memory.h"
 #include "platform/format.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
@@ -84,7 +85,8 @@ class Writer {
     labelled_ = order == "sse" && a_.setsgv;
     plain_ = order == "sso" || (order == "sse" && !a_.setsgv);
     std::int64_t matrices = 1;
-    for (i4 k = 3; k <= ndim_; ++k) matrices *= s_[static_cast<std::size_t>(k - 1)];
+    for (i4 k = 3; k <= ndim_; ++k)
+      matrices = rt::size_product(matrices, std::max(s_[static_cast<std::size_t>(k - 1)], 0));
     if (ndim_ >= 3 && !plain_ && !matrices_comment(matrices)) return;
     if (!tables()) return;
     column_ = order == "col" || (order == "row" && !a_.keepin && ndim_ == 1);
@@ -316,7 +318,7 @@ void RWR7TX(const Rwr7txArgs& a, Chars err) {
     if (failed(err)) return;
   }
   std::int64_t n = 1;
-  for (i4 k : a.orsz) n *= std::max(k, 0);
+  for (i4 k : a.orsz) n = rt::size_product(n, std::max(k, 0));
   const std::int64_t need = std::int64_t{a.p} + n - 1;
   const i4 nv = std::min<i4>(a.nv, clamped(static_cast<std::int64_t>(a.vec.size())));
   if (a.p < 1 || nv < need) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/memory.h"
 #include "platform/list_input.h"
 #include "platform/status.h"
 #include "services/answers.h"
@@ -256,7 +257,7 @@ void R7RVTX(i4 unit, std::string_view dftopt, const std::array<i4, 7>& s, i4 ndi
   const bool term = unit == 0;
   const i4 nd = std::clamp(ndim, 1, 7);
   std::int64_t t = 1;
-  for (i4 k = 1; k <= nd; ++k) t *= std::max(s[static_cast<std::size_t>(k - 1)], 0);
+  for (i4 k = 1; k <= nd; ++k) t = rt::size_product(t, std::max(s[static_cast<std::size_t>(k - 1)], 0));
   if (t == 0) {
     done = true;
     return;

@@ -72,7 +72,7 @@ class SetDriverTest : public test::SetStatementTest {
             .stelhd = m.STELHD.ref(), .stelfn = m.STELFN, .stiscn = m.STISCN, .stiecn = m.STIECN,
             .stisin = m.STISIN, .stiein = m.STIEIN, .stistm = m.STISTM.ref(), .mmel = 1, .neluse = QGTPEI.NELUSE,
             .stel = CharArrayRef(), .mmnss = m.MMNSS, .numss = m.NUMSS, .ssltsn = m.SSLTSN, .ssbgsn = m.SSBGSN,
-            .ssmpst = m.SSMPST, .mmnfl = m.MMNFL, .numfl = files, .fllnam = m.FLLNAM.ref(),
+            .ssmpst = m.SSMPST, .mmnfl = m.MMNFL, .numfl = numfl, .fllnam = m.FLLNAM.ref(),
             .fltyp = m.FLTYP.ref(), .flfm = m.FLFM.ref(), .mmncs = kCoefficients, .numcs = numcs,
             .csnm = csnm.ref(), .cnin = cnin, .cstp = cstp.ref(), .csas = csas.ref(), .notpar = notpar,
             .csow = csow, .mmnvr = kVariables, .numvr = numvr, .vrnm = vrnm.ref(), .csrig = m.CSRIG,

@@ -91,7 +91,7 @@ TEST_F(SetElementListTest, FaultsOfRanges) {
     const std::string s = "s " + c.list + " ;";
     parse(s);
     EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, place(s, "-")))) << s;
-    EXPECT_EQ(flat(info()), flat(c.lines)) << s;
+    EXPECT_EQ(words(info()), words(c.lines)) << s;
     EXPECT_EQ(DXINC5.NUMST, 1);
     // Nothing of the range is stored: the list holds its lower end.
     EXPECT_EQ(szub_of(2), 1) << s;

@@ -184,7 +184,7 @@ TEST_F(SetEncodersTest, InternalFaultsOfAComplement) {
     EXPECT_THAT(term, HasSubstr("(ERROR RETURN FROM ROUTINE: QBCDSS)")) << c.text;
     // The check of the bigger set shows both set numbers.
     if (c.text == "E") {
-      EXPECT_THAT(flat(term), HasSubstr("Their values are 3 and 1."));
+      EXPECT_THAT(words(term), HasSubstr("Their values are 3 and 1."));
     }
   }
   // The selection record stands, no body.

@@ -168,7 +168,7 @@ TEST_F(SetExpressionsTest, FaultsOfOperands) {
     const i4 nelused = QGTPEI.NELUSE;
     parse(c.statement);
     EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, place(c.statement, c.at)))) << c.statement;
-    EXPECT_EQ(flat(info()), flat(c.lines)) << c.statement;
+    EXPECT_EQ(words(info()), words(c.lines)) << c.statement;
     EXPECT_EQ(DXINC5.NUMST, 5) << c.statement;
     EXPECT_EQ(QGTPEI.NELUSE, nelused) << c.statement;
     EXPECT_EQ(DXINC5.NUMSS, numss + c.subsets) << c.statement;
@@ -180,7 +180,7 @@ TEST_F(SetExpressionsTest, FaultsOfComputedNames) {
   std::string s = "s = A + B ;";
   Values v = parse(s);
   EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, place(s, "B ;"))));
-  EXPECT_EQ(flat(info()), flat(" Union is not disjoint since element \"b\"\n   is in both of the sets whose union is "
+  EXPECT_EQ(words(info()), words(" Union is not disjoint since element \"b\"\n   is in both of the sets whose union is "
                                "being formed.\n"));
   EXPECT_EQ(v.iscn, -112);
   // The shared element is written as well.
@@ -191,7 +191,7 @@ TEST_F(SetExpressionsTest, FaultsOfComputedNames) {
   s = "s = P x Q ;";
   parse(s);
   EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, place(s, "Q ;"))));
-  EXPECT_EQ(flat(info()), flat(" Unable to allocate names for elements of Set product.\n [Problem occurs with element "
+  EXPECT_EQ(words(info()), words(" Unable to allocate names for elements of Set product.\n [Problem occurs with element "
                                "\"a\" (number 2) of first\n   set, and element \"b_c\" (number 2) of second set.]\n"));
   EXPECT_EQ(DXINC5.NUMST, 7);
 }

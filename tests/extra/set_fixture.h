@@ -81,7 +81,7 @@ class SetStatementTest : public TablesTest {
     Values v;
     QBSST({.eot = v.eot, .mmnst = m.MMNST, .numst = m.NUMST, .stnm = m.STNM.ref(), .elad = m.ELAD,
            .szub = m.SZUB, .stelst = m.STELST.ref(), .stlb = m.STLB.ref(), .sttp = m.STTP.ref(), .mmel = 1,
-           .mmel_name = "MMEL", .neluse = QGTPEI.NELUSE, .stel = CharArrayRef(), .mmnfl = m.MMNFL, .numfl = files,
+           .mmel_name = "MMEL", .neluse = QGTPEI.NELUSE, .stel = CharArrayRef(), .mmnfl = m.MMNFL, .numfl = numfl,
            .fllnam = m.FLLNAM.ref(), .fltyp = m.FLTYP.ref(), .flfm = m.FLFM.ref(), .mmncs = kCoefficients,
            .numcs = numcs, .csnm = csnm.ref(), .cnin = cnin, .cstp = cstp.ref(), .notpar = notpar, .csow = csow,
            .mmnvr = kVariables, .numvr = numvr, .vrnm = vrnm.ref(), .mmnss = m.MMNSS, .numss = m.NUMSS,
@@ -113,17 +113,6 @@ class SetStatementTest : public TablesTest {
     return records(DXINC5.ELAD[i], DXINC5.SZUB[i]);
   }
 
-  // Text with every run of blanks and line ends made one blank.
-  static std::string flat(std::string_view text) {
-    std::string w;
-    for (char c : text) {
-      const bool space = c == ' ' || c == '\n';
-      if (space && (w.empty() || w.back() == ' ')) continue;
-      w += space ? ' ' : c;
-    }
-    if (!w.empty() && w.back() == ' ') w.pop_back();
-    return w;
-  }
   // Character position (from 1) of the first occurrence of text in "xset " + statement.
   static i4 place(const std::string& statement, std::string_view text) {
     return static_cast<i4>(("xset " + statement).find(text, 5)) + 1;
@@ -138,10 +127,11 @@ class SetStatementTest : public TablesTest {
     o.form = rt::Form::Unformatted;
     ASSERT_EQ(rt::open(exsun, "test.exs", o), 0);
   }
-  // The records of the extra statement file so far, each without its length framing.
-  std::vector<std::string> written() {
-    rt::flush(exsun);
-    const std::string all = read_file("test.exs");
+  // The records of the extra statement file so far (or of the unformatted
+  // file of that name), each without its length framing.
+  std::vector<std::string> written(const std::string& name = "test.exs") {
+    if (name == "test.exs") rt::flush(exsun);
+    const std::string all = read_file(name);
     std::vector<std::string> r;
     std::size_t p = 0;
     while (p + 4 <= all.size()) {
@@ -169,7 +159,7 @@ class SetStatementTest : public TablesTest {
   };
 
   i4 exsun = 0;
-  i4 numcs = 0, numvr = 0, files = 0;
+  i4 numcs = 0, numvr = 0;
   CharArray csnm{12, kCoefficients}, cstp{1, kCoefficients}, csas{1, kCoefficients}, vrnm{15, kVariables};
   std::array<i4, kCoefficients> cnin{}, notpar{};
   std::array<bool, kCoefficients> csow{};

@@ -92,7 +92,7 @@ TEST_F(SetHeadTest, FaultsOfTheHead) {
     parse(c.statement);
     const std::string term = out();
     EXPECT_THAT(term, HasSubstr(report(c.kind, 1, place(c.statement, c.at)))) << c.statement << "\n" << term;
-    EXPECT_EQ(flat(info()), flat(c.lines)) << c.statement;
+    EXPECT_EQ(words(info()), words(c.lines)) << c.statement;
     EXPECT_EQ(DXINC5.NUMST, numst) << c.statement;
     EXPECT_EQ(QGTPEI.NELUSE, nelused) << c.statement;
     EXPECT_FALSE(err.is_error()) << c.statement << err.view();
@@ -111,7 +111,7 @@ TEST_F(SetHeadTest, NamesAndInformationAfterTheirFaults) {
   const std::string term = out();
   EXPECT_THAT(term, HasSubstr(report("Syntax", 1, place(s, "#second"))));
   EXPECT_THAT(term, HasSubstr(report("Semantic", 1, place(s, "0 ;"))));
-  EXPECT_EQ(flat(info()), flat(" More than one lot of information given.  All but the first are ignored.\n"
+  EXPECT_EQ(words(info()), words(" More than one lot of information given.  All but the first are ignored.\n"
                                " At present, size zero is not allowed.\n"));
   EXPECT_EQ(trimmed(DXINC5.STLB.ref().get(2)), "first");
   EXPECT_EQ(QBSDI.NSYNER, 2);
@@ -193,11 +193,14 @@ TEST_F(SetHeadTest, LexicalFaults) {
 
 TEST_F(SetHeadTest, SizesBeyondFourBytes) {
   const i4 big = add_set("BIG", "u");
-  DXINC5.SZUB[static_cast<std::size_t>(big - 1)] = 50000;
-  for (const std::string s : {"p = BIG x BIG ;", "(INTERTEMPORAL) t (p[-2000000000] - p[2000000000]) ;"}) {
+  DXINC5.SZUB[static_cast<std::size_t>(big - 1)] = 2000000000;
+  // Names known when the union is carried out.
+  const i4 formed = add_set("FORMED", "U");
+  DXINC5.SZUB[static_cast<std::size_t>(formed - 1)] = 2000000000;
+  for (const std::string s : {"p = BIG x BIG ;", "u = FORMED UNION FORMED ;"}) {
     parse(s);
     EXPECT_EQ(info(), " This set would have more than 2147483647 elements.\n") << s;
-    EXPECT_EQ(DXINC5.NUMST, 2) << s;
+    EXPECT_EQ(DXINC5.NUMST, 3) << s;
   }
 }
 
@@ -243,7 +246,7 @@ TEST_F(SetHeadTest, SetDefinedByACondition) {
   const Values v = parse(s);
   EXPECT_EQ(v.condition, 1);
   EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, place(s, "="))));
-  EXPECT_EQ(flat(info()), flat(" At present, sets defined by a condition are not\n  allowed in \"extra\" statements "
+  EXPECT_EQ(words(info()), words(" At present, sets defined by a condition are not\n  allowed in \"extra\" statements "
                                "(that is, those on a Command file).\n"));
   EXPECT_EQ(DXINC5.NUMST, 2);
   EXPECT_EQ(DXINC5.NUMSS, 0);

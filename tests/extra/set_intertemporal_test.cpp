@@ -91,13 +91,15 @@ TEST_F(SetIntertemporalTest, FaultsOfTheSpecification) {
       {"(p[NOTPAR] - p[3])", "Semantic", "NOTPAR", " Set size coefficients must be parameters.\n"},
       {"(p[0] - p[p_x])", "Semantic", "p_x", " Variables are not expected here.\n"},
       {"(p[0] - p[NONE])", "Semantic", "NONE", " Unknown coefficient.\n"},
+      {"(p[NT + 1234567890])", "Syntax", "1234567890",
+       " Intertemporal element numbers are restricted to 9 characters.\n"},
   };
   for (const FaultCase& c : cases) {
     const std::string s = "(INTERTEMPORAL) t " + c.statement + " ;";
     parse(s);
     ASSERT_EQ(DXINC5.NUMST, 0) << s;
     EXPECT_THAT(out(), HasSubstr(report(c.kind, 1, place(s, c.at == ")" ? ") ;" : c.at)))) << s;
-    EXPECT_EQ(flat(info()), flat(c.lines)) << s;
+    EXPECT_EQ(words(info()), words(c.lines)) << s;
     EXPECT_EQ(DXINC5.NUMST, 0) << s;
   }
 }

@@ -26,22 +26,7 @@ class WriteEncoderTest : public test::WriteTest {
  protected:
   void SetUp() override {
     WriteTest::SetUp();
-    a = add_coefficient("A", {com});
-    b = add_coefficient("B", {reg});
-    v = add_coefficient("V", {com, reg});
-    i3 = add_coefficient("I3", {com, reg, reg}, "i");
-    w = add_coefficient("W", {com});
-    m = add_coefficient("M", {com}, "i");
-    csmd[static_cast<std::size_t>(m - 1)] = com;
-    csmc[static_cast<std::size_t>(m - 1)] = reg;
-    e8 = add_coefficient("E8", std::vector<i4>(8, com));
-    n = add_coefficient("N", {com});
-    csow[static_cast<std::size_t>(n - 1)] = true;
-    y = add_coefficient("Y", {years});
-    x = add_coefficient("X", {com, run});
-    in = add_logical_file("IN", "old", "h");
-    hout = add_logical_file("OUT", "new", "h");
-    txt = add_logical_file("TXT", "new", "t", "sso");
+    add_standard_model();
     ysub = add_set("YSUB", "f", {"y2", "y3"}, "i");
     add_subset(ysub, years);
     s_r1 = add_set("S@r1", "f", {"r1"});
@@ -93,8 +78,7 @@ class WriteEncoderTest : public test::WriteTest {
     return g;
   }
 
-  i4 a = 0, b = 0, v = 0, i3 = 0, w = 0, m = 0, e8 = 0, n = 0, y = 0, x = 0;
-  i4 in = 0, hout = 0, txt = 0, ysub = 0, s_r1 = 0;
+  i4 ysub = 0, s_r1 = 0;
   Text<80> wrinfo, dsinfo;
 };
 

@@ -26,7 +26,7 @@ namespace kel::test {
 
 class WriteTest : public TablesTest {
  protected:
-  static constexpr i4 kCoefficients = 12, kArgumentSets = 60, kVariables = 3, kRecords = 50;
+  static constexpr i4 kCoefficients = 20, kArgumentSets = 60, kVariables = 3, kRecords = 50;
 
   void SetUp() override {
     TablesTest::SetUp();
@@ -37,6 +37,33 @@ class WriteTest : public TablesTest {
     years = add_set("YEARS", "f", {"y1", "y2", "y3"}, "i");
     run = add_set("RUN", "r");
   }
+
+  // The coefficients and files most tests use: 1 A(COM), 2 B(REG),
+  // 3 V(COM,REG), 4 I3(COM,REG,REG) integer, 5 W(COM), 6 M(COM) an integer
+  // mapping into REG, 7 E8 of eight arguments, 8 N(COM) not in memory,
+  // 9 Y(YEARS), 10 X(COM,RUN); files 1 IN (old), 2 OUT, 3 TXT (a spreadsheet
+  // text file) and 4 GMS (a GAMS file).
+  void add_standard_model() {
+    add_coefficient("A", {com});
+    add_coefficient("B", {reg});
+    add_coefficient("V", {com, reg});
+    add_coefficient("I3", {com, reg, reg}, "i");
+    add_coefficient("W", {com});
+    add_coefficient("M", {com}, "i");
+    csmd[m - 1] = com;
+    csmc[m - 1] = reg;
+    add_coefficient("E8", std::vector<i4>(8, com));
+    add_coefficient("N", {com});
+    csow[n - 1] = true;
+    add_coefficient("Y", {years});
+    add_coefficient("X", {com, run});
+    add_logical_file("IN", "old", "h");
+    add_logical_file("OUT", "new", "h");
+    add_logical_file("TXT", "new", "t", "sso");
+    add_logical_file("GMS", "new", "g");
+  }
+  static constexpr i4 a = 1, b = 2, v = 3, i3 = 4, w = 5, m = 6, e8 = 7, n = 8, y = 9, x = 10;
+  static constexpr i4 in = 1, hout = 2, txt = 3, gms = 4;
 
   // A coefficient over the sets; its number.
   i4 add_coefficient(std::string_view name, std::vector<i4> sets, std::string_view type = "r",
@@ -88,19 +115,14 @@ class WriteTest : public TablesTest {
     }
   }
 
-  // A logical file of form "h", "t" or "g" (a spreadsheet text file with
-  // order "sso"); its number.
+  // A logical file (add_file) with the order and separator of a text file; its number.
   i4 add_logical_file(std::string_view name, std::string_view origin, std::string_view form,
                       std::string_view order = "   ") {
-    auto& m = DXINC5;
-    const auto f = static_cast<std::size_t>(++numfl);
-    m.FLLNAM.ref()(f) = name;
-    m.FLTYP.ref()(f) = origin;
-    m.FLFM.ref()(f) = form;
-    m.FLTOO.ref()(f) = order;
-    m.FLSPSP.ref()(f) = form == "t" ? "," : " ";
-    m.FLRLS[f - 1] = 0;
-    return numfl;
+    const auto f = static_cast<std::size_t>(add_file(name, origin, form));
+    DXINC5.FLTOO.ref()(f) = order;
+    DXINC5.FLSPSP.ref()(f) = form == "t" ? "," : " ";
+    DXINC5.FLRLS[f - 1] = 0;
+    return static_cast<i4>(f);
   }
 
   // Puts a token after the last record used.
@@ -179,7 +201,6 @@ class WriteTest : public TablesTest {
   CharArray list{4, kRecords};
   i4 nrec = 0;
 
-  i4 numfl = 0;  // logical files in use
   i4 exsun = 0;  // the extra statement file
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,33 @@ TEST_F(ArrayCopy, AnElementArgumentKeepsItsNameAndItsStoredPosition) {
   const auto got = copied();
   ASSERT_EQ(got.size(), recs.size());
   for (std::size_t k = 0; k < recs.size(); ++k) EXPECT_EQ(got[k], recs[k].bytes()) << "record " << k;
+}
+
+// Sizes stated by a damaged file size no work array beyond what the file
+// holds: each copy is refused by the readers' own checks, in a child whose
+// address space could not hold the sizes stated.
+TEST_F(ArrayCopy, SizesTheFileCannotHoldAreRefusedByTheReaders) {
+  struct Case {
+    const char* type;
+    std::vector<std::int32_t> dims;
+    Rec data;
+  };
+  const std::vector<Case> cases = {
+      {"2I", {40000, 40000}, int_block(1, 40000, 40000, 1, 1, 1, 1, {7})},
+      {"2R", {40000, 40000}, int_block(1, 40000, 40000, 1, 1, 1, 1, {7})},
+      {"1C", {100000000, 12}, string_block(1, 100000000, 1, {"twelve chars"})},
+      {"RL", {1000, 1000, 1000, 1, 1, 1, 1}, int_block(1, 7, 1000, 1000, 1000, 1, 1, {})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    write_file(dir.file("a.bin"), frame({Rec().text("HUGE"), description(c.type, c.dims), c.data}));
+    const int status = run_in_child([this] {
+      limit_address_space(std::size_t{256} << 20);
+      copy({"HUGE"});
+      std::_Exit(err.is_error() && err.view().substr(0, 21) != "E-Insufficient memory" ? 0 : 1);
+    });
+    EXPECT_EQ(status, 0);
+  }
 }
 
 TEST_F(ArrayCopy, StringsUpTo1024CharactersAreCopied) {

@@ -163,14 +163,23 @@ TEST_F(SearchTest, FindersReturnSizesAndLeaveTheFileBeforeTheHeader) {
   term.take();
 }
 
+// A number of items that a 4-byte integer cannot hold, or that the rest of
+// the file cannot hold, would size memory for nothing.
 TEST_F(SearchTest, ItemCountThatDoesNotFitIsRefused) {
-  open_bytes("big.har", frame({Rec().text("HUGE"), description("RE", {65536, 65536, 1, 1, 1, 1, 1})}));
-  std::int32_t n = -1;
-  Text<70> err;
-  HAHMD1(kUnit, "HUGE", n, err);
-  EXPECT_EQ(trimmed(err.view()), "E-UNEXPECTED SIZE OF DATA");
-  EXPECT_EQ(n, -1);
-  term.take();
+  const std::vector<std::vector<Rec>> files = {
+      {Rec().text("HUGE"), description("RE", {65536, 65536, 1, 1, 1, 1, 1})},
+      {Rec().text("HUGE"), description("1C", {100000000, 12}), string_block(1, 100000000, 1, {"twelve chars"})},
+      {Rec().text("HUGE"), description("2I", {1000, 1000}), int_block(1, 1000, 1000, 1, 1, 1, 1, {7})},
+  };
+  for (const auto& records : files) {
+    open_bytes("big.har", frame(records));
+    std::int32_t n = -1;
+    Text<70> err;
+    HAHMD1(kUnit, "HUGE", n, err);
+    EXPECT_EQ(trimmed(err.view()), "E-UNEXPECTED SIZE OF DATA");
+    EXPECT_EQ(n, -1);
+    term.take();
+  }
 }
 
 TEST_F(SearchTest, SkippingRunsChecksEveryCountAndBlank) {

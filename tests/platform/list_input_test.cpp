@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/files.h"
@@ -65,6 +66,33 @@ TEST_F(ListInputUnitTest, ReadsTakeWholeLinesAndStopAtTheEnd) {
   std::vector<float> many(7);
   EXPECT_EQ(list_read(32, std::span<float>(many)), kEndOfFile);  // end of file inside the read
   EXPECT_EQ(list_read(33, std::span<float>(one)), kNotConnected);
+}
+
+// A line of any length is read in bounded pieces: values are never split at
+// a piece's edge, separators there mean what they mean on the whole line,
+// and the rest of the last line is still passed over.
+TEST_F(ListInputUnitTest, LongLinesGiveTheirValuesWhole) {
+  std::string line;
+  std::vector<float> want;
+  for (int i = 0; i < 60000; ++i) {
+    line += std::to_string(i) + (i % 3 == 0 ? ", " : i % 3 == 1 ? "\t" : "  ,");
+    want.push_back(static_cast<float>(i));
+  }
+  test::write_file(dir.file("long.txt"), line + "\n7\n" + std::string(200000, '1') + " 8\n" + line + ",,\n");
+  OpenOptions o;
+  o.status = OpenStatus::Old;
+  ASSERT_EQ(open(32, dir.file("long.txt"), o), kOk);
+  std::vector<float> got(want.size());
+  ASSERT_EQ(list_read(32, std::span<float>(got)), kOk);
+  EXPECT_EQ(got, want);
+  std::array<float, 1> one{};
+  ASSERT_EQ(list_read(32, std::span<float>(one)), kOk);
+  EXPECT_EQ(one[0], 7.0f);
+  // A value longer than a whole piece is no number; the next read starts on
+  // the next line, whose empty value at the end is refused.
+  EXPECT_EQ(list_read(32, std::span<float>(one)), kBadNumber);
+  std::vector<float> all(want.size() + 1);
+  EXPECT_EQ(list_read(32, std::span<float>(all)), kBadNumber);
 }
 
 TEST_F(ListInputUnitTest, AStridedReadFillsEveryStrideThValueAndNeverPastTheArray) {

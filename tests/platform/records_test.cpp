@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -293,12 +296,101 @@ TEST_F(Records, LongLinesAcrossBlocks) {
   ASSERT_EQ(backspace(kUnit), kOk);
   ASSERT_EQ(backspace(kUnit), kOk);
   std::string line;
-  ASSERT_EQ(read_line(kUnit, line), kOk);
+  std::int64_t length = 0;
+  ASSERT_EQ(read_line(kUnit, line, long_line.size(), &length), kOk);
   EXPECT_EQ(line, long_line);
+  EXPECT_EQ(length, static_cast<std::int64_t>(long_line.size()));
   ASSERT_EQ(backspace(kUnit), kOk);
   ASSERT_EQ(backspace(kUnit), kOk);
   ASSERT_EQ(read_line(kUnit, line), kOk);
   EXPECT_EQ(line, "first");
+}
+
+// The lines of a text as the readers must give them: split at line feeds,
+// one carriage return before each dropped; no line after a final line feed.
+std::vector<std::string> expected_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t lf = text.find('\n', from);
+    const std::size_t end = lf == std::string::npos ? text.size() : lf;
+    std::string line = text.substr(from, end - from);
+    if (lf != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    from = lf == std::string::npos ? text.size() : lf + 1;
+  }
+  return lines;
+}
+
+// A line is kept only up to the bound asked for, counted whole, and given in
+// parts that join to the whole; carriage returns at the edge of a part or of
+// the unit's buffer are dropped only before a line feed.
+TEST_F(Records, LinesAreKeptUpToTheirBoundAndReadInParts) {
+  const std::size_t block = std::size_t{1} << 19;  // the unit's buffer
+  std::vector<std::string> texts = {
+      "abc\r\nde\rf\r\r\n\n\rx", "\r\n\r\n", "ab\rc\rd\r\ne", "no line feed", std::string(600, 'w') + "\r\nz\n",
+      std::string(block - 1, 'a') + "\r\nb\r",  // a carriage return ends the buffer, its line feed begins the next
+      std::string(block - 2, 'a') + "\r\r\nb"};
+  for (const std::string& text : texts) {
+    const std::vector<std::string> want = expected_lines(text);
+    test::write_file("lines.txt", text);
+    for (std::size_t max : {std::size_t{2}, std::size_t{3}, std::size_t{5}, kLineKeep, block}) {
+      SCOPED_TRACE(std::to_string(text.size()) + " bytes, parts of " + std::to_string(max));
+      ASSERT_EQ(open(kUnit, "lines.txt", OpenOptions{}), kOk);
+      for (const std::string& w : want) {
+        std::string whole, part;
+        bool more = false, continued = false;
+        do {
+          ASSERT_EQ(read_line_part(kUnit, part, max, continued, more), kOk);
+          EXPECT_LE(part.size(), max);
+          whole += part;
+          continued = true;
+        } while (more);
+        EXPECT_EQ(whole, w);
+      }
+      std::string part;
+      bool more = false;
+      EXPECT_EQ(read_line_part(kUnit, part, max, false, more), kEndOfFile);
+      ASSERT_EQ(rewind(kUnit), kOk);
+      for (const std::string& w : want) {
+        std::string line;
+        std::int64_t length = -1;
+        ASSERT_EQ(read_line(kUnit, line, max, &length), kOk);
+        EXPECT_EQ(line, w.substr(0, max));
+        EXPECT_EQ(length, static_cast<std::int64_t>(w.size()));
+      }
+      std::string line;
+      EXPECT_EQ(read_line(kUnit, line), kEndOfFile);
+      ASSERT_EQ(close(kUnit), kOk);
+    }
+  }
+}
+
+// A line longer than the address space allows is read in bounded memory
+// (a sparse file costs no disk space).
+TEST_F(Records, AnEndlessLineCostsNoMemory) {
+  test::write_file("huge.txt", "x");
+  constexpr std::int64_t kHuge = std::int64_t{300} << 20;
+  ASSERT_EQ(::truncate("huge.txt", kHuge), 0);
+  {
+    FILE* f = std::fopen("huge.txt", "a");
+    ASSERT_NE(f, nullptr);
+    std::fputs("\nnext\n", f);
+    std::fclose(f);
+  }
+  const int status = test::run_in_child([kHuge] {
+    test::limit_address_space(256 << 20);
+    ASSERT_EQ(open(kUnit, "huge.txt", OpenOptions{}), kOk);
+    std::string line;
+    std::int64_t length = 0;
+    ASSERT_EQ(read_line(kUnit, line, kLineKeep, &length), kOk);
+    ASSERT_EQ(line.size(), kLineKeep);
+    ASSERT_EQ(length, kHuge);
+    ASSERT_EQ(read_line(kUnit, line), kOk);
+    ASSERT_EQ(line, "next");
+    std::_Exit(0);
+  });
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(Records, OperationsOfTheWrongKindAreRefused) {

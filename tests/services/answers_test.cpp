@@ -57,6 +57,12 @@ TEST(ControlCharactersTest, BlanksetIsSilentOthersAreReportedAtTheirFirstPositio
   EXPECT_EQ(trimmed(err.view()), "E-OUTSTR not long enough");
 }
 
+std::string repeat(std::string_view s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
 // Where the answers come from: the terminal, or a Stored-input file that
 // stands in for it.
 enum class Source { Terminal, StoredInput };
@@ -133,6 +139,12 @@ TEST_P(AnswerSourceTest, AtMost500CharactersMayStandBeforeTheComment) {
       {std::string(10, 'a') + std::string(495, ' ') + "! near", false},
       // ... but a comment beyond that read leaves the answer as short as it looks.
       {std::string(10, 'a') + std::string(600, ' ') + "! far", true},
+      // Lines longer than twice the read width are judged whole as well.
+      {std::string(10, 'a') + std::string(2000, ' ') + "z", false},
+      {std::string(10, 'a') + std::string(2000, ' ') + "! far " + std::string(3000, 'c'), true},
+      {std::string(10, 'a') + std::string(2000, '\t') + "! far", true},
+      {repeat("!!", 700) + "! c", false},
+      {repeat("!!", 250) + std::string(2000, ' ') + "! far", true},
   };
   for (const auto& c : cases) {
     reset_session();
@@ -162,6 +174,26 @@ TEST_P(AnswerSourceTest, ControlCharacterEndsTheRunEvenInRecoveryMode) {
   EXPECT_TRUE(contains(out, "Found a Control Character in the " + where)) << out;
   EXPECT_TRUE(contains(out, "at character position 3 in line 2\n ab cd\n")) << out;
   EXPECT_TRUE(contains(out, "[The offending character has ICHAR value 1.]")) << out;
+}
+
+TEST_P(AnswerSourceTest, ControlCharactersAreFoundAnywhereInALongLine) {
+  // Beyond the columns kept: reported at its place; a Control-Z closing the
+  // line is accepted there too, and the next line then fails.
+  answers("ab" + std::string(1500, ' ') + "\x01" "cd\n");
+  Text<80> line;
+  KLINCS(line, err_);
+  EXPECT_EQ(trimmed(err_.view()), "E-Control character in Stored-input file/terminal input");
+  EXPECT_TRUE(contains(term_->take(), "at character position 1503 in line 1\n ab\n")) << term_->take();
+
+  reset_session();
+  err_ = "";
+  answers("ok" + std::string(1500, ' ') + "\x1a\nmore\n");
+  KLINCS(line, err_);
+  EXPECT_FALSE(err_.is_error()) << err_.str() << term_->take();
+  EXPECT_EQ(trimmed(line.view()), "ok");
+  KLINCS(line, err_);
+  EXPECT_EQ(trimmed(err_.view()), "E-Control character in Stored-input file/terminal input");
+  EXPECT_TRUE(contains(term_->take(), "at character position 1503 in line 1.")) << term_->take();
 }
 
 INSTANTIATE_TEST_SUITE_P(FromTerminalAndStoredInputFile, AnswerSourceTest,

@@ -172,6 +172,13 @@ TEST_F(CommandFileTest, LinesAreLimitedTo500CharactersBeforeTheComment) {
   r = read("cpu = yes ;" + std::string(600, ' ') + "! eaa = no ;\n");
   EXPECT_FALSE(r.err.is_error()) << r.err.str();
   EXPECT_EQ(r.stored, "CPU = yes ;");
+  // The same far beyond the columns read, the line taken in parts.
+  r = read("cpu = yes ;" + std::string(200000, '\t') + "! " + std::string(200000, 'c') + "\neaa = no ;\n");
+  EXPECT_FALSE(r.err.is_error()) << r.err.str();
+  EXPECT_EQ(r.stored, "CPU = yes ;EAA = NO ;");
+  r = read("cpu = yes ;" + std::string(200000, ' ') + "!!eaa = no ;\n");
+  EXPECT_EQ(r.err.str().substr(0, 15), "E-Line too long");
+  EXPECT_THAT(r.shown, HasSubstr("'" + std::string(30, ' ') + "!eaa = no ;'."));
 }
 
 TEST_F(CommandFileTest, ControlCharactersEndTheReadWithTheirLinePositionAndCode) {

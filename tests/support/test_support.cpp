@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,8 +53,21 @@ int run_in_child(const std::function<void()>& fn) {
   return -1;
 }
 
-int run_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
-                const std::string& input_path, const std::string& out_path) {
+void limit_address_space(std::size_t bytes) {
+#if !defined(__SANITIZE_ADDRESS__)
+  const rlimit r{bytes, bytes};
+  setrlimit(RLIMIT_AS, &r);
+#else
+  (void)bytes;  // the sanitizer's shadow memory needs far more address space
+#endif
+}
+
+namespace {
+
+// Runs the program in a child (its address space limited when limit is not
+// 0); the exit status and the child's peak resident memory.
+int run_child_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+                      const std::string& input_path, const std::string& out_path, std::size_t limit, long* peak_kb) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid < 0) return -1;
@@ -69,14 +83,32 @@ int run_program(const std::string& dir, const std::string& program, const std::v
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    if (limit != 0) limit_address_space(limit);
     execv(program.c_str(), argv.data());
     _exit(253);
   }
   int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) < 0) return -1;
+  if (peak_kb != nullptr) *peak_kb = usage.ru_maxrss;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
+}
+
+}  // namespace
+
+int run_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+                const std::string& input_path, const std::string& out_path) {
+  return run_child_program(dir, program, args, input_path, out_path, 0, nullptr);
+}
+
+BoundedRun run_program_bounded(const std::string& dir, const std::string& program,
+                               const std::vector<std::string>& args, const std::string& input_path,
+                               const std::string& out_path, std::size_t limit) {
+  BoundedRun r;
+  r.status = run_child_program(dir, program, args, input_path, out_path, limit, &r.peak_kb);
+  return r;
 }
 
 std::string read_file(const std::string& path) {

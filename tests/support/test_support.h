@@ -35,6 +35,20 @@ int run_in_child(const std::function<void()>& fn);
 int run_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
                 const std::string& input_path, const std::string& out_path);
 
+// Limits the address space of the calling process (a test's child) to
+// bytes; not in a sanitized build, whose shadow memory needs far more.
+void limit_address_space(std::size_t bytes);
+
+// run_program with the child's address space limited to limit bytes, as
+// limit_address_space does; also gives the child's peak resident memory.
+struct BoundedRun {
+  int status = -1;
+  long peak_kb = 0;
+};
+BoundedRun run_program_bounded(const std::string& dir, const std::string& program,
+                               const std::vector<std::string>& args, const std::string& input_path,
+                               const std::string& out_path, std::size_t limit);
+
 // Whole file as bytes ("" when it cannot be read).
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, std::string_view content);

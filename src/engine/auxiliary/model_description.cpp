@@ -11,6 +11,8 @@ namespace kel {
 namespace {
 
 constexpr i4 kScratchUnit = 999;
+// The longest line of a model description.
+constexpr std::size_t kLongestLine = 4096;
 
 // The words of a line: blank-separated, a double-quoted text one word, "#"
 // outside quotes ending the line.
@@ -291,8 +293,12 @@ bool read_model_description(std::string_view path, ModelDescription& m, std::str
   std::string line;
   std::vector<std::string> words;
   bool ok = true;
-  for (int n = 1; ok && rt::read_line(kScratchUnit, line) == rt::kOk; ++n) {
-    if (!split(line, words)) {
+  std::int64_t length = 0;
+  for (int n = 1; ok && rt::read_line(kScratchUnit, line, kLongestLine + 1, &length) == rt::kOk; ++n) {
+    if (length > static_cast<std::int64_t>(kLongestLine)) {
+      p.why = "line longer than " + std::to_string(kLongestLine) + " characters";
+      ok = false;
+    } else if (!split(line, words)) {
       p.why = "unclosed quote";
       ok = false;
     } else if (!words.empty()) {

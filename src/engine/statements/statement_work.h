@@ -10,6 +10,7 @@
 #include "engine/auxiliary/statement_records.h"
 #include "engine/statements/statement_frame.h"
 #include "platform/fixed_text.h"
+#include "platform/memory.h"
 
 namespace kel {
 
@@ -54,10 +55,10 @@ struct StatementInHand {
 // 7 extents, from position pos of a memory; empty when it does not fit.
 template <class T>
 std::span<T> place_of(std::span<T> memory, i4 pos, const std::array<i4, 7>& extent) {
-  std::size_t need = 1;
-  for (i4 e : extent) need *= static_cast<std::size_t>(e > 0 ? e : 1);
-  if (pos < 1 || static_cast<std::size_t>(pos - 1) + need > memory.size()) return {};
-  return memory.subspan(static_cast<std::size_t>(pos - 1), need);
+  std::int64_t need = 1;
+  for (i4 e : extent) need = rt::size_product(need, e > 0 ? e : 1);
+  if (pos < 1 || static_cast<std::int64_t>(pos - 1) + need > static_cast<std::int64_t>(memory.size())) return {};
+  return memory.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(need));
 }
 
 // The coefficient's own sets (field 4), 0 beyond N.

@@ -3,7 +3,6 @@
 // integer coefficients, set mappings and sets to their writers.
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -307,16 +306,14 @@ void write_integer(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) 
 std::span<float> real_values(const QgscrsArgs& a, const StatementInHand& s, Chars err) {
   if (s.d.upmode && is(s.d.upletter.view(), "y")) return a.ALTUPD ? a.RCOW : place_of(a.UCMEM, s.upos, s.extent);
   if (!s.d.notmem) return place_of(DXINC4.rcmem(), s.pos, s.extent);
-  // The product of the extents, held at the largest 4-byte integer: a
-  // count that wrapped would pass for a small one.
-  constexpr std::int64_t kMost = std::numeric_limits<i4>::max();
-  std::int64_t dims = 1;
-  for (i4 e : s.extent) dims = std::min(dims * std::max(e, 1), kMost);
-  if (dims > a.DRCOW) {
+  std::int64_t values = 1;
+  for (i4 e : s.extent) values = rt::size_product(values, std::max(e, 0));
+  const i4 dims = static_cast<i4>(std::min<std::int64_t>(values, std::numeric_limits<i4>::max()));
+  if (values > a.DRCOW) {
     if (is(a.caller, "qg")) {
       frame_internal_error("E-DRCOW error", err);
     } else {
-      INCPAR(static_cast<i4>(dims), a.DRCOW, "DRCOW", err);
+      INCPAR(dims, a.DRCOW, "DRCOW", err);
       PERET(kName);
     }
     return {};

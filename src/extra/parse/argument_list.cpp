@@ -233,7 +233,9 @@ struct ListParser {
       return false;
     out.how = QBSDL.STMTOK && coverage ? "a" : "s";
     const i4 listed = std::min(out.n, kMaxListArguments);
-    for (i4 p = 1; p <= a.indices.tpinsk; ++p) {
+    const i4 entries = std::min({a.indices.tpinsk, static_cast<i4>(a.indices.ids.size()),
+                                 static_cast<i4>(a.indices.names.count())});
+    for (i4 p = 1; p <= entries; ++p) {
       const i4 ident = a.indices.ids[static_cast<std::size_t>(p - 1)];
       bool used = false;
       for (i4 k = 1; k <= listed && !used; ++k)

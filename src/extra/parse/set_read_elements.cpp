@@ -2,11 +2,8 @@
 // when the set is carried out, at a header of a Header Array file that the
 // location clause names.
 #include "extra/lexer/parser_blocks.h"
-#include "extra/parse/set_parser.h"
-#if __has_include("extra/parse/location_clause.h")
 #include "extra/parse/location_clause.h"
-#define KEL_HAS_LOCATION_CLAUSE 1
-#endif
+#include "extra/parse/set_parser.h"
 
 namespace kel::set_parse {
 
@@ -22,9 +19,6 @@ void SetParser::read_elements() {
     state = 13;
     return;
   }
-#ifndef KEL_HAS_LOCATION_CLAUSE
-  return unexpected_state();
-#else
   Text<1> mode("r");
   Text<70> longname;
   bool complete = false, stop = false;
@@ -44,7 +38,6 @@ void SetParser::read_elements() {
     a.elhd.assign(location_header.view());
   }
   state = 20;
-#endif
 }
 
 }  // namespace kel::set_parse

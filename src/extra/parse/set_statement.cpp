@@ -8,6 +8,7 @@
 
 #include "engine/statements/allocation_guard.h"
 #include "extra/lexer/parser_blocks.h"
+#include "extra/parse/element_store.h"
 #include "extra/parse/set_parser.h"
 #include "run/blocks/qgprei.h"
 #include "services/array_utils.h"
@@ -146,7 +147,7 @@ void SetParser::read_names(i4 set, NameList& list) {
   const i4 first = a.elad[at(set) - 1];
   ElementName name;
   for (i4 k = 1; k <= a.szub[at(set) - 1] && !err.is_error(); ++k) {
-    QBGTRC(UNITS1.ELUN, first + k - 1, name, err);
+    element_at(UNITS1.ELUN, a.mmel, a.stel, first + k - 1, name, err);
     if (!err.is_error()) list.add(name.view());
   }
 }

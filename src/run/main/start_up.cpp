@@ -13,7 +13,8 @@
 #include "engine/auxiliary/element_scratch_file.h"
 #include "engine/tables/allocation.h"
 #include "extra/extra_statements.h"
-#include "platform/input_files.h"
+#include "model/model_subsets.h"
+#include "platform/files.h"
 #include "run/blocks/cd9077.h"
 #include "run/blocks/cplog5.h"
 #include "run/blocks/cplog6.h"
@@ -86,19 +87,6 @@ bool read_command_file(MainState& s) {
   return true;
 }
 
-// Once the model's file table is known, the data files that the Command
-// file names stay inputs of the run only for the logical files read.
-void settle_command_file_inputs(const MainState& s) {
-  auto& t = DXINC5;
-  rt::settle_possible_inputs([&](std::string_view lname) {
-    for (i4 i = 1; i <= s.NUMFL; ++i) {
-      const auto row = static_cast<std::size_t>(i);
-      if (text_eq(t.FLLNAM.ref().get(row), lname)) return text_eq(t.FLTYP.ref().get(row), "old");
-    }
-    return false;
-  });
-}
-
 // The option statements of the Command file.
 void option_statements(MainState& s) {
   QGOPCF(QgopcfArgs{kCaller, s.OPTRQF, s.NOTIZ1, s.OPTKZ2, QGPF1(11), QGPF1(14), QGPF1(15), s.DSPWID, s.DSPLEN,
@@ -152,16 +140,41 @@ void statement_file_head(MainState& s) {
 
 // The capacities of the model's tables: the counts read, room for the extra
 // statements and the margins, each at least 1. The counts come from a file:
-// they are added in 64 bits, and a negative count or a capacity beyond the
-// 4-byte integers is refused before anything is allocated.
+// they are added in 64 bits, and a negative count, one the model and its
+// files cannot have, or a capacity beyond the 4-byte integers is refused
+// before anything is allocated.
 struct Capacities {
   i4 mmnig, dcsrig, mmnst, mmnss, mmnwr, mmntr, mmnfl, mmncmp;
 };
+
+// The counts of the Auxiliary Statement file describe the model this program
+// was made for and the tables of its Auxiliary Table file: a count beyond the
+// program's own tables (46 coefficients, 20 reads, 114 argument entries, 12
+// sets and 12 subsets) or beyond what the Auxiliary Table file can hold
+// (every entry of a table there takes at least the bytes given below) is
+// damage, refused before memory is sized from it.
+bool counts_fit_the_model(const MainState& s) {
+  const auto& t = DXINC5;
+  if (s.NUMCS > kMmncs || s.NUMRD > kMmnrd || s.NCSTN > kMmcstn || t.NUMST > kNumModelSets ||
+      t.NUMSS > kNumModelSubsets)
+    return false;
+  const std::int64_t vuv = rt::unit_file_size(QGUN1.AXTUN());
+  const std::int64_t ziz = rt::unit_file_size(QGUN1.AXSUN());
+  const auto holds = [](std::int64_t file, i4 count, std::int64_t bytes) { return file < 0 || count <= file / bytes; };
+  // Per statement "IGTP" and "NCSR"; per entry of "CSRI"; per set the 13
+  // set tables; per subset 5; per logical file 10; per write 2; per
+  // transfer 3. Complementarities have no table there: the Auxiliary
+  // Statement file bounds them.
+  return holds(vuv, t.NUMIG, 2 + 4) && holds(vuv, s.NUMRIG, 4) && holds(vuv, t.NUMST, 131) &&
+         holds(vuv, t.NUMSS, 20) && holds(vuv, s.NUMFL, 75) && holds(vuv, t.NUMWR, 8) && holds(vuv, t.NUMTR, 12) &&
+         holds(ziz, DXCOMP.NUMCMP, 1);
+}
 
 bool table_capacities(const MainState& s, Capacities& c) {
   const auto& t = DXINC5;
   for (i4 n : {t.NUMIG, s.NUMRIG, t.NUMST, t.NUMSS, t.NUMWR, t.NUMTR, s.NUMFL, DXCOMP.NUMCMP})
     if (n < 0) return false;
+  if (!counts_fit_the_model(s)) return false;
   bool fits = true;
   auto cap = [&fits](std::int64_t n) {
     n = std::max<std::int64_t>(n, 1);
@@ -379,7 +392,6 @@ ExitEntry model_tables(MainState& s) {
   }
   table_file_tables(s);
   if (err.is_error()) return failed;
-  settle_command_file_inputs(s);
   auto& t = DXINC5;
   QGRFE(QGUN1.AXSUN(), t.MMNST, t.NUMST, t.STELST.ref(), t.ELAD, t.SZUB, s.EL2UN, err);
   if (err.is_error()) return failed;

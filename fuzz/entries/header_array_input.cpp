@@ -1,0 +1,95 @@
+// A Header Array file through every whole-array reader and the copier.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/work_arrays.h"
+#include "entries.h"
+#include "entries/session.h"
+#include "header_array/array_copy.h"
+#include "header_array/char_arrays.h"
+#include "header_array/header_list.h"
+#include "header_array/header_search.h"
+#include "header_array/matrix_read.h"
+#include "header_array/real_array_read.h"
+#include "platform/files.h"
+#include "platform/status.h"
+#include "platform/fixed_text.h"
+
+namespace kel::fuzz {
+
+namespace {
+
+constexpr i4 kRead = 21;
+constexpr i4 kCopy = 22;
+constexpr i4 kHeaders = 16;  // arrays tried of one input
+
+bool open_copy(i4 unit, const char* name) {
+  rt::OpenOptions o;
+  o.status = rt::OpenStatus::Replace;
+  o.form = rt::Form::Unformatted;
+  return rt::open(unit, name, o) == rt::kOk;
+}
+
+// Every reader of one array, each from the start of the file with a blank
+// error text.
+void read_array(std::string_view header) {
+  Text<70> err, lname;
+  i4 n = 0;
+  const auto fresh = [&] {
+    rt::rewind(kRead);
+    err = "";
+  };
+  fresh();
+  HAHMD1(kRead, header, n, err);
+  fresh();
+  Text<2> dtype;
+  i4 d1 = 0, d2 = 0;
+  bool found = false;
+  FNDARR(kRead, header, dtype, d1, d2, lname, found, err);
+  fresh();
+  CharArray strings(12, 50);
+  i4 nstr = 0, lenstr = 0;
+  GETCVN(kRead, header, strings, 50, 1, nstr, lenstr, lname, err);
+  fresh();
+  std::vector<i4> ints(200);
+  i4 rows = 0, cols = 0;
+  GETIVN(kRead, header, ints, 200, 1, rows, cols, lname, err);
+  fresh();
+  constexpr i4 kSets = 7;
+  std::vector<float> work(2000);
+  std::array<i4, 7> dims{};
+  bool aconly = false, elstor = false;
+  i4 acdim = 0;
+  Text<12> coefnm;
+  CharArray setnam(12, kSets), rdelst(1, kSets), rdstel(12, 100);
+  std::array<i4, kSets> samest{}, elad{}, elstrt{};
+  GRVADE(kRead, header, work, 2000, "DWORK", 1, dims, 7, lname, true, aconly, acdim, coefnm, elstor, kSets, setnam,
+         samest, rdelst, elad, elstrt, 100, "MMRDEL", rdstel, true, err);
+  fresh();
+  KLTRHD(header, kRead, kCopy, err);
+  KLRWK.reset();
+  KLIWK.reset();
+  KLCWK.reset();
+}
+
+}  // namespace
+
+void header_array(const std::uint8_t* data, std::size_t size) {
+  begin_input();
+  if (!open_input(kRead, "input.har", data, size, true) || !open_copy(kCopy, "copy.har")) return;
+  Text<70> err;
+  CharArray heads(4, kHeaders);
+  i4 nheads = 0;
+  LSTHD2(kRead, true, kHeaders, "MMHEAD", heads, nheads, err);
+  err = "";
+  LSTHD2(kRead, false, kHeaders, "MMHEAD", heads, nheads, err);
+  const i4 listed = err.is_error() ? 0 : std::min(nheads, kHeaders);
+  for (i4 k = 1; k <= listed; ++k) read_array(heads(static_cast<std::size_t>(k)).view());
+  // A header that none of the arrays has.
+  read_array("ZZ99");
+  rt::reset_units();
+}
+
+}  // namespace kel::fuzz

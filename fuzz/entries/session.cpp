@@ -1,0 +1,65 @@
+#include "entries/session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "platform/status.h"
+#include "services/answers.h"
+#include "services/end_of_run.h"
+#include "services/run_state.h"
+#include "services/unit_table.h"
+
+namespace kel::fuzz {
+
+void write_input(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (f == nullptr) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+}
+
+bool open_input(std::int32_t unit, const std::string& name, const std::uint8_t* data, std::size_t size,
+                bool unformatted) {
+  write_input(name, data, size);
+  rt::OpenOptions o;
+  o.status = rt::OpenStatus::Old;
+  o.action = rt::Action::Read;
+  if (unformatted) o.form = rt::Form::Unformatted;
+  return rt::open(unit, name, o) == rt::kOk;
+}
+
+void begin_input(std::string_view terminal_input) {
+  rt::disarm_faults();
+  rt::reset_units();
+  // The terminal is made again only for an input of its own: its buffers
+  // cost more than most inputs.
+  static bool quiet = false;
+  if (!terminal_input.empty() || !quiet) {
+    const std::uint8_t* bytes = reinterpret_cast<const std::uint8_t*>(terminal_input.data());
+    write_input("terminal.in", bytes, terminal_input.size());
+    rt::redirect_terminal("terminal.in", "/dev/null");
+  }
+  quiet = terminal_input.empty();
+  UNIT_TABLE.reset();
+  KLRUN.reset();
+  KLRUN.start();
+  Text<70> err;
+  i4 none = 0;
+  KLUNIT("begin", none, err);
+  KLSREC(true);
+  KLSSTI("n", 0, err);
+  KLSEHA("on", err);
+  KLSLOG(false, 0, "n", err);
+  Text<1> d("d"), n("n");
+  KLDPHS("s", d, n, 0, err);
+  Text<1> ch;
+  i4 a = 0, b = 0, c = 0;
+  KLSTIL("b", "n", ch, a, b, c, err);
+  i4 zero = 0;
+  KLWRN("st", zero);
+}
+
+}  // namespace kel::fuzz

@@ -1,0 +1,22 @@
+// The fresh run state in which every fuzz input is read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kel::fuzz {
+
+// Forgets every unit and file of the input before and sets the run state as
+// start-up leaves it, the terminal's output thrown away and its input taken
+// from terminal_input (none when empty). Files go to the current directory.
+void begin_input(std::string_view terminal_input = {});
+// Writes the bytes as the file name.
+void write_input(const std::string& name, const std::uint8_t* data, std::size_t size);
+// Writes the bytes as the file name and opens it on unit, old, for reading
+// (formatted or unformatted); false when it cannot be opened.
+bool open_input(std::int32_t unit, const std::string& name, const std::uint8_t* data, std::size_t size,
+                bool unformatted = false);
+
+}  // namespace kel::fuzz
