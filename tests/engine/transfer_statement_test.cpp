@@ -15,11 +15,12 @@
 #include "services/creation_info.h"
 #include "statement_fixture.h"
 #include "support/header_array_files.h"
+#include "support/test_support.h"
 
 namespace kel::test {
 namespace {
 
-constexpr std::string_view kNotice = "A fatal error has occurred while running this program.";
+using test::kNotice;
 
 class TransferTest : public StatementTest {
  protected:
@@ -43,14 +44,14 @@ class TransferTest : public StatementTest {
     rdhd(1) = "RDHD";
     stelhd(1) = "STHD";
     wrhd(1) = "WRHD";
-    ssenhd(1) = " ";
+    ssenhd(1) = "SSHD";
     // The old file as the program's writers make it.
     open_header_file(kOther, "old.har", true);
     WRCREF(kOther, "keldrovan", "header", err);
     CharArray text(12, 1);
     text(1) = "identity";
     PUTCV(kOther, "xXab", text, 1, 1, 1, 12, "identity", err);
-    for (std::string_view h : {"ABCD", "abce", "RDHD", "STHD", "WRHD"})
+    for (std::string_view h : {"ABCD", "abce", "RDHD", "STHD", "SSHD", "WRHD"})
       write_unlabelled(kOther, h, {1.5f, 2.5f}, {2}, "array " + std::string(h));
     rt::close(kOther);
     ASSERT_TRUE(err.blank());
@@ -99,7 +100,7 @@ class TransferTest : public StatementTest {
       fludst{1, kMmnfl};
   std::vector<i4> flntru = std::vector<i4>(kMmnfl, 0);
   CharArray rdhd{4, 1}, wrhd{4, 1}, trhd{4, 2}, stelhd{4, 1}, ssenhd{4, 1};
-  std::vector<i4> rdfln{kOld}, wrfln{kNew}, trfln1{0, 0}, trfln2{0, 0}, stelfn{kOld}, ssenfn{0};
+  std::vector<i4> rdfln{kOld}, wrfln{kNew}, trfln1{0, 0}, trfln2{0, 0}, stelfn{kOld}, ssenfn{kOld};
   i4 ntr = 0;
   i4 lfnord = 0, lfnowr = 0;
   Text<1> lffowr;
@@ -128,7 +129,7 @@ TEST_F(TransferTest, UnwrittenHeadersIncludeThoseTheModelReads) {
   run();
   ASSERT_EQ(error(), "");
   EXPECT_TRUE(shown("Transferring unwritten from file 'OLD' to file 'NEW'"));
-  EXPECT_EQ(headers("new.har"), "ABCD abce RDHD STHD ");
+  EXPECT_EQ(headers("new.har"), "ABCD abce RDHD STHD SSHD ");
 }
 
 TEST_F(TransferTest, AHeaderANamedTransferCarriesIsLeftOutInAnyOrder) {
@@ -259,7 +260,7 @@ TEST_F(TransferTest, Refusals) {
     err = " ";
     run();
     EXPECT_EQ(error(), c.text) << c.from << " " << c.to;
-    EXPECT_TRUE(shown_all({kNotice, "(ERROR RETURN FROM ROUTINE: QGTRHD)"})) << c.text;
+    EXPECT_TRUE(in_order(term.take(), {kNotice, "(ERROR RETURN FROM ROUTINE: QGTRHD)"})) << c.text;
   }
   EXPECT_EQ(read_file(dir.file("new.har")), "");
 }
@@ -269,7 +270,7 @@ TEST_F(TransferTest, FailuresOfTheRecordAndOfTheCopy) {
   ASSERT_EQ(write_kind_record(kAxsun, {"st", 0}), 0);
   run(1, "qg");
   EXPECT_EQ(error(), "E-Expected TR");
-  EXPECT_TRUE(shown_all({kNotice, "(ERROR RETURN FROM ROUTINE: QGTRHD)"}));
+  EXPECT_TRUE(in_order(term.take(), {kNotice, "(ERROR RETURN FROM ROUTINE: QGTRHD)"}));
   // A group cut after its kind record.
   rt::close(kAxsun);
   open_header_file(kAxsun, "st.ziz", true);
