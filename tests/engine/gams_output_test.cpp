@@ -14,11 +14,12 @@
 #include "services/run_state.h"
 #include "services/unit_table.h"
 #include "statement_fixture.h"
+#include "support/test_support.h"
 
 namespace kel::test {
 namespace {
 
-constexpr std::string_view kNotice = "A fatal error has occurred while running this program.";
+using test::kNotice;
 
 class GamsOutputTest : public StatementTest {
  protected:

@@ -15,18 +15,19 @@
 #include "services/unit_table.h"
 #include "statement_fixture.h"
 #include "support/header_array_files.h"
+#include "support/test_support.h"
 
 namespace kel::test {
 namespace {
 
-constexpr std::string_view kNotice = "A fatal error has occurred while running this program.";
-constexpr i4 kUnit = 30;
+using test::kNotice;
+constexpr i4 kElementsUnit = 30;
 
 class SetElementsTest : public StatementTest {
  protected:
   void SetUp() override {
     StatementTest::SetUp();
-    open_header_file(kUnit, "sets.har", true);
+    open_header_file(kElementsUnit, "sets.har", true);
   }
   // Sets S1 .. Sn of two names each, all known.
   void sets(i4 n) {
@@ -36,7 +37,7 @@ class SetElementsTest : public StatementTest {
     }
   }
   void all_sets(i4 last, std::string_view form = "h") {
-    QGWASE(form, kUnit, last, ModelSets::kRoom, model.numst, model.stnm, model.ssz, model.stelst, model.elad,
+    QGWASE(form, kElementsUnit, last, ModelSets::kRoom, model.numst, model.stnm, model.ssz, model.stelst, model.elad,
            model.stlb, model.stelhd, model.mmel(), model.stel, err);
   }
   void one_set(std::string_view form, i4 unit, i4 set) {
@@ -45,7 +46,7 @@ class SetElementsTest : public StatementTest {
   }
   // The headers of the file, once closed.
   std::vector<std::string> headers() {
-    rt::close(kUnit);
+    rt::close(kElementsUnit);
     return headers_of(dir.file("sets.har"));
   }
   ArrayOnFile array(std::string_view header) { return array_on_file(dir.file("sets.har"), header); }
@@ -88,8 +89,8 @@ TEST_F(SetElementsTest, HeadersOwnOrMadeFromTheNumber) {
     model = ModelSets();
     sets(12);
     for (const auto& [set, head] : c.own) model.stelhd(set) = head;
-    rt::close(kUnit);
-    open_header_file(kUnit, "sets.har", true);
+    rt::close(kElementsUnit);
+    open_header_file(kElementsUnit, "sets.har", true);
     all_sets(c.last);
     EXPECT_EQ(error(), "") << c.what;
     EXPECT_EQ(headers(), c.headers) << c.what;
@@ -143,7 +144,7 @@ TEST_F(SetElementsTest, OneSetToEachForm) {
   rt::OpenOptions o;
   o.status = rt::OpenStatus::New;
   ASSERT_EQ(rt::open(text, "sets.txt", o), 0);
-  one_set("h", kUnit, reg);
+  one_set("h", kElementsUnit, reg);
   one_set("t", text, reg);
   one_set("g", text, reg);
   EXPECT_EQ(error(), "");
@@ -169,7 +170,7 @@ TEST_F(SetElementsTest, OneSetRefusals) {
                         Case{"h", 0, "E-SETNO problem"}, Case{"h", ModelSets::kRoom + 1, "E-SETNO problem"},
                         Case{"h", far, "E-Unexpected ELAD"}, Case{"g", far, "E-Unexpected ELAD"}}) {
     err = " ";
-    one_set(c.form, kUnit, c.set);
+    one_set(c.form, kElementsUnit, c.set);
     EXPECT_EQ(error(), c.text);
     EXPECT_TRUE(in_order(term.take(), {kNotice, "(ERROR RETURN FROM ROUTINE: QGWSE)"})) << c.text;
   }

@@ -15,11 +15,12 @@
 #include "services/creation_info.h"
 #include "statement_fixture.h"
 #include "support/header_array_files.h"
+#include "support/test_support.h"
 
 namespace kel::test {
 namespace {
 
-constexpr std::string_view kNotice = "A fatal error has occurred while running this program.";
+using test::kNotice;
 
 class TransferTest : public StatementTest {
  protected:

@@ -14,6 +14,7 @@
 #include "model_fixture.h"
 #include "platform/files.h"
 #include "platform/records.h"
+#include "support/test_support.h"
 
 namespace kel {
 namespace {
@@ -25,7 +26,7 @@ using test::ModelTest;
 using test::sizes;
 using test::trace;
 
-constexpr std::string_view kNotice = "A fatal error has occurred while running this program.";
+using test::kNotice;
 
 
 class EntryPoints : public ModelTest {
