@@ -245,6 +245,7 @@ i4 truncate_at(Unit& u, std::int64_t off) {
     if (errno != EINTR) return errno;
   }
   u.size = off;
+  forget_heads_from(u, off);
   return kOk;
 }
 
@@ -504,6 +505,12 @@ std::int64_t unit_file_size(i4 unit) {
   const Unit* u = detail::find_unit(unit, st);
   if (u == nullptr || u->in_order) return -1;
   return u->size;
+}
+
+bool at_first_record(i4 unit) {
+  i4 st = kOk;
+  const Unit* u = detail::find_unit(unit, st);
+  return u != nullptr && !u->in_order && u->pos == 0;
 }
 
 void redirect_terminal(std::string_view input_path, std::string_view output_path) {

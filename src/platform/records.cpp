@@ -89,6 +89,7 @@ i4 next_record(Unit& u, bool load, const std::byte*& data, std::size_t& size) {
   size = 0;
   detail::before_read(u);
   std::span<const std::byte> have;
+  static_assert(kRecordHead <= kMarker, "the first read holds the record's head");
   if (const i4 st = detail::readable(u, u.pos, 2 * kMarker, have); st != kOk) return st;
   if (have.empty()) {
     u.at_eof = true;
@@ -97,6 +98,10 @@ i4 next_record(Unit& u, bool load, const std::byte*& data, std::size_t& size) {
   if (have.size() < kMarker) return kBadFraming;
   const std::uint32_t len = load_le32(have.data());
   const std::int64_t total = static_cast<std::int64_t>(len) + 2 * kMarker;
+  // The record's first bytes came with its length: kept for the unit's list
+  // of heads even where the record is passed over unread.
+  std::byte head[kRecordHead] = {};
+  if (len >= kRecordHead && have.size() >= kMarker + kRecordHead) std::memcpy(head, have.data() + kMarker, kRecordHead);
   // A length the rest of the file cannot hold is damage, not a reason to allocate.
   if (!u.in_order && u.pos + total > u.size) return kBadFraming;
 
@@ -130,6 +135,7 @@ i4 next_record(Unit& u, bool load, const std::byte*& data, std::size_t& size) {
     if (got < kMarker) return kBadFraming;
   }
   if (load_le32(trailer) != len) return kBadFraming;
+  detail::note_record(u, u.pos, head, len, false);
   u.pos += total;
   u.at_eof = false;
   size = len;
@@ -255,13 +261,19 @@ i4 RecordWriter::finish() {
   if ((st = detail::prepare_sequential_write(*u)) != kOk) return status_ = st;
   std::byte marker[kMarker];
   store_le32(marker, static_cast<std::uint32_t>(len));
-  std::int64_t at = u->pos;
-  if ((st = detail::write_at(*u, at, marker, kMarker)) != kOk) return status_ = st;
+  const std::int64_t start = u->pos;
+  std::int64_t at = start;
+  st = detail::write_at(*u, at, marker, kMarker);
   at += kMarker;
-  if ((st = detail::write_at(*u, at, u->record.data(), len)) != kOk) return status_ = st;
+  if (st == kOk) st = detail::write_at(*u, at, u->record.data(), len);
   at += static_cast<std::int64_t>(len);
-  if ((st = detail::write_at(*u, at, marker, kMarker)) != kOk) return status_ = st;
+  if (st == kOk) st = detail::write_at(*u, at, marker, kMarker);
+  if (st != kOk) {
+    detail::forget_heads_from(*u, start);  // what the file holds from there on is not known
+    return status_ = st;
+  }
   u->pos = at + static_cast<std::int64_t>(kMarker);
+  detail::note_record(*u, start, u->record.data(), len, true);
   return status_ = kOk;
 }
 
@@ -314,6 +326,48 @@ std::span<const std::byte> RecordReader::rest() const {
   if (data_ == nullptr) return {};
   return {data_ + pos_, size_ - pos_};
 }
+
+bool known_record_heads(i4 unit, std::span<const RecordHead>& heads) {
+  heads = {};
+  i4 st = kOk;
+  const Unit* u = detail::find_unit(unit, st);
+  if (u == nullptr || u->in_order || !unformatted_sequential(*u) || u->heads_end != u->size) return false;
+  heads = u->heads;
+  return true;
+}
+
+namespace detail {
+
+namespace {
+// More headers than this are read back from the file instead of kept.
+constexpr std::size_t kMaxHeads = std::size_t{1} << 16;
+}  // namespace
+
+void forget_heads_from(Unit& u, std::int64_t off) {
+  while (!u.heads.empty() && u.heads.back().at >= off) u.heads.pop_back();
+  u.heads_end = std::min(u.heads_end, off);
+}
+
+void note_record(Unit& u, std::int64_t at, const std::byte* data, std::size_t size, bool written) {
+  if (written) forget_heads_from(u, at);  // the file now ends after this record
+  // The list grows only by the record that follows it, and stops before a
+  // record too short for a head.
+  if (at != u.heads_end || size < kRecordHead) return;
+  if (!std::all_of(data, data + kRecordHead, [](std::byte b) { return b == std::byte{' '}; })) {
+    if (u.heads.size() >= kMaxHeads) return;
+    RecordHead h;
+    h.at = at;
+    std::memcpy(h.text, data, kRecordHead);
+    try {
+      u.heads.push_back(h);
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+  }
+  u.heads_end = at + static_cast<std::int64_t>(size + 2 * kMarker);
+}
+
+}  // namespace detail
 
 i4 skip_record(i4 unit) {
   i4 st = kOk;
