@@ -40,7 +40,7 @@ void list_headers(std::string_view name, Lister kind, i4 unit, bool count_only, 
   const i4 have = room(capacity, heads.count());
   Text<4> first;
   for (;;) {
-    rt::RecordReader rec(unit);
+    rt::RecordReader rec(unit, first.size());  // the rest of the record is passed over unread
     i4 status = rec.status();
     if (status == 0 && !rec.get_text(first)) status = rt::kRecordTooShort;
     if (status == rt::kEndOfFile) break;

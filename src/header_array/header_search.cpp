@@ -26,7 +26,7 @@ Search wrap_search(std::string_view name, i4 unit, Chars work, Match match, Char
                    std::string_view header_for_note = {}) {
   int ends = rt::at_first_record(unit) ? 2 : 1;
   for (;;) {
-    rt::RecordReader rec(unit);
+    rt::RecordReader rec(unit, work.size());  // the rest of the record is passed over unread
     i4 status = rec.status();
     if (status == 0 && !rec.get_text(work)) status = rt::kRecordTooShort;
     if (status == 0) {

@@ -134,7 +134,8 @@ i4 refill(Unit& u, std::int64_t off, std::size_t want) {
   u.base = off;
   u.len = keep;
   // Records taken by number are seldom neighbours: read less ahead for them.
-  const std::size_t ahead = u.options.access == Access::Direct ? std::max(want, kBlock / 8) : kBlock;
+  std::size_t ahead = u.options.access == Access::Direct ? std::max(want, kBlock / 8) : kBlock;
+  if (u.read_ahead > 0) ahead = std::min(ahead, std::max(want, u.read_ahead));
   while (u.len < want) {
     std::size_t got = 0;
     const i4 st = sys_read(u, off + static_cast<std::int64_t>(u.len), u.buf.data() + u.len, ahead - std::min(ahead, u.len), got, u.in_order);

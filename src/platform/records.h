@@ -52,6 +52,9 @@ class RecordWriter {
 class RecordReader {
  public:
   explicit RecordReader(i4 unit);
+  // Reads only the first bytes of the next record, passing over the rest:
+  // the reader holds the record cut to at most first bytes.
+  RecordReader(i4 unit, std::size_t first);
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
 

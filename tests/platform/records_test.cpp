@@ -141,6 +141,27 @@ std::string kept_heads(i4 unit) {
 
 i4 write_text(i4 unit, std::string_view text) { return RecordWriter(unit).put_text(text).finish(); }
 
+TEST_F(Records, AReaderOfTheFirstBytesPassesOverTheRestOfEachRecord) {
+  ASSERT_EQ(open(kUnit, "f.bin", unformatted(OpenStatus::New)), kOk);
+  const std::string big(std::size_t{3} << 19, 'b');  // longer than a unit's buffer
+  for (std::string_view t : {std::string_view("ab"), std::string_view("abcd"), std::string_view(big), std::string_view("wxyz!")})
+    ASSERT_EQ(write_text(kUnit, t), kOk);
+  ASSERT_EQ(rewind(kUnit), kOk);
+  for (std::string_view want : {"ab", "abcd", "bbbb", "wxyz"}) {
+    RecordReader r(kUnit, 4);
+    ASSERT_EQ(r.status(), kOk);
+    EXPECT_EQ(r.size(), want.size());
+    Text<4> got;
+    EXPECT_EQ(r.get_text(got), want.size() == 4) << want;
+    if (want.size() == 4) {
+      EXPECT_EQ(got.view(), want);
+    }
+    EXPECT_FALSE(r.skip(1));  // nothing beyond the bytes asked for
+  }
+  EXPECT_EQ(RecordReader(kUnit, 4).status(), kEndOfFile);
+  ASSERT_EQ(close(kUnit), kOk);
+}
+
 TEST_F(Records, AUnitKeepsTheHeadsOfTheRecordsThatMakeUpItsFile) {
   ASSERT_EQ(open(kUnit, "f.bin", unformatted(OpenStatus::New)), kOk);
   EXPECT_EQ(kept_heads(kUnit), "");
