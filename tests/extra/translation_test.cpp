@@ -14,6 +14,7 @@
 #include "extra/translate/statement_drivers.h"
 #include "platform/fault.h"
 #include "platform/input_files.h"
+#include "platform/status.h"
 #include "services/file_closing.h"
 #include "translation_fixture.h"
 
@@ -159,6 +160,10 @@ TEST_F(QgpeacTest, ClosingRecordThatCannotBeWritten) {
                               " (ERROR RETURN FROM ROUTINE: QGPEAC)\n"));
   EXPECT_THAT(kinds(), ElementsAre("ss"));
   EXPECT_FALSE(exists("run.inx"));
+  // Not rewound: nothing is read from where the file stands.
+  rt::disarm_faults();
+  KindRecord k;
+  EXPECT_NE(read_kind_record(exsun, k), rt::kOk);
 }
 
 TEST_F(QgpeacTest, ModelWithoutExtraStatements) {
