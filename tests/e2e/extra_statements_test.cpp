@@ -411,6 +411,31 @@ TEST_F(ExtraStatementsRun, SetsOfExtraStatements) {
   EXPECT_TRUE(no_scratch_files());
 }
 
+// A transfer of every unread header copies each header of a file that no
+// read statement reads, and none of the file that the model reads.
+TEST_F(ExtraStatementsRun, TransfersOfEveryUnreadHeader) {
+  ASSERT_EQ(run_extra({"xfile (old) XIN \"indata.har\" ;", "xfile (new) XUNR \"xunr.har\" ;",
+                       "xfile (new) XMOD \"xmod.har\" ;", "xtransfer unread from file XIN to file XUNR ;",
+                       "xtransfer unread from file INDATA to file XMOD ;"}),
+            0)
+      << terminal;
+  EXPECT_TRUE(in_order(terminal, {"Transferring unread from file 'XIN' to file 'XUNR'",
+                                  "Transferring unread from file 'INDATA' to file 'XMOD'"}));
+  std::vector<std::string> data;
+  for (const std::string& h : test::headers_of(file("indata.har")))
+    if (h.rfind("XX", 0) != 0) data.push_back(h);
+  std::vector<std::string> copied;
+  for (const std::string& h : test::headers_of(file("xunr.har")))
+    if (h.rfind("XX", 0) != 0) copied.push_back(h);
+  EXPECT_EQ(copied, data);
+  const int regions = set_size(1);
+  EXPECT_EQ(test::real_array(file("xunr.har"), "FSUP", {3, regions}),
+            test::real_array(file("indata.har"), "FSUP", {3, regions}));
+  ASSERT_TRUE(exists("xmod.har"));
+  for (const std::string& h : test::headers_of(file("xmod.har"))) EXPECT_EQ(h.rfind("XX", 0), 0u) << h;
+  EXPECT_TRUE(no_scratch_files());
+}
+
 // The extra statement file is named after the Command file (run.exs). A
 // data file of that name that only an extra statement reads, named by a
 // file statement or by the xfile statement itself, is an input of the run
