@@ -155,22 +155,20 @@ TEST_F(TextStatementTest, PartsThroughSubsetsAreGatheredForTheTextWriters) {
   man_part.sets = {man};
   man_part.NSSMAP = {1};
   man_part.chain = {1};
-  DescriptionRecord w = write_of(2, "W", {com}, 3, "    ");
-  w.form = "t";
-  w.order = "row";
-  w.separator = " ";
-  w.ACTP = "S";
-  group({"wr", 1}, w, "", &man_part);
+  // A statement of a part through subsets, on the text file in row order.
+  auto on_text = [](DescriptionRecord d) {
+    d.form = "t";
+    d.order = "row";
+    d.separator = " ";
+    d.ACTP = "S";
+    return d;
+  };
+  group({"wr", 1}, on_text(write_of(2, "W", {com}, 3, "    ")), "", &man_part);
   PartRecord eu_part;
   eu_part.sets = {eu, reg};
   eu_part.NSSMAP = {1, 0};
   eu_part.chain = {2};
-  DescriptionRecord n = write_of(4, "N", {reg, reg}, 3, "    ");
-  n.form = "t";
-  n.order = "row";
-  n.separator = " ";
-  n.ACTP = "S";
-  group({"wr", 2}, n, "", &eu_part);
+  group({"wr", 2}, on_text(write_of(4, "N", {reg, reg}, 3, "    ")), "", &eu_part);
   run(2);
   ASSERT_EQ(error(), "");
   // The part's own sizes and sets: W(MAN) as one column of 2 under labels
@@ -187,18 +185,8 @@ TEST_F(TextStatementTest, PartsThroughSubsetsAreGatheredForTheTextWriters) {
   rt::close(kAxsun);
   open_header_file(kAxsun, "st.ziz", true);
   statements_open = true;
-  DescriptionRecord rw = read_of(2, "W", {com}, 3, "    ", 1);
-  rw.form = "t";
-  rw.order = "row";
-  rw.separator = " ";
-  rw.ACTP = "S";
-  group({"rd", 1}, rw, "", &man_part);
-  DescriptionRecord rn = read_of(4, "N", {reg, reg}, 3, "    ", 2);
-  rn.form = "t";
-  rn.order = "row";
-  rn.separator = " ";
-  rn.ACTP = "S";
-  group({"rd", 2}, rn, "", &eu_part);
+  group({"rd", 1}, on_text(read_of(2, "W", {com}, 3, "    ", 1)), "", &man_part);
+  group({"rd", 2}, on_text(read_of(4, "N", {reg, reg}, 3, "    ", 2)), "", &eu_part);
   run(2);
   ASSERT_EQ(error(), "");
   EXPECT_EQ(test_store[1].values, (std::vector<float>{7, 80, 90}));
