@@ -181,7 +181,7 @@ TEST_F(MainJob, GamsFileAndAllSetsEndToEnd) {
   std::vector<std::string> want{"XXCR", "XXCD"};
   for (std::size_t k = 0; k < 8; ++k) want.push_back(m.writes[k].header);
   for (std::size_t s = 1; s <= m.sets.size(); ++s) {
-    char number[8];
+    char number[24];
     std::snprintf(number, sizeof number, "%04zu", s);
     const ModelSet& set = m.sets[s - 1];
     const std::string header = set.how == "read" ? set.header : std::string(number);

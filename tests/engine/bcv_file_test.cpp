@@ -25,7 +25,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr i4 kUnit = 40;
+constexpr i4 kBcvUnit = 40;
 
 // The file's sets: REG (2 names, "k"), IND (3, no names), COM (1 name, "k");
 // subsets: COM in REG (map 2), REG in REG (map 1, 2).
@@ -43,14 +43,14 @@ struct BcvContent {
 
 class BcvFile : public test::EngineTest {
  protected:
-  // Writes the BCV file and opens it for reading on kUnit.
+  // Writes the BCV file and opens it for reading on kBcvUnit.
   void write(const BcvContent& b) {
     const std::string path = dir.file("old.bcv");
-    test::open_new_unformatted(kUnit, path);
+    test::open_new_unformatted(kBcvUnit, path);
     Text<70> e;
     const i4 nst = static_cast<i4>(b.ssz.size());
     auto column = [&](std::string_view h, const std::vector<i4>& v) {
-      PUTIM(kUnit, h, v, std::max<i4>(1, static_cast<i4>(v.size())), 1, static_cast<i4>(v.size()), 1, h, e);
+      PUTIM(kBcvUnit, h, v, std::max<i4>(1, static_cast<i4>(v.size())), 1, static_cast<i4>(v.size()), 1, h, e);
     };
     if (b.version) column("VRNO", {*b.version});
     column("SSZ ", b.ssz);
@@ -61,8 +61,8 @@ class BcvFile : public test::EngineTest {
       names(s + 1) = b.names[s];
       types(s + 1) = "n";
     }
-    PUTCV(kUnit, "STNM", names, nst, 1, nst, 12, "STNM", e);
-    PUTCV(kUnit, "STTP", types, nst, 1, nst, 1, "STTP", e);
+    PUTCV(kBcvUnit, "STNM", names, nst, 1, nst, 12, "STNM", e);
+    PUTCV(kBcvUnit, "STTP", types, nst, 1, nst, 1, "STTP", e);
     column("SSMP", b.ssmp);
     column("SSIO", b.ssios);
     column("SSMS", b.ssmpst);
@@ -75,21 +75,21 @@ class BcvFile : public test::EngineTest {
     CharArray codes(1, b.letters.size()), elements(12, b.elements.size());
     for (std::size_t s = 0; s < b.letters.size(); ++s) codes(s + 1) = std::string(1, b.letters[s]);
     for (std::size_t k = 0; k < b.elements.size(); ++k) elements(k + 1) = b.elements[k];
-    ASSERT_EQ(rt::RecordWriter(kUnit).put_text("ELST").finish(), 0);
-    WR1C1B(kUnit, ncodes, codes, 1, ncodes, mmrlch, "    ", e);
+    ASSERT_EQ(rt::RecordWriter(kBcvUnit).put_text("ELST").finish(), 0);
+    WR1C1B(kBcvUnit, ncodes, codes, 1, ncodes, mmrlch, "    ", e);
     i4 first = 1;
     for (i4 s = 1; s <= ncodes; ++s) {
       if (b.letters[static_cast<std::size_t>(s - 1)] != 'k') continue;
       const i4 n = b.ssz[static_cast<std::size_t>(s - 1)];
       if (s != b.skip_set) {
-        ASSERT_EQ(rt::RecordWriter(kUnit).put_text("E00" + std::to_string(s)).finish(), 0);
-        WR1C1B(kUnit, static_cast<i4>(b.elements.size()), elements, first, n, mmrlch, "    ", e);
+        ASSERT_EQ(rt::RecordWriter(kBcvUnit).put_text("E00" + std::to_string(s)).finish(), 0);
+        WR1C1B(kBcvUnit, static_cast<i4>(b.elements.size()), elements, first, n, mmrlch, "    ", e);
       }
       first += n;
     }
     ASSERT_FALSE(e.is_error()) << e.str();
-    rt::close(kUnit);
-    test::open_old_unformatted(kUnit, path);
+    rt::close(kBcvUnit);
+    test::open_old_unformatted(kBcvUnit, path);
   }
 
   // The model's tables with room for 5 sets and 4 subsets.
@@ -102,7 +102,7 @@ class BcvFile : public test::EngineTest {
 
   void read_tables(i4 numstf, i4 numss, i4 nssmp, bool echo = false) {
     err = " ";
-    QGRTB1(Qgrtb1Args{kUnit, 5, numstf, ssz, elad, stelst, stist, stnm, sttp, 4, numss, ssios, ssmpst, ssltsn,
+    QGRTB1(Qgrtb1Args{kBcvUnit, 5, numstf, ssz, elad, stelst, stist, stnm, sttp, 4, numss, ssios, ssmpst, ssltsn,
                       ssbgsn, 6, nssmp, ssmp, echo, nel},
            err);
   }
@@ -125,7 +125,7 @@ TEST_F(BcvFile, CountsAreCheckedAgainstTheModel) {
     SCOPED_TRACE(c.numst * 100 + c.numss);
     err = " ";
     i4 nst = 0, nss = 0, nsmp = 0;
-    QGNTB1(kUnit, c.numst, c.numss, nst, nss, nsmp, err);
+    QGNTB1(kBcvUnit, c.numst, c.numss, nst, nss, nsmp, err);
     EXPECT_EQ(nst, 3);
     EXPECT_EQ(nss, 2);
     EXPECT_EQ(nsmp, 3);
@@ -155,7 +155,7 @@ TEST_F(BcvFile, OnlyAFileOfVersionOneIsRead) {
                                        "   written by an older release of KALIDOR.\n"
                                        "  Rerun this program and create new Equations/BCV files.\n"));
     EXPECT_EQ(ssz[0], -1);
-    rt::close(kUnit);
+    rt::close(kBcvUnit);
   }
 }
 
@@ -200,7 +200,7 @@ TEST_F(BcvFile, CountsThatDisagreeWithTheFileAreInternalErrors) {
     EXPECT_EQ(error(), c.error);
     const std::string text = term.take();
     EXPECT_LT(text.find("A fatal error has occurred"), text.find("(ERROR RETURN FROM ROUTINE: QGRTB1)"));
-    rt::close(kUnit);
+    rt::close(kBcvUnit);
   }
 }
 
@@ -248,20 +248,20 @@ TEST_F(BcvFile, ElementNamesOfTheSetsThatHaveThem) {
   const std::vector<i4> sizes{2, 3, 1, 0, 0}, bounds{2, 3, 1, 0, 0};
   QGPREI.wanted = true;
   QGTPEI.prelim = true;
-  QGRTB2(kUnit, 5, 3, sizes, bounds, elad, stelst, 10, stel, false, err);
+  QGRTB2(kBcvUnit, 5, 3, sizes, bounds, elad, stelst, 10, stel, false, err);
   ASSERT_FALSE(err.is_error()) << error();
   EXPECT_EQ(std::vector<i4>(elad.begin(), elad.begin() + 3), (std::vector<i4>{1, 0, 3}));  // IND has no names
   EXPECT_EQ(std::string(stelst.data(), 3), "kuk");
   EXPECT_EQ(trimmed(stel.get(1)), "r1");
   EXPECT_EQ(trimmed(stel.get(2)), "r2");
   EXPECT_EQ(trimmed(stel.get(3)), "c1");
-  rt::close(kUnit);
+  rt::close(kBcvUnit);
 
   BcvContent missing;
   missing.skip_set = 3;
   write(missing);
   err = " ";
-  QGRTB2(kUnit, 5, 3, sizes, bounds, elad, stelst, 10, stel, false, err);
+  QGRTB2(kBcvUnit, 5, 3, sizes, bounds, elad, stelst, 10, stel, false, err);
   EXPECT_EQ(error(), "E-RDSTEL:Elements not on BCV file");
   const std::string text = term.take();
   EXPECT_THAT(text, HasSubstr("(ERROR RETURN FROM ROUTINE: QGRTB2)"));

@@ -13,7 +13,7 @@
 namespace kel::test {
 namespace {
 
-constexpr i4 kUnit = 31;
+constexpr i4 kCheckUnit = 31;
 
 class CheckOnReadTest : public StatementTest {
  protected:
@@ -27,21 +27,21 @@ class CheckOnReadTest : public StatementTest {
   // Writes the file's arrays, then reads header "V001" as V(COM, REG) with
   // the letters; the values land in dest.
   void read(std::string_view letters, const std::vector<i4>& sets = {}, const std::vector<i4>& elnums = {}) {
-    rt::close(kUnit);
-    open_header_file(kUnit, "in.har", false);
+    rt::close(kCheckUnit);
+    open_header_file(kCheckUnit, "in.har", false);
     std::array<i4, 7> s{}, e{};
     const std::vector<i4> ms = sets.empty() ? std::vector<i4>{com, reg} : sets;
     for (std::size_t k = 0; k < ms.size(); ++k) s[k] = ms[k];
     for (std::size_t k = 0; k < elnums.size(); ++k) e[k] = elnums[k];
     std::vector<float> work(6);
     Text<70> lname;
-    QGGR7C(kUnit, "V001", dest, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1, 1, 1, 1, 0, lname, 6, work, 1,
+    QGGR7C(kCheckUnit, "V001", dest, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1, 1, 1, 1, 0, lname, 6, work, 1,
            letters, "V", static_cast<i4>(ms.size()), s, e, ModelSets::kRoom, model.numst, model.stnm, model.ssz,
            model.stelst, model.elad, model.mmel(), model.stel, MMRDEL.MMRDEL, MMRDEL.rdstel(), err);
   }
   void file(const std::vector<FileArg>& args, std::string_view coef = "V") {
-    open_header_file(kUnit, "in.har", true);
-    write_labelled(kUnit, "V001", coef, values, {3, 2}, args);
+    open_header_file(kCheckUnit, "in.har", true);
+    write_labelled(kCheckUnit, "V001", coef, values, {3, 2}, args);
   }
 
   FileArg COM{"COM", {"food", "agri", "serv"}};
@@ -115,18 +115,18 @@ TEST_F(CheckOnReadTest, LettersAndLabellingTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    rt::close(kUnit);
+    rt::close(kCheckUnit);
     file(c.args, c.coef);
     std::vector<i4> sizes;
     term.take();
     if (c.args.size() == 3) {  // the file's array has a middle argument of size 1
-      rt::close(kUnit);
-      open_header_file(kUnit, "in.har", true);
-      write_labelled(kUnit, "V001", c.coef, values, {3, 1, 2}, c.args);
+      rt::close(kCheckUnit);
+      open_header_file(kCheckUnit, "in.har", true);
+      write_labelled(kCheckUnit, "V001", c.coef, values, {3, 1, 2}, c.args);
       if (c.args[0].code == 'e') {
-        rt::close(kUnit);
-        open_header_file(kUnit, "in.har", true);
-        write_labelled(kUnit, "V001", c.coef, values, {1, 3, 2}, c.args);
+        rt::close(kCheckUnit);
+        open_header_file(kCheckUnit, "in.har", true);
+        write_labelled(kCheckUnit, "V001", c.coef, values, {1, 3, 2}, c.args);
       }
     }
     err = " ";
@@ -141,8 +141,8 @@ TEST_F(CheckOnReadTest, LettersAndLabellingTable) {
 }
 
 TEST_F(CheckOnReadTest, UnlabelledArraysAreNotTested) {
-  open_header_file(kUnit, "in.har", true);
-  write_unlabelled(kUnit, "V001", values, {3, 2});
+  open_header_file(kCheckUnit, "in.har", true);
+  write_unlabelled(kCheckUnit, "V001", values, {3, 2});
   read("ffff");
   EXPECT_EQ(error(), "");
   EXPECT_EQ(dest, values);

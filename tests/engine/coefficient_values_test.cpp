@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "run/blocks/qgslc1.h"
 #include "services/file_name_dialogue.h"
+#include "services/run_state.h"
 #include "services/unit_table.h"
 #include "support/header_array_files.h"
 
@@ -176,11 +177,17 @@ class ValueFiles : public test::EngineTest {
 };
 
 TEST_F(ValueFiles, TheCvlFileHoldsTheDescriptionsAndTheValues) {
+  KLSEHA("on", err);
   QGWACV(args(), err);
   ASSERT_FALSE(err.is_error()) << error();
   const std::string text = term.take();
   EXPECT_THAT(text, HasSubstr("(CVL (Coefficient Values) file [for Lumivex] is"));
   EXPECT_THAT(text, HasSubstr("run.cvl'.)\n  \n  (Writing the Coefficient Values (CVL) file.)\n"));
+  // The arrays are written with the Header Array echo off, which is then restored.
+  EXPECT_THAT(text, Not(HasSubstr("(Written ")));
+  Text<5> echo;
+  KLEHA(echo, err);
+  EXPECT_EQ(trimmed(echo.view()), "on");
   EXPECT_FALSE(cvl_open());
   for (int k = 0; k < UnitTableBlock::kSlots; ++k) {
     if (UNIT_TABLE.unit[static_cast<std::size_t>(k)] == QGSLC1.unit) {

@@ -10,14 +10,16 @@
 
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "run/terminal_text.h"
 #include "services/run_state.h"
 #include "services/unit_table.h"
 #include "statement_fixture.h"
+#include "support/test_support.h"
 
 namespace kel::test {
 namespace {
 
-constexpr std::string_view kNotice = "A fatal error has occurred while running this program.";
+using test::kNotice;
 
 class GamsOutputTest : public StatementTest {
  protected:
@@ -117,13 +119,16 @@ TEST_F(GamsOutputTest, EntriesFirstIndexFastestWithoutZeros) {
 }
 
 TEST_F(GamsOutputTest, AllZerosShowTheLastEntryAndAScalarIsAlwaysWritten) {
+  const i4 none = model.add("EMPTY", {});
   const std::vector<float> zeros(6, 0.0f);
   QGWRIG(coefficient("NONE", {reg, com}, zeros), err);
   QGWRIG(coefficient("TOTAL", {}, zeros), err);
+  QGWRIG(coefficient("NOENTRY", {none}, zeros), err);  // a set of no elements: no entry at all
   EXPECT_EQ(error(), "");
   EXPECT_EQ(content(),
             " \nPARAMETER NONE( REG, COM)  /\n \n\"USA\".\"SER\"    0.000000000000E+00\n \n/;\n"
-            " \nSCALAR TOTAL  /\n \n   0.000000000000E+00\n \n/;\n");
+            " \nSCALAR TOTAL  /\n \n   0.000000000000E+00\n \n/;\n"
+            " \nPARAMETER NOENTRY( EMPTY)  /\n \n \n/;\n");
 }
 
 TEST_F(GamsOutputTest, AnIntegerCoefficientIsWrittenAsAReal) {
@@ -156,7 +161,7 @@ TEST_F(GamsOutputTest, SetStatementsFirstOncePerSet) {
 }
 
 // Every refusal comes before anything is written: an internal error with its
-// notice, but for the elements of a set at the SET statement.
+// notice; a set whose SET statement would come first is refused by QGWSEG.
 TEST_F(GamsOutputTest, RefusalsWriteNothing) {
   const i4 unknown = model.add_unnamed("UNK", 2);
   const i4 far = model.add("FAR", {"F1", "F2"});
@@ -176,6 +181,14 @@ TEST_F(GamsOutputTest, RefusalsWriteNothing) {
       {"set above MMNST", [](QgwrigArgs& a) { a.sets[1] = ModelSets::kRoom + 1; }, "E-SETNO problem"},
       {"unknown elements", [&](QgwrigArgs& a) { a.sets[1] = unknown; },
        "E-The elements of one of the sets have not been specified"},
+      {"unknown elements written first",
+       [&](QgwrigArgs& a) {
+         a.sets_first = true;
+         a.MMNST2 = a.MMNST;
+         a.sets[1] = unknown;
+         setdn(static_cast<std::size_t>(unknown)) = "n";
+       },
+       "E-Unexpected STELST u"},
       {"names beyond STEL", [&](QgwrigArgs& a) { a.sets[0] = far; }, "E-Unexpected ELAD"},
       {"dimension below the set", [](QgwrigArgs& a) { a.dims[1] = 2; }, "E-Unexpected SSZ"},
       {"values too few", [&](QgwrigArgs& a) { a.RVAL = std::span<const float>(v).first(5); }, "E-Unexpected SSZ"},
@@ -188,18 +201,23 @@ TEST_F(GamsOutputTest, RefusalsWriteNothing) {
     err = " ";
     QGWRIG(a, err);
     EXPECT_EQ(error(), c.text) << c.what;
-    EXPECT_TRUE(shown_all({kNotice, "(ERROR RETURN FROM ROUTINE: QGWRIG)"})) << c.what;
+    const std::string text = term.take();
+    EXPECT_TRUE(in_order(text, {kNotice, "(ERROR RETURN FROM ROUTINE: QGWRIG)"})) << c.what;
+    EXPECT_EQ(text.find("(ERROR RETURN FROM ROUTINE: QGWSEG)") != std::string::npos,
+              c.text == "E-Unexpected STELST u")
+        << c.what;
   }
   struct SetCase {
     i4 set;
     std::string_view text;
   };
   for (const SetCase& c : {SetCase{unknown, "E-Unexpected STELST u"}, SetCase{0, "E-SETNO problem"},
+                           SetCase{ModelSets::kRoom + 1, "E-SETNO problem"},
                            SetCase{far, "E-Unexpected ELAD"}}) {
     err = " ";
     set_statement(c.set);
     EXPECT_EQ(error(), c.text);
-    EXPECT_TRUE(shown_all({kNotice, "(ERROR RETURN FROM ROUTINE: QGWSEG)"}));
+    EXPECT_TRUE(in_order(term.take(), {kNotice, "(ERROR RETURN FROM ROUTINE: QGWSEG)"})) << c.text;
   }
   EXPECT_EQ(content(), "");
 }

@@ -9,23 +9,25 @@
 #include <vector>
 
 #include "header_array/real_array_fixture.h"
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "run/terminal_text.h"
 #include "services/unit_table.h"
 #include "statement_fixture.h"
 #include "support/header_array_files.h"
+#include "support/test_support.h"
 
 namespace kel::test {
 namespace {
 
-constexpr std::string_view kNotice = "A fatal error has occurred while running this program.";
-constexpr i4 kUnit = 30;
+using test::kNotice;
+constexpr i4 kElementsUnit = 30;
 
 class SetElementsTest : public StatementTest {
  protected:
   void SetUp() override {
     StatementTest::SetUp();
-    open_header_file(kUnit, "sets.har", true);
+    open_header_file(kElementsUnit, "sets.har", true);
   }
   // Sets S1 .. Sn of two names each, all known.
   void sets(i4 n) {
@@ -35,7 +37,7 @@ class SetElementsTest : public StatementTest {
     }
   }
   void all_sets(i4 last, std::string_view form = "h") {
-    QGWASE(form, kUnit, last, ModelSets::kRoom, model.numst, model.stnm, model.ssz, model.stelst, model.elad,
+    QGWASE(form, kElementsUnit, last, ModelSets::kRoom, model.numst, model.stnm, model.ssz, model.stelst, model.elad,
            model.stlb, model.stelhd, model.mmel(), model.stel, err);
   }
   void one_set(std::string_view form, i4 unit, i4 set) {
@@ -44,7 +46,7 @@ class SetElementsTest : public StatementTest {
   }
   // The headers of the file, once closed.
   std::vector<std::string> headers() {
-    rt::close(kUnit);
+    rt::close(kElementsUnit);
     return headers_of(dir.file("sets.har"));
   }
   ArrayOnFile array(std::string_view header) { return array_on_file(dir.file("sets.har"), header); }
@@ -87,8 +89,8 @@ TEST_F(SetElementsTest, HeadersOwnOrMadeFromTheNumber) {
     model = ModelSets();
     sets(12);
     for (const auto& [set, head] : c.own) model.stelhd(set) = head;
-    rt::close(kUnit);
-    open_header_file(kUnit, "sets.har", true);
+    rt::close(kElementsUnit);
+    open_header_file(kElementsUnit, "sets.har", true);
     all_sets(c.last);
     EXPECT_EQ(error(), "") << c.what;
     EXPECT_EQ(headers(), c.headers) << c.what;
@@ -110,6 +112,17 @@ TEST_F(SetElementsTest, AllSetsRefusals) {
   all_sets(0, "t");
   EXPECT_EQ(error(), "E-Unexpected FLFORM");
   EXPECT_TRUE(in_order(term.take(), {"(Writing all sets with known elements.)", kNotice, "(E-Unexpected FLFORM)"}));
+  // A header made from a number that cannot be written: the internal-write
+  // report, without the notice.
+  rt::arm_fault(rt::FaultOp::InternalWrite, -1, 1, 5004);
+  err = " ";
+  all_sets(0);
+  EXPECT_EQ(error(), "E-Internal write error");
+  const std::string text = term.take();
+  EXPECT_TRUE(in_order(text, {"(Writing all sets with known elements.)", "** ERROR during internal write.",
+                              "(IOSTAT value is 5004.)", "(ERROR RETURN FROM ROUTINE: QGWASE)"}));
+  EXPECT_EQ(text.find(kNotice), std::string::npos);
+  EXPECT_EQ(text.find("(Set '"), std::string::npos);
   struct Case {
     i4 last;
     std::string_view text;
@@ -119,7 +132,7 @@ TEST_F(SetElementsTest, AllSetsRefusals) {
     err = " ";
     all_sets(c.last);
     EXPECT_EQ(error(), c.text) << c.last;
-    EXPECT_TRUE(shown_all({kNotice, "(ERROR RETURN FROM ROUTINE: QGWASE)"}));
+    EXPECT_TRUE(in_order(term.take(), {kNotice, "(ERROR RETURN FROM ROUTINE: QGWASE)"}));
   }
   EXPECT_TRUE(headers().empty());
 }
@@ -131,7 +144,7 @@ TEST_F(SetElementsTest, OneSetToEachForm) {
   rt::OpenOptions o;
   o.status = rt::OpenStatus::New;
   ASSERT_EQ(rt::open(text, "sets.txt", o), 0);
-  one_set("h", kUnit, reg);
+  one_set("h", kElementsUnit, reg);
   one_set("t", text, reg);
   one_set("g", text, reg);
   EXPECT_EQ(error(), "");
@@ -146,17 +159,20 @@ TEST_F(SetElementsTest, OneSetToEachForm) {
 TEST_F(SetElementsTest, OneSetRefusals) {
   const i4 reg = model.add("REG", {"AUS", "USA"});
   const i4 unknown = model.add_unnamed("UNK", 2);
+  const i4 far = model.add("FAR", {"F1", "F2"});
+  model.elad[static_cast<std::size_t>(far - 1)] = model.mmel();  // its second name beyond STEL
   struct Case {
     std::string_view form;
     i4 set;
     std::string_view text;
   };
   for (const Case& c : {Case{"x", reg, "E-Unexpected FLFORM"}, Case{"h", unknown, "E-Unexpected STELST u"},
-                        Case{"h", 0, "E-SETNO problem"}, Case{"h", ModelSets::kRoom + 1, "E-SETNO problem"}}) {
+                        Case{"h", 0, "E-SETNO problem"}, Case{"h", ModelSets::kRoom + 1, "E-SETNO problem"},
+                        Case{"h", far, "E-Unexpected ELAD"}, Case{"g", far, "E-Unexpected ELAD"}}) {
     err = " ";
-    one_set(c.form, kUnit, c.set);
+    one_set(c.form, kElementsUnit, c.set);
     EXPECT_EQ(error(), c.text);
-    EXPECT_TRUE(shown_all({kNotice, "(ERROR RETURN FROM ROUTINE: QGWSE)"}));
+    EXPECT_TRUE(in_order(term.take(), {kNotice, "(ERROR RETURN FROM ROUTINE: QGWSE)"})) << c.text;
   }
   EXPECT_TRUE(headers().empty());
 }

@@ -22,14 +22,14 @@
 namespace kel {
 namespace {
 
-constexpr i4 kUnit = 32;
+constexpr i4 kTableUnit = 32;
 
 class TableFile : public test::EngineTest {
  protected:
   std::string vuv() const { return test::built_auxiliary_file("vuv"); }
   void load(const std::string& path, test::Tables& t) {
-    test::open_old_unformatted(kUnit, path);
-    QGRXT1(t.args(kUnit), err);
+    test::open_old_unformatted(kTableUnit, path);
+    QGRXT1(t.args(kTableUnit), err);
   }
 };
 
@@ -96,7 +96,7 @@ TEST_F(TableFile, FailuresOfTheArrays) {
     if (c.name == "CSOW x") {
       EXPECT_NE(out.find("A fatal error has occurred"), std::string::npos);
     }
-    rt::close(kUnit);
+    rt::close(kTableUnit);
   }
 }
 
@@ -121,7 +121,7 @@ TEST_F(TableFile, TablesThatDoNotAddUpAreRefused) {
     load(test::table_file(dir.file("bad.vuv"), c.change), t);
     EXPECT_EQ(error(), c.text) << c.name;
     EXPECT_TRUE(shown("A fatal error has occurred")) << c.name;
-    rt::close(kUnit);
+    rt::close(kTableUnit);
   }
   // Unchanged, the same arrays load.
   test::Tables t;
@@ -139,10 +139,10 @@ TEST_F(TableFile, ModelWithoutCoefficientsOrSubsets) {
   rt::OpenOptions o;
   o.status = rt::OpenStatus::Replace;
   o.form = rt::Form::Unformatted;
-  ASSERT_EQ(rt::open(kUnit, dir.file("small.vuv"), o), rt::kOk);
-  write_table_file(m, kUnit, err);
+  ASSERT_EQ(rt::open(kTableUnit, dir.file("small.vuv"), o), rt::kOk);
+  write_table_file(m, kTableUnit, err);
   ASSERT_EQ(error(), "");
-  rt::close(kUnit);
+  rt::close(kTableUnit);
 
   test::Tables t;
   t.numig = 2;
@@ -192,7 +192,7 @@ TEST_F(TableFile, LoadsIntoTheRunsOwnTables) {
   auto& r = QGEXTI;
   i4 ncsrt = 0, nucs = 0;
   QgrxtArgs a;
-  a.unit = kUnit;
+  a.unit = kTableUnit;
   a.caller = "qg";
   Text<40> stamp;
   a.stamp = CharArrayRef(stamp.data(), 40, 1);
@@ -279,7 +279,7 @@ TEST_F(TableFile, LoadsIntoTheRunsOwnTables) {
   a.cslb = c.cslb();
   a.rdag = r.RDAG;
   a.rdin = c.rdin();
-  test::open_old_unformatted(kUnit, vuv());
+  test::open_old_unformatted(kTableUnit, vuv());
   QGRXT1(a, err);
   ASSERT_EQ(error(), "");
   EXPECT_EQ(stamp.view(), h.stamp.view());

@@ -15,11 +15,12 @@
 #include "services/creation_info.h"
 #include "statement_fixture.h"
 #include "support/header_array_files.h"
+#include "support/test_support.h"
 
 namespace kel::test {
 namespace {
 
-constexpr std::string_view kNotice = "A fatal error has occurred while running this program.";
+using test::kNotice;
 
 class TransferTest : public StatementTest {
  protected:
@@ -43,14 +44,14 @@ class TransferTest : public StatementTest {
     rdhd(1) = "RDHD";
     stelhd(1) = "STHD";
     wrhd(1) = "WRHD";
-    ssenhd(1) = " ";
+    ssenhd(1) = "SSHD";
     // The old file as the program's writers make it.
     open_header_file(kOther, "old.har", true);
     WRCREF(kOther, "keldrovan", "header", err);
     CharArray text(12, 1);
     text(1) = "identity";
     PUTCV(kOther, "xXab", text, 1, 1, 1, 12, "identity", err);
-    for (std::string_view h : {"ABCD", "abce", "RDHD", "STHD", "WRHD"})
+    for (std::string_view h : {"ABCD", "abce", "RDHD", "STHD", "SSHD", "WRHD"})
       write_unlabelled(kOther, h, {1.5f, 2.5f}, {2}, "array " + std::string(h));
     rt::close(kOther);
     ASSERT_TRUE(err.blank());
@@ -99,7 +100,7 @@ class TransferTest : public StatementTest {
       fludst{1, kMmnfl};
   std::vector<i4> flntru = std::vector<i4>(kMmnfl, 0);
   CharArray rdhd{4, 1}, wrhd{4, 1}, trhd{4, 2}, stelhd{4, 1}, ssenhd{4, 1};
-  std::vector<i4> rdfln{kOld}, wrfln{kNew}, trfln1{0, 0}, trfln2{0, 0}, stelfn{kOld}, ssenfn{0};
+  std::vector<i4> rdfln{kOld}, wrfln{kNew}, trfln1{0, 0}, trfln2{0, 0}, stelfn{kOld}, ssenfn{kOld};
   i4 ntr = 0;
   i4 lfnord = 0, lfnowr = 0;
   Text<1> lffowr;
@@ -128,26 +129,34 @@ TEST_F(TransferTest, UnwrittenHeadersIncludeThoseTheModelReads) {
   run();
   ASSERT_EQ(error(), "");
   EXPECT_TRUE(shown("Transferring unwritten from file 'OLD' to file 'NEW'"));
-  EXPECT_EQ(headers("new.har"), "ABCD abce RDHD STHD ");
+  EXPECT_EQ(headers("new.har"), "ABCD abce RDHD STHD SSHD ");
 }
 
 TEST_F(TransferTest, AHeaderANamedTransferCarriesIsLeftOutInAnyOrder) {
   ntr = 2;
   trhd(1) = "abcd";  // the table's spelling differs from the file's
   trfln2[0] = kNew;
-  trhd(2) = " % r";
   trfln2[1] = kNew;
-  for (bool named_first : {false, true}) {
+  struct Case {
+    std::string_view kind;
+    bool named_first;
+    std::string headers;
+  };
+  for (const Case& c : {Case{" % r", false, "abce ABCD "}, Case{" % r", true, "ABCD abce "},
+                        Case{" % w", false, "abce RDHD STHD SSHD ABCD "},
+                        Case{" % w", true, "ABCD abce RDHD STHD SSHD "}}) {
+    SCOPED_TRACE(std::string(c.kind) + (c.named_first ? " after the named one" : " first"));
+    trhd(2) = c.kind;
     rt::close(kAxsun);
     open_header_file(kAxsun, "st.ziz", true);
     write_file(dir.file("new.har"), "");
     lfnowr = lfnord = 0;
-    group(named_first ? "ABCD" : " % r", kOld, kNew);
-    group(named_first ? " % r" : "ABCD", kOld, kNew);
+    group(c.named_first ? "ABCD" : c.kind, kOld, kNew);
+    group(c.named_first ? c.kind : "ABCD", kOld, kNew);
     run(2);
     ASSERT_EQ(error(), "");
     EXPECT_TRUE(shown(R"(Transferring "ABCD" from file 'OLD' to file 'NEW')"));
-    EXPECT_EQ(headers("new.har"), named_first ? "ABCD abce " : "abce ABCD ");
+    EXPECT_EQ(headers("new.har"), c.headers);
   }
 }
 
@@ -259,7 +268,7 @@ TEST_F(TransferTest, Refusals) {
     err = " ";
     run();
     EXPECT_EQ(error(), c.text) << c.from << " " << c.to;
-    EXPECT_TRUE(shown_all({kNotice, "(ERROR RETURN FROM ROUTINE: QGTRHD)"})) << c.text;
+    EXPECT_TRUE(in_order(term.take(), {kNotice, "(ERROR RETURN FROM ROUTINE: QGTRHD)"})) << c.text;
   }
   EXPECT_EQ(read_file(dir.file("new.har")), "");
 }
@@ -269,7 +278,7 @@ TEST_F(TransferTest, FailuresOfTheRecordAndOfTheCopy) {
   ASSERT_EQ(write_kind_record(kAxsun, {"st", 0}), 0);
   run(1, "qg");
   EXPECT_EQ(error(), "E-Expected TR");
-  EXPECT_TRUE(shown_all({kNotice, "(ERROR RETURN FROM ROUTINE: QGTRHD)"}));
+  EXPECT_TRUE(in_order(term.take(), {kNotice, "(ERROR RETURN FROM ROUTINE: QGTRHD)"}));
   // A group cut after its kind record.
   rt::close(kAxsun);
   open_header_file(kAxsun, "st.ziz", true);

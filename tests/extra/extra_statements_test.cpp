@@ -1,5 +1,5 @@
-// Counting the extra statements of the Command file, and the refusal of
-// their translation and of their actions in this program.
+// Counting the extra statements of the Command file before the model's
+// tables are sized.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -73,55 +73,6 @@ TEST_F(ExtraStatementsTest, DebugSwitch81PrintsTheCounts) {
   count(true, true);
   // Terminal lines carry the carriage-control blank in front.
   EXPECT_EQ(out(), "  NEXFL=1, NEXIG=6\n  NEXST=1, NEXSS=2\n  NEXWR=1, NEXDS=0\n  NEXTR=1\n");
-}
-
-class TranslationTest : public ExtraStatementsTest {
- protected:
-  void translate() {
-    QgpeacArgs a{exsun, exsopen, extrst};
-    a.xsallow = true;
-    a.mmcm = KLCM.MMCM;
-    a.cmbeg = KLCM.CMST;
-    a.cmend = KLCM.CMEN;
-    a.numcm = KLCM.NUMCM;
-    a.mmcmch = KLCM.MMCMCH;
-    a.cmch = KLCM.CMCH;
-    QGPEAC(a, err);
-  }
-  i4 exsun = 0;
-  bool exsopen = false;
-  bool extrst = true;
-};
-
-TEST_F(TranslationTest, ACommandFileWithoutExtraStatementsWritesNothing) {
-  store({"cpu = yes ;", "log file = x.log ;"});
-  translate();
-  EXPECT_FALSE(err.is_error());
-  EXPECT_FALSE(extrst);
-  EXPECT_FALSE(exsopen);
-  EXPECT_EQ(out(), "");
-}
-
-TEST_F(TranslationTest, AnExtraStatementIsRefused) {
-  store({"cpu = yes ;", "xwrite c1 to file extra ;"});
-  translate();
-  EXPECT_EQ(err.view().substr(0, 30), "E-Extra statements not allowed");
-  EXPECT_FALSE(extrst);
-  const std::string text = out();
-  EXPECT_THAT(text, HasSubstr("\n  Cannot have \"extra\" statements here.\n"));
-  EXPECT_THAT(text, HasSubstr("\n  (These can only be allowed if you rerun QUELT\n"
-                              "   without selecting option NXS at the Code stage.)\n"));
-  EXPECT_THAT(text, HasSubstr("(ERROR RETURN FROM ROUTINE: QGPEAC)\n (E-Extra statements not allowed)"));
-}
-
-TEST_F(ExtraStatementsTest, AnExtraActionIsAnInternalError) {
-  i4 number = 7;
-  Text<2> kind;
-  QGDEAC(QgdeacArgs{0, "ss", kind, number}, err);
-  EXPECT_TRUE(err.is_error());
-  const std::string text = out();
-  EXPECT_THAT(text, HasSubstr("A fatal error has occurred while running this program."));
-  EXPECT_THAT(text, HasSubstr("(ERROR RETURN FROM ROUTINE: QGDEAC)"));
 }
 
 }  // namespace

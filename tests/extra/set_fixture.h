@@ -127,10 +127,11 @@ class SetStatementTest : public TablesTest {
     o.form = rt::Form::Unformatted;
     ASSERT_EQ(rt::open(exsun, "test.exs", o), 0);
   }
-  // The records of the extra statement file so far, each without its length framing.
-  std::vector<std::string> written() {
-    rt::flush(exsun);
-    const std::string all = read_file("test.exs");
+  // The records of the extra statement file so far (or of the unformatted
+  // file of that name), each without its length framing.
+  std::vector<std::string> written(const std::string& name = "test.exs") {
+    if (name == "test.exs") rt::flush(exsun);
+    const std::string all = read_file(name);
     std::vector<std::string> r;
     std::size_t p = 0;
     while (p + 4 <= all.size()) {

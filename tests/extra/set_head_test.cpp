@@ -193,11 +193,14 @@ TEST_F(SetHeadTest, LexicalFaults) {
 
 TEST_F(SetHeadTest, SizesBeyondFourBytes) {
   const i4 big = add_set("BIG", "u");
-  DXINC5.SZUB[static_cast<std::size_t>(big - 1)] = 50000;
-  for (const std::string s : {"p = BIG x BIG ;", "(INTERTEMPORAL) t (p[-2000000000] - p[2000000000]) ;"}) {
+  DXINC5.SZUB[static_cast<std::size_t>(big - 1)] = 2000000000;
+  // Names known when the union is carried out.
+  const i4 formed = add_set("FORMED", "U");
+  DXINC5.SZUB[static_cast<std::size_t>(formed - 1)] = 2000000000;
+  for (const std::string s : {"p = BIG x BIG ;", "u = FORMED UNION FORMED ;"}) {
     parse(s);
     EXPECT_EQ(info(), " This set would have more than 2147483647 elements.\n") << s;
-    EXPECT_EQ(DXINC5.NUMST, 2) << s;
+    EXPECT_EQ(DXINC5.NUMST, 3) << s;
   }
 }
 

@@ -91,6 +91,8 @@ TEST_F(SetIntertemporalTest, FaultsOfTheSpecification) {
       {"(p[NOTPAR] - p[3])", "Semantic", "NOTPAR", " Set size coefficients must be parameters.\n"},
       {"(p[0] - p[p_x])", "Semantic", "p_x", " Variables are not expected here.\n"},
       {"(p[0] - p[NONE])", "Semantic", "NONE", " Unknown coefficient.\n"},
+      {"(p[NT + 1234567890])", "Syntax", "1234567890",
+       " Intertemporal element numbers are restricted to 9 characters.\n"},
   };
   for (const FaultCase& c : cases) {
     const std::string s = "(INTERTEMPORAL) t " + c.statement + " ;";

@@ -138,12 +138,12 @@ TEST_F(SubsetStatementTest, DeclarationsMadeBeforeOrFollowingFromEarlierOnes) {
   EXPECT_TRUE(QBSDL.STMTOK);
 }
 
-struct Rejected {
+struct RejectedSubset {
   std::string statement;
   std::vector<std::pair<std::string, std::string>> reports;  // kind, text the report is shown at
   std::string lines;
 };
-const std::vector<Rejected> kRejected = {
+const std::vector<RejectedSubset> kRejectedSubset = {
     {"xsubset NOELS IS SUBSET OF FACTORS ;", {{"Semantic", "NOELS"}},
      " Cannot be a subset (BY_ELEMENTS) as no elements of it have been specified."},
     {"xsubset (BY_NUMBERS) TIMES IS SUBSET OF NOELS READ ELEMENT NUMBERS FROM FILE INDATA HEADER \"a\" ;",
@@ -174,7 +174,7 @@ const std::vector<Rejected> kRejected = {
      " Unexpected character '%'. [ICHAR value is 37.] Expecting name of the big set."},
 };
 TEST_F(SubsetStatementTest, Faults) {
-  for (const Rejected& c : kRejected) {
+  for (const RejectedSubset& c : kRejectedSubset) {
     const i4 before = DXINC5.NUMSS;
     const Result r = parse(c.statement);
     EXPECT_EQ(r.newss, -1) << c.statement;
@@ -190,7 +190,7 @@ TEST_F(SubsetStatementTest, Faults) {
 }
 
 TEST_F(SubsetStatementTest, EveryPrefixEndsInAReportOrAnEntry) {
-  for (const Rejected& c : kRejected) {
+  for (const RejectedSubset& c : kRejectedSubset) {
     for (std::size_t cut = 7; cut < c.statement.size(); ++cut) {
       const i4 before = DXINC5.NUMSS;
       parse(c.statement.substr(0, cut) + " ;");

@@ -77,13 +77,13 @@ TEST_F(TransferStatementTest, AcceptedTransfers) {
   EXPECT_FALSE(err.is_error());
 }
 
-struct Rejected {
+struct RejectedTransfer {
   std::string statement;
   std::vector<std::pair<std::string, std::string>> reports;  // kind, text the report is shown at
   std::string lines;
 };
 
-const std::vector<Rejected> kRejected = {
+const std::vector<RejectedTransfer> kRejectedTransfer = {
     {"xtransfer \"abcdef\" FROM FILE f1 TO FILE f2 ;", {{"Semantic", "\"abcdef"}},
      " Headers are limited to 4 characters."},
     {"xtransfer \"\" FROM FILE f1 TO FILE f2 ;", {{"Semantic", "\"\""}}, " Headers must contain an nonblank character."},
@@ -117,7 +117,7 @@ const std::vector<Rejected> kRejected = {
 };
 
 TEST_F(TransferStatementTest, RejectedTransfers) {
-  for (const Rejected& c : kRejected) {
+  for (const RejectedTransfer& c : kRejectedTransfer) {
     const Result r = parse(c.statement);
     EXPECT_EQ(r.trno, 0) << c.statement;
     EXPECT_EQ(DXINC5.NUMTR, 0) << c.statement;
@@ -225,7 +225,7 @@ TEST_F(TransferStatementTest, ATransferTableWithoutRoom) {
 }
 
 TEST_F(TransferStatementTest, EveryPrefixEndsInAReportOrAnEntry) {
-  for (const Rejected& c : kRejected) {
+  for (const RejectedTransfer& c : kRejectedTransfer) {
     for (std::size_t cut = 9; cut < c.statement.size(); ++cut) {
       parse(c.statement.substr(0, cut) + " ;");
       EXPECT_FALSE(err.is_error()) << c.statement.substr(0, cut) << err.view();

@@ -8,6 +8,7 @@
 #include "model/update_coefficients.h"
 #include "model_fixture.h"
 #include "platform/status.h"
+#include "support/test_support.h"
 
 namespace kel {
 namespace {
@@ -16,7 +17,7 @@ using test::ModelTest;
 using test::sizes;
 using test::trace;
 
-constexpr std::string_view kNotice = "A fatal error has occurred while running this program.";
+using test::kNotice;
 
 
 TEST_F(ModelTest, SizeIsTheProductOfTheAllocatedExtents) {

@@ -229,7 +229,7 @@ class ModelData : public BlockTest {
   }
 };
 
-bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
+bool same_bits_all(const std::vector<float>& a, const std::vector<float>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t p = 0; p < a.size(); ++p)
     if (std::bit_cast<std::uint32_t>(a[p]) != std::bit_cast<std::uint32_t>(b[p])) return false;
@@ -254,14 +254,14 @@ TEST_F(ModelData, EveryComputedStorageAndEveryCountAsWorkedOutHere) {
     ASSERT_TRUE(err.blank()) << error() << out();
     r.run();
     EXPECT_EQ(out(), r.out);
-    for (i4 n = 21; n <= 46; ++n) EXPECT_TRUE(same_bits(keldrovan_c1.storage(n)->values, r.c[static_cast<std::size_t>(n)].v)) << n;
+    for (i4 n = 21; n <= 46; ++n) EXPECT_TRUE(same_bits_all(keldrovan_c1.storage(n)->values, r.c[static_cast<std::size_t>(n)].v)) << n;
 
     // Pass 1 computes the same from the values the formulas left.
     r.out.clear();
     r.run();
     pass(false);
     EXPECT_EQ(out(), r.out);
-    for (i4 n = 21; n <= 46; ++n) EXPECT_TRUE(same_bits(keldrovan_c1.storage(n)->values, r.c[static_cast<std::size_t>(n)].v)) << n;
+    for (i4 n = 21; n <= 46; ++n) EXPECT_TRUE(same_bits_all(keldrovan_c1.storage(n)->values, r.c[static_cast<std::size_t>(n)].v)) << n;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "model_fixture.h"
 #include "platform/files.h"
 #include "platform/records.h"
+#include "support/test_support.h"
 
 namespace kel {
 namespace {
@@ -25,7 +26,7 @@ using test::ModelTest;
 using test::sizes;
 using test::trace;
 
-constexpr std::string_view kNotice = "A fatal error has occurred while running this program.";
+using test::kNotice;
 
 
 class EntryPoints : public ModelTest {
@@ -81,6 +82,18 @@ TEST_F(EntryPoints, UpdateValuesAreRefusedByTheStore) {
   EXPECT_EQ(error(), "E-Unexpected CSNO");
   EXPECT_EQ(out(), trace("SSCTU", "E-Unexpected CSNO") + trace("QGUTV"));
   EXPECT_EQ(ucmem, std::vector<float>(4, 3.0f));
+
+  // A start outside the memory is refused before the store is reached.
+  for (const auto& [start, name] : {std::pair{0, "START"}, std::pair{5, "DUCMEM"}}) {
+    SCOPED_TRACE(name);
+    err = " ";
+    QGUTV(12, sizes({}), 1, 4, ucmem, start, err);
+    EXPECT_EQ(error(), "E-Parameter value problem");
+    const std::string refused = out();
+    EXPECT_THAT(refused, HasSubstr(std::string("(Parameter problem with '") + name + "'.)"));
+    EXPECT_THAT(refused, Not(HasSubstr("SSCTU")));
+    EXPECT_THAT(refused, HasSubstr(trace("QGUTV")));
+  }
 }
 
 // A store of integer set mappings for the library's routines.

@@ -7,6 +7,7 @@
 #include "model_fixture.h"
 #include "platform/fault.h"
 #include "platform/status.h"
+#include "support/test_support.h"
 
 namespace kel {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using test::ModelTest;
 using test::trace;
 
-constexpr std::string_view kNotice = "A fatal error has occurred while running this program.";
+using test::kNotice;
 
 class Variables : public ModelTest {
  protected:

@@ -21,7 +21,7 @@ namespace {
 
 using InputFiles = UnitTest;
 
-constexpr i4 kUnit = 20;
+constexpr i4 kInputUnit = 20;
 
 OpenOptions options(OpenStatus status, Action action = Action::ReadWrite) {
   OpenOptions o;
@@ -32,8 +32,8 @@ OpenOptions options(OpenStatus status, Action action = Action::ReadWrite) {
 
 // Opens and closes the file read-only, as the run reads an input.
 void read_once(const std::string& name) {
-  ASSERT_EQ(open(kUnit, name, options(OpenStatus::Old, Action::Read)), kOk);
-  ASSERT_EQ(close(kUnit), kOk);
+  ASSERT_EQ(open(kInputUnit, name, options(OpenStatus::Old, Action::Read)), kOk);
+  ASSERT_EQ(close(kInputUnit), kOk);
 }
 
 TEST_F(InputFiles, AnInputIsNeverWrittenCutOrDeletedWhateverNameReachesIt) {
@@ -49,35 +49,35 @@ TEST_F(InputFiles, AnInputIsNeverWrittenCutOrDeletedWhateverNameReachesIt) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(is_input_file(name));
-    EXPECT_EQ(open(kUnit, name, options(OpenStatus::Old)), kInputFile);
-    EXPECT_EQ(open(kUnit, name, options(OpenStatus::Replace)), kInputFile);
-    EXPECT_EQ(open(kUnit, name, options(OpenStatus::Unknown)), kInputFile);
+    EXPECT_EQ(open(kInputUnit, name, options(OpenStatus::Old)), kInputFile);
+    EXPECT_EQ(open(kInputUnit, name, options(OpenStatus::Replace)), kInputFile);
+    EXPECT_EQ(open(kInputUnit, name, options(OpenStatus::Unknown)), kInputFile);
     EXPECT_EQ(remove_file(name), kInputFile);
     // Read-only opens stay allowed; a close that would delete keeps the file.
-    ASSERT_EQ(open(kUnit, name, options(OpenStatus::Old, Action::Read)), kOk);
-    EXPECT_EQ(close(kUnit, true), kInputFile);
-    EXPECT_FALSE(is_connected(kUnit));
+    ASSERT_EQ(open(kInputUnit, name, options(OpenStatus::Old, Action::Read)), kOk);
+    EXPECT_EQ(close(kInputUnit, true), kInputFile);
+    EXPECT_FALSE(is_connected(kInputUnit));
     EXPECT_EQ(test::read_file(dir.file("in.txt")), content);
   }
 }
 
 TEST_F(InputFiles, FilesTheRunMadeOrWroteAreItsOwn) {
   // Made by the run, written, read back, then deleted and made again.
-  ASSERT_EQ(open(kUnit, "work.txt", options(OpenStatus::New)), kOk);
-  ASSERT_EQ(write_line(kUnit, "work"), kOk);
-  ASSERT_EQ(close(kUnit), kOk);
+  ASSERT_EQ(open(kInputUnit, "work.txt", options(OpenStatus::New)), kOk);
+  ASSERT_EQ(write_line(kInputUnit, "work"), kOk);
+  ASSERT_EQ(close(kInputUnit), kOk);
   read_once("work.txt");
   EXPECT_FALSE(is_input_file("work.txt"));
-  ASSERT_EQ(open(kUnit, "work.txt", options(OpenStatus::Old, Action::Read)), kOk);
-  EXPECT_EQ(close(kUnit, true), kOk);
+  ASSERT_EQ(open(kInputUnit, "work.txt", options(OpenStatus::Old, Action::Read)), kOk);
+  EXPECT_EQ(close(kInputUnit, true), kOk);
   EXPECT_FALSE(test::file_exists(dir.file("work.txt")));
-  ASSERT_EQ(open(kUnit, "work.txt", options(OpenStatus::Replace)), kOk);
-  EXPECT_EQ(close(kUnit), kOk);
+  ASSERT_EQ(open(kInputUnit, "work.txt", options(OpenStatus::Replace)), kOk);
+  EXPECT_EQ(close(kInputUnit), kOk);
 
   // An existing file opened for writing before it is read.
   test::write_file(dir.file("kept.txt"), "x\n");
-  ASSERT_EQ(open(kUnit, "kept.txt", options(OpenStatus::Old)), kOk);
-  ASSERT_EQ(close(kUnit), kOk);
+  ASSERT_EQ(open(kInputUnit, "kept.txt", options(OpenStatus::Old)), kOk);
+  ASSERT_EQ(close(kInputUnit), kOk);
   read_once("kept.txt");
   EXPECT_FALSE(is_input_file("kept.txt"));
   EXPECT_EQ(remove_file("kept.txt"), kOk);
@@ -87,13 +87,13 @@ TEST_F(InputFiles, NamedInputsAndForgetting) {
   // A named input that does not exist yet is kept by its name.
   note_input_file("missing.txt");
   EXPECT_TRUE(is_input_file("missing.txt"));
-  EXPECT_EQ(open(kUnit, "missing.txt", options(OpenStatus::New)), kInputFile);
+  EXPECT_EQ(open(kInputUnit, "missing.txt", options(OpenStatus::New)), kInputFile);
   EXPECT_FALSE(test::file_exists(dir.file("missing.txt")));
 
   // Named before it is opened, even after the run has written it.
   test::write_file(dir.file("run.cmf"), "statement ;\n");
-  ASSERT_EQ(open(kUnit, "run.cmf", options(OpenStatus::Old)), kOk);
-  ASSERT_EQ(close(kUnit), kOk);
+  ASSERT_EQ(open(kInputUnit, "run.cmf", options(OpenStatus::Old)), kOk);
+  ASSERT_EQ(close(kInputUnit), kOk);
   note_input_file("run.cmf   ");  // a fixed-length text: trailing blanks do not count
   EXPECT_TRUE(is_input_file("run.cmf"));
   EXPECT_EQ(remove_file("run.cmf"), kInputFile);
@@ -111,14 +111,14 @@ TEST_F(InputFiles, NamesFollowTheInstallationsCaseRule) {
   for (const char* name : {"data.har", "DATA.HAR", "Data.HAR"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(is_input_file(name));
-    EXPECT_EQ(open(kUnit, name, options(OpenStatus::Unknown)), kInputFile);
+    EXPECT_EQ(open(kInputUnit, name, options(OpenStatus::Unknown)), kInputFile);
   }
   EXPECT_FALSE(is_input_file("data.har2"));
   set_file_name_case(true);
   EXPECT_FALSE(is_input_file("data.har"));
   EXPECT_TRUE(is_input_file("Data.HAR"));
-  ASSERT_EQ(open(kUnit, "data.har", options(OpenStatus::New)), kOk);
-  EXPECT_EQ(close(kUnit, true), kOk);
+  ASSERT_EQ(open(kInputUnit, "data.har", options(OpenStatus::New)), kOk);
+  EXPECT_EQ(close(kInputUnit, true), kOk);
 }
 
 // Files that may be inputs are kept from the start; once settled, only
@@ -133,15 +133,15 @@ TEST_F(InputFiles, PossibleInputsAreKeptUntilSettled) {
   for (const char* name : {"in.har", "link.har", "out.har", "gone.har"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(is_input_file(name));
-    EXPECT_EQ(open(kUnit, name, options(OpenStatus::Replace)), kInputFile);
+    EXPECT_EQ(open(kInputUnit, name, options(OpenStatus::Replace)), kInputFile);
   }
   settle_possible_inputs([](std::string_view tag) { return tag == "INDATA"; });
   EXPECT_TRUE(is_input_file("in.har"));
   EXPECT_TRUE(is_input_file("link.har"));
   EXPECT_FALSE(is_input_file("out.har"));
   EXPECT_FALSE(is_input_file("gone.har"));
-  ASSERT_EQ(open(kUnit, "out.har", options(OpenStatus::Replace)), kOk);
-  EXPECT_EQ(close(kUnit), kOk);
+  ASSERT_EQ(open(kInputUnit, "out.har", options(OpenStatus::Replace)), kOk);
+  EXPECT_EQ(close(kInputUnit), kOk);
   EXPECT_EQ(test::read_file(dir.file("in.har")), "in");
 }
 

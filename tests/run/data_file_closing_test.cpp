@@ -20,7 +20,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-const std::string kBlank(70, ' ');
+using test::kBlank;
 constexpr std::string_view kRetained = "(%%Information. Retained (possibly incomplete) file";
 
 class DataFileClosing : public test::run_files::Fixture {

@@ -19,7 +19,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-const std::string kBlank(70, ' ');
+using test::kBlank;
 
 // A main file: its open flag (a QGLG1 word), its QGUN1 slot and its name.
 struct MainFile {

@@ -71,7 +71,7 @@ class OptionStatements : public test::CommandFileTest {
   RunOptions opts;
 };
 
-const std::string kBlank(70, ' ');
+using test::kBlank;
 
 TEST_F(OptionStatements, WithoutOptionStatementsOnlyTheAssertionLetterIsSet) {
   const RunOptions before = opts;

@@ -17,7 +17,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-const std::string kBlank(70, ' ');
+using test::kBlank;
 constexpr std::string_view kQuestion = "add a Newton correction to the usual shocks  [c], or";
 
 // The main program's variables that QGNEWT receives.

@@ -17,6 +17,7 @@
 #include "run/blocks/rdti.h"
 #include "run/files/run_control.h"
 #include "services/time_date_stamp.h"
+#include "terminal_text.h"
 
 namespace kel {
 namespace {
@@ -28,7 +29,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-const std::string kBlank(70, ' ');
+using test::kBlank;
 
 TEST_F(RunControl, ARunWithoutSimulationReadsNoSimulationStatement) {
   v.nsubint = 3;

@@ -19,7 +19,7 @@ using ::testing::Not;
 using ::testing::StartsWith;
 using test::RunControl;
 
-const std::string kBlank(70, ' ');
+using test::kBlank;
 
 class SolutionPlan : public RunControl {
  protected:

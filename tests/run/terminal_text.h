@@ -29,6 +29,9 @@ inline std::string answer(std::string_view typed) { return line("") + line("") +
 
 inline std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
+// A blank error text: success.
+inline const std::string kBlank(70, ' ');
+
 // Number of occurrences of part in text.
 inline std::size_t count_of(const std::string& text, std::string_view part) {
   std::size_t n = 0;

@@ -9,6 +9,9 @@
 
 namespace kel::test {
 
+// The line of the internal-error notice that tests look for.
+inline constexpr std::string_view kNotice = "A fatal error has occurred while running this program.";
+
 // A fresh directory under the system's temporary directory, made the current
 // directory for the test's lifetime and removed with its files afterwards.
 class TempDir {

@@ -3,7 +3,6 @@
 // intertemporal specification (p[start] - p[end], each end an integer, an
 // integer coefficient or a coefficient plus or minus an integer).
 #include <algorithm>
-#include <limits>
 
 #include "extra/lexer/parser_blocks.h"
 #include "extra/parse/name_lookups.h"
@@ -15,6 +14,7 @@ namespace kel::set_parse {
 namespace {
 
 constexpr i4 kStemLength = 6;
+constexpr i4 kIndexDigits = 9;
 
 }  // namespace
 
@@ -88,8 +88,15 @@ void SetParser::intertemporal() {
         coef_given = true;
         state = 34;
       } else if (c == 'd' && !int_given) {
+        // An index of more digits than a 4-byte integer surely holds is
+        // reported at its place, as a set size is, not left to end the run.
         i4 value = 0;
-        KLCHTI(t.value(), value, err);
+        if (static_cast<i4>(t.value().size()) > kIndexDigits) {
+          syntax(t.pos, {.p1 = " Intertemporal element numbers are restricted to %i characters.",
+                         .n1 = kIndexDigits});
+        } else {
+          KLCHTI(t.value(), value, err);
+        }
         if (err.is_error()) return;
         (second_side ? a.iein : a.isin) = sign * value;
         if (!coef_given) (second_side ? a.iecn : a.iscn) = 0;
@@ -135,8 +142,9 @@ void SetParser::end_intertemporal() {
     a.iein = a.isin;
   }
   i4& szub = a.szub[at(n) - 1];
-  // The number of elements of a range of fixed ends; a range whose end lies
-  // before its start is empty, as the set executor makes it.
+  // The number of elements of a range of fixed ends (of at most nine digits
+  // each, so within 4 bytes); a range whose end lies before its start is
+  // empty, as the set executor makes it.
   const std::int64_t count = std::max<std::int64_t>(0, std::int64_t{a.iein} - a.isin + 1);
   if (text_eq(a.szst, "f")) {
     if (!QBSDL.STMTOK) return;
@@ -144,7 +152,7 @@ void SetParser::end_intertemporal() {
       if (count != szub)
         semantic(t.pos, {.p1 = " Number of elements %i does not agree with set size %i ",
                          .p2 = "specified.",
-                         .n1 = static_cast<i4>(std::min<std::int64_t>(count, std::numeric_limits<i4>::max())),
+                         .n1 = static_cast<i4>(count),
                          .n2 = szub});
     } else {
       semantic(t.pos, {.p1 = " Set size fixed but not a fixed number of elements.",
@@ -155,7 +163,6 @@ void SetParser::end_intertemporal() {
   } else {
     a.szst.assign("f");
     if (QBSDL.STMTOK) {
-      if (!fits(count, t.pos)) return;
       if (text_eq(a.sttp.get(at(n)), "i") && !maximum) {
         szub = static_cast<i4>(count);
       } else if (count != szub) {

@@ -6,6 +6,7 @@
 #include "extra/lexer/parse_errors.h"
 #include "extra/lexer/parser_blocks.h"
 #include "extra/parse/set_statement.h"
+#include "extra/translate/map_places.h"
 #include "services/checks.h"
 #include "services/error_trace.h"
 #include "services/run_state.h"
@@ -82,11 +83,7 @@ bool needed(const QgpestArgs& a, i4 coef, Chars err) {
   return true;
 }
 
-// SSMPST of the subset after ss: the map of ss takes as many places as its smaller set can have elements.
-void map_end(const QgpestArgs& a, i4 ss) {
-  const std::int64_t end = std::int64_t{a.ssmpst[at(ss) - 1]} + a.szub[at(a.ssltsn[at(ss) - 1]) - 1];
-  a.ssmpst[at(ss)] = static_cast<i4>(end);
-}
+void map_end(const QgpestArgs& a, i4 ss) { next_map_start(a.ssmpst, a.ssltsn, a.szub, ss); }
 
 }  // namespace
 

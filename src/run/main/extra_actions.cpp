@@ -5,6 +5,7 @@
 
 #include "engine/auxiliary/statement_file.h"
 #include "engine/auxiliary/statement_records.h"
+#include "engine/blocks/dxinc3.h"
 #include "engine/blocks/dxinc5.h"
 #include "engine/blocks/dxinc6.h"
 #include "engine/statements/set_statement.h"
@@ -14,6 +15,8 @@
 #include "model/statement_blocks.h"
 #include "platform/status.h"
 #include "run/blocks/qgext.h"
+#include "run/blocks/qgextc.h"
+#include "run/blocks/qgexti.h"
 #include "run/blocks/qgprei.h"
 #include "run/blocks/qgtpsi.h"
 #include "run/blocks/qgun1.h"
@@ -25,11 +28,24 @@ namespace kel {
 
 namespace {
 
-// An action the statement engine carries out for the extra statements.
+// A subset or transfer group, carried out by the statement engine.
 ExitEntry carried_out(MainState& s) {
-  i4 number = 0;
-  Text<2> kind;
-  QGDEAC(QgdeacArgs{QGUN1(26), s.ACTP, kind, number}, s.ERRMES);
+  auto& t = DXINC5;
+  auto& c = QGEXTC;
+  const QgdeacArgs a{.exsun = QGUN1(26), .actp = s.ACTP.view(), .fstpas = s.FSTPAS, .dowr = s.DOWR,
+                     .doud = s.DOUD, .echo1 = s.ECHO1, .rdun = QGUN1.RDUN(), .wrun = QGUN1.WRUN(),
+                     .lfnord = s.LFNORD, .lfnowr = s.LFNOWR, .lffowr = s.LFFOWR, .rdfsno = s.RDFSNO,
+                     .wrfsno = s.WRFSNO, .lowmem = s.LOWMEM, .mmel = DXINC3.MMEL, .stel = DXINC3.stel(),
+                     .mmnst = t.MMNST, .numst = t.NUMST, .ssz = t.SSZ, .szub = t.SZUB, .stnm = t.STNM.ref(),
+                     .stist = t.STIST, .elad = t.ELAD, .stelhd = t.STELHD.ref(), .stelfn = t.STELFN,
+                     .mmnfl = t.MMNFL, .numfl = s.NUMFL, .afn = t.afn(), .afs = t.afs(), .fllnam = t.FLLNAM.ref(),
+                     .flfm = t.FLFM.ref(), .fltyp = t.FLTYP.ref(), .fludst = t.FLUDST.ref(), .flntru = t.FLNTRU,
+                     .mmnss = t.MMNSS, .numss = t.NUMSS, .ssmpst = t.SSMPST, .ssios = t.SSIOS,
+                     .ssenhd = t.SSENHD.ref(), .ssenfn = t.SSENFN, .dssmp = DXINC6.DSSMP, .ssmp = DXINC6.ssmp(),
+                     .mmnrd = kMmnrd, .numrd = s.NUMRD, .rdhd = c.rdhd(), .rdfln = QGEXTI.RDFLN, .mmnwr = t.MMNWR,
+                     .numwr = t.NUMWR, .wrhd = t.WRHD.ref(), .wrfln = t.WRFLN, .mmntr = t.MMNTR, .numtr = t.NUMTR,
+                     .trhd = t.TRHD.ref(), .trfln1 = t.TRFLN1, .trfln2 = t.TRFLN2};
+  QGDEAC(a, s.ERRMES);
   return s.ERRMES.is_error() ? ExitEntry::ordinary : ExitEntry::none;
 }
 

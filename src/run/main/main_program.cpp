@@ -19,6 +19,7 @@
 #include "run/files/main_file_closing.h"
 #include "platform/status.h"
 #include "services/error_trace.h"
+#include "services/file_closing.h"
 #include "services/date_time.h"
 #include "services/log_files.h"
 #include "services/memory_probe.h"
@@ -127,6 +128,9 @@ void error_exit(MainState& s, ExitEntry entry) {
                       QGUN1.UXUN(1), QGUN1.UXUN(2), QGUN1.UXUN(3), QGUN1.UXUN(4), kDebugLimit, QGDEBG.all()},
            err);
   }
+  // A run that stops before the element names are loaded deletes the
+  // element scratch file too: it lives only within the run.
+  if (s.EL2UN != 0) CLFILE(s.EL2UN, "delete", err);
   close_main_files(s);
   KLSTOP(err);
 }

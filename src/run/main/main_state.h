@@ -80,7 +80,7 @@ struct MainState {
   Text<512> AXSROOT, AXTROOT;
   bool TLGEND = false, AFSSET = false;
   float CPUST = 0.0f, CPUEND = 0.0f, HMEMMB = 0.0f;
-  i4 EL2UN = 0;
+  i4 EL2UN = 0;                    // the element scratch file; 0 once it is deleted
   i4 NEXFL = 0, NEXST = 0, NEXSS = 0, NEXWR = 0, NEXDS = 0, NEXIG = 0, NEXTR = 0;
 
   // Preparing the passes.

@@ -21,6 +21,7 @@
 #include "run/blocks/qgprei.h"
 #include "run/blocks/qgrcw1.h"
 #include "run/blocks/qgrcw2.h"
+#include "run/blocks/qgtpei.h"
 #include "run/blocks/qgtpsi.h"
 #include "run/blocks/qgun1.h"
 #include "run/blocks/rdti.h"
@@ -33,6 +34,7 @@
 #include "run/files/run_control.h"
 #include "run/main/main_program.h"
 #include "run/passes/capabilities.h"
+#include "platform/input_files.h"
 #include "services/command_file.h"
 #include "services/log_files.h"
 #include "services/message_formatter.h"
@@ -45,24 +47,56 @@ namespace {
 // entries in use and the update statuses of the files they added.
 void translate_extra_statements(MainState& s) {
   auto& m = KLCM;
-  QgpeacArgs a{QGUN1(26), QGLG1(26), s.EXTRST};
-  a.xsallow = s.XSALLOW;
-  a.mmcm = m.MMCM;
-  a.cmbeg = m.CMST;
-  a.cmend = m.CMEN;
-  a.numcm = m.NUMCM;
-  a.mmcmch = m.MMCMCH;
-  a.cmch = m.CMCH;
-  a.el2un = s.EL2UN;
-  QGPEAC(a, s.ERRMES);
-  if (s.ERRMES.is_error()) return;
   auto& t = DXINC5;
-  if (t.NUMSS + 1 <= static_cast<i4>(t.SSMPST.size()))
-    QGTPSI.NSSMP = t.SSMPST[static_cast<std::size_t>(t.NUMSS)] - 1;
+  auto& x = QGEXT;
+  auto& c = QGEXTC;
+  CharArray variables(15, 1);  // this model has no variables
+  const QgpeacArgs a{.exsun = QGUN1(26), .exsopen = QGLG1(26), .exsact = s.EXTRST, .xsallow = s.XSALLOW,
+                     .mmnig = t.MMNIG, .numig = t.NUMIG, .igtype = t.IGTP.ref(), .mmnfl = t.MMNFL,
+                     .numfl = s.NUMFL, .flsm = t.FLSM.span(), .fltyp = t.FLTYP.ref(), .flfm = t.FLFM.ref(),
+                     .fltoo = t.FLTOO.ref(), .flspsp = t.FLSPSP.ref(), .fllnam = t.FLLNAM.ref(),
+                     .flanam = t.FLANAM.ref(), .flstat = t.FLSTAT.ref(), .flrls = t.FLRLS, .fludst = t.FLUDST.ref(),
+                     .mmnst = t.MMNST, .numst = t.NUMST, .stnm = t.STNM.ref(), .elad = t.ELAD, .szub = t.SZUB,
+                     .stelst = t.STELST.ref(), .stlb = t.STLB.ref(), .sttp = t.STTP.ref(), .stelhd = t.STELHD.ref(),
+                     .stiscn = t.STISCN, .stiecn = t.STIECN, .stisin = t.STISIN, .stiein = t.STIEIN,
+                     .stistm = t.STISTM.ref(), .stelfn = t.STELFN, .neluse = QGTPEI.NELUSE, .mmnss = t.MMNSS,
+                     .numss = t.NUMSS, .ssltsn = t.SSLTSN, .ssbgsn = t.SSBGSN, .ssmpst = t.SSMPST,
+                     .ssenfn = t.SSENFN, .ssenhd = t.SSENHD.ref(), .mmncs = kMmncs, .numcs = s.NUMCS,
+                     .csnm = c.csnam(), .cnin = x.CSNIND, .csstrt = x.CSSTRT, .cstn = x.CSSTN, .cstp = c.cstp(),
+                     .csas = c.csas(), .csmd = x.CSMPDM, .csmc = x.CSMPCD, .csow = x.CSOW, .cspos = x.CSPOS,
+                     .notpar = x.CSDI, .mmnvr = 1, .numvr = 0, .vrnm = variables.ref(), .mmnrd = kMmnrd,
+                     .numrd = s.NUMRD, .rdfln = QGEXTI.RDFLN, .rdhd = c.rdhd(), .mmnwr = t.MMNWR, .numwr = t.NUMWR,
+                     .wrfln = t.WRFLN, .wrhd = t.WRHD.ref(), .numds = s.NUMDS, .mmcm = m.MMCM, .cmbeg = m.CMST,
+                     .cmend = m.CMEN, .numcm = m.NUMCM, .mmcmch = m.MMCMCH, .cmch = m.CMCH, .extras = true,
+                     .ncsrig = t.NCSRIG, .dcsrig = t.DCSRIG, .csrig = t.CSRIG, .numrig = s.NUMRIG, .mmntr = t.MMNTR,
+                     .numtr = t.NUMTR, .trhd = t.TRHD.ref(), .trfln1 = t.TRFLN1, .trfln2 = t.TRFLN2,
+                     .el2un = s.EL2UN};
+  // The letter of the first pseudo-entry after the logical files, which the
+  // files the statements add write over; it follows them.
   CharArrayRef fludst = t.FLUDST.ref();
   const i4 room = static_cast<i4>(fludst.count());
-  if (s.NUMFL + 1 <= room && s.NUMFLF + 1 <= room) fludst(static_cast<std::size_t>(s.NUMFL + 1)) = fludst.get(static_cast<std::size_t>(s.NUMFLF + 1));
+  const Text<1> pseudo(s.NUMFLF + 1 <= room ? fludst.get(static_cast<std::size_t>(s.NUMFLF + 1)) : " ");
+  QGPEAC(a, s.ERRMES);
+  if (s.ERRMES.is_error()) return;
+  if (t.NUMSS + 1 <= static_cast<i4>(t.SSMPST.size()))
+    QGTPSI.NSSMP = t.SSMPST[static_cast<std::size_t>(t.NUMSS)] - 1;
+  if (s.NUMFL + 1 <= room) fludst(static_cast<std::size_t>(s.NUMFL + 1)) = pseudo.view();
   for (i4 i = s.NUMFLF + 1; i <= std::min(s.NUMFL, room); ++i) fludst(static_cast<std::size_t>(i)) = "n";
+}
+
+// Once the model's and the extra statements' logical files are known, the
+// data files that the Command file names stay inputs of the run only for
+// the logical files read.
+void settle_command_file_inputs(const MainState& s) {
+  auto& t = DXINC5;
+  const i4 files = std::min<i4>(s.NUMFL, static_cast<i4>(std::min(t.FLLNAM.ref().count(), t.FLTYP.ref().count())));
+  rt::settle_possible_inputs([&](std::string_view lname) {
+    for (i4 i = 1; i <= files; ++i) {
+      const auto row = static_cast<std::size_t>(i);
+      if (text_eq(t.FLLNAM.ref().get(row), lname)) return text_eq(t.FLTYP.ref().get(row), "old");
+    }
+    return false;
+  });
 }
 
 void action_switches(MainState& s) {
@@ -147,9 +181,11 @@ ExitEntry prepare_passes(MainState& s) {
     translate_extra_statements(s);
     if (err.is_error()) return failed;
   }
+  settle_command_file_inputs(s);
   QGTEM(t.MMNST, t.NUMST, t.STELST.ref(), t.ELAD, t.SZUB, 1, CharArrayRef(s.WRKNAM.data(), s.WRKNAM.size(), 1),
         s.EL2UN, err);
   if (err.is_error()) return failed;
+  s.EL2UN = 0;  // the element scratch file is gone
   action_switches(s);
   if (err.is_error()) return failed;
   QGMELS(t.MMNST, t.NUMST, t.STELST.ref(), err);

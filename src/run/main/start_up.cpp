@@ -15,7 +15,6 @@
 #include "extra/extra_statements.h"
 #include "model/model_subsets.h"
 #include "platform/files.h"
-#include "platform/input_files.h"
 #include "run/blocks/cd9077.h"
 #include "run/blocks/cplog5.h"
 #include "run/blocks/cplog6.h"
@@ -86,19 +85,6 @@ bool read_command_file(MainState& s) {
   // at start-up.
   if (KLBAS1.cmf_given == 0) note_command_file_inputs(s.CMFUN);
   return true;
-}
-
-// Once the model's file table is known, the data files that the Command
-// file names stay inputs of the run only for the logical files read.
-void settle_command_file_inputs(const MainState& s) {
-  auto& t = DXINC5;
-  rt::settle_possible_inputs([&](std::string_view lname) {
-    for (i4 i = 1; i <= s.NUMFL; ++i) {
-      const auto row = static_cast<std::size_t>(i);
-      if (text_eq(t.FLLNAM.ref().get(row), lname)) return text_eq(t.FLTYP.ref().get(row), "old");
-    }
-    return false;
-  });
 }
 
 // The option statements of the Command file.
@@ -406,7 +392,6 @@ ExitEntry model_tables(MainState& s) {
   }
   table_file_tables(s);
   if (err.is_error()) return failed;
-  settle_command_file_inputs(s);
   auto& t = DXINC5;
   QGRFE(QGUN1.AXSUN(), t.MMNST, t.NUMST, t.STELST.ref(), t.ELAD, t.SZUB, s.EL2UN, err);
   if (err.is_error()) return failed;

@@ -1,0 +1,399 @@
+// Whole runs with extra statements on the Command file after the main job's
+// own: translated before the first pass, every fault reported before the
+// run stops, and the statements carried out in every pass beside the
+// model's. Neither the extra statement file nor its information file
+// outlives a run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "main_job_fixture.h"
+#include "support/header_array_files.h"
+#include "support/test_support.h"
+
+namespace kel {
+namespace {
+
+using test::in_order;
+using test::MainJob;
+
+class ExtraStatementsRun : public MainJob {
+ protected:
+  // The main job's three statements, then the extra statements (statements 4 on).
+  int run_extra(const std::vector<std::string>& statements) {
+    std::string cmf = "file INDATA = indata.har ;\nfile OUTDATA = out_outdata.har ;\nlog file = yes ;\n";
+    for (const std::string& s : statements) cmf += s + "\n";
+    return run(cmf);
+  }
+  bool exists(const std::string& name) const {
+    const std::vector<std::string> names = files();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+  // The translation's scratch files are gone.
+  ::testing::AssertionResult no_scratch_files() const {
+    for (const char* name : {"run.exs", "run.inx", "run.el2"})
+      if (exists(name)) return ::testing::AssertionFailure() << name << " remains";
+    return ::testing::AssertionSuccess();
+  }
+  // The size the run gives set name, as it announces it ("" when not announced).
+  std::string size_of(const std::string& name) const {
+    const std::string head = "\n Set '" + name + "'\n";
+    std::size_t at = terminal.find(head);
+    if (at == std::string::npos) return "";
+    at = terminal.find("[Set has size ", at);
+    if (at == std::string::npos) return "";
+    at += 14;
+    return terminal.substr(at, terminal.find('.', at) - at);
+  }
+};
+
+// The report of a fault in statement n: the statement (or its window) with
+// "?" under column, the kind and character k, then the lines after it, each
+// as the terminal shows it (behind its blank column).
+std::string report(std::string shown, int column, const std::string& kind, int n, int k,
+                   const std::vector<std::string>& lines) {
+  shown.erase(shown.find_last_not_of(' ') + 1);  // the terminal drops trailing blanks
+  std::string r = "  \n  " + shown + "\n  " + std::string(static_cast<std::size_t>(column - 1), ' ') + "?\n  %% " +
+                  kind + " error in Command file statement number " + std::to_string(n) +
+                  " near\n       character number " + std::to_string(k) + ".\n";
+  for (const std::string& l : lines) r += " " + l + "\n";
+  return r;
+}
+
+// The report of a fault at character k of a statement as typed (when the
+// Command-file reader stores it so): the whole statement when it has at
+// most 76 characters, else a window of 76 around k.
+std::string report_at(const std::string& statement, const std::string& kind, int n, int k,
+                      const std::vector<std::string>& lines) {
+  const int length = static_cast<int>(statement.size());
+  if (length <= 76) return report(statement, k, kind, n, k, lines);
+  int from = k - 1 - 37;  // 37 before and 38 after
+  if (length - k < 39) from = length - 76;
+  if (k - 1 < 39) from = 0;
+  return report(statement.substr(static_cast<std::size_t>(from), 76), k - from, kind, n, k, lines);
+}
+
+const char* const kStop =
+    "  \n  %% Stopping because errors have been found in\n"
+    "   the \"extra\" QUELT-like statements on the Command file.\n"
+    "  \n (ERROR RETURN FROM ROUTINE: QGPEND)\n"
+    " (E-Errors found in \"extra\" statements on Command file)\n"
+    " (ERROR RETURN FROM ROUTINE: QGPEAC)\n";
+
+TEST_F(ExtraStatementsRun, AGoodRunCarriesOutEveryKind) {
+  ASSERT_EQ(run_extra({"XFILE (new) XOUT \"xout.har\" ;", "xfile (new) XTRN \"xtrn.har\" ;",
+                       "xset XFAC (Labour, Land) ;", "xsubset XFAC is subset of FACTORS ;",
+                       "xsubset MOBILE is subset of INPUTS ;", "xtransfer \"FSUP\" from file INDATA to file XTRN ;",
+                       "xwrite (all,f,XFAC)(all,r,REGION) FACTSUPPLY(f,r) to file XOUT header \"XFSP\" ;",
+                       "xdisplay FACTSUPPLY ;"}),
+            0)
+      << terminal;
+  EXPECT_NE(terminal.find("\n Declaration of 'MOBILE' as a SUBSET of 'INPUTS'.\n %% Information only.\n"
+                          "     This subset relation is a consequence of earlier subset declarations.\n"),
+            std::string::npos)
+      << terminal;
+  EXPECT_EQ(terminal.find("error in Command file statement"), std::string::npos);
+  EXPECT_EQ(terminal.find("(ERROR RETURN"), std::string::npos);
+  // The transfer copies FSUP as it stands on the input file.
+  const int regions = set_size(1);
+  const std::vector<float> fsup = test::real_array(file("indata.har"), "FSUP", {3, regions});
+  ASSERT_EQ(fsup.size(), static_cast<std::size_t>(3 * regions));
+  EXPECT_EQ(test::real_array(file("xtrn.har"), "FSUP", {3, regions}), fsup);
+  // The write takes the rows Labour and Land of every region.
+  std::vector<float> rows;
+  for (int r = 0; r < regions; ++r) {
+    rows.push_back(fsup[static_cast<std::size_t>(3 * r)]);
+    rows.push_back(fsup[static_cast<std::size_t>(3 * r + 2)]);
+  }
+  EXPECT_EQ(test::real_array(file("xout.har"), "XFSP", {2, regions}), rows);
+  EXPECT_NE(test::read_file(file("run.dis")).find("Display of (all of) 'FACTSUPPLY(FACTORS,REGION)'."),
+            std::string::npos);
+  // The main job's own results.
+  const std::vector<std::string> written = test::headers_of(file("out_outdata.har"));
+  for (const ModelWrite& w : model.writes)
+    EXPECT_NE(std::find(written.begin(), written.end(), w.header), written.end()) << w.header;
+  EXPECT_TRUE(no_scratch_files());
+}
+
+TEST_F(ExtraStatementsRun, WritesOfPartsAndOfElementsKnownWhenTheProgramRuns) {
+  ASSERT_EQ(run_extra({"xfile (new) xout \"xout.har\" ;", "xset NONMOB = FACTORS - MOBILE ;",
+                       "xwrite (all,f,NONMOB)(all,r,REGION) FACTSUPPLY(f,r) to file xout header \"XFS1\" ;",
+                       "xwrite (all,f,FACTORS) FACTSUPPLY(f,\"reg2\") to file xout header \"XFR2\" ;",
+                       "xwrite VFA to file xout header \"XVFA\" ;"}),
+            0)
+      << terminal;
+  const int regions = set_size(1);
+  const std::vector<float> fsup = test::real_array(file("indata.har"), "FSUP", {3, regions});
+  ASSERT_EQ(fsup.size(), static_cast<std::size_t>(3 * regions));
+  std::vector<float> land, reg2;
+  for (int r = 0; r < regions; ++r) land.push_back(fsup[static_cast<std::size_t>(3 * r + 2)]);
+  for (int f = 0; f < 3; ++f) reg2.push_back(fsup[static_cast<std::size_t>(3 + f)]);
+  EXPECT_EQ(test::real_array(file("xout.har"), "XFS1", {1, regions}), land);
+  EXPECT_EQ(test::real_array(file("xout.har"), "XFR2", {3}), reg2);
+  EXPECT_TRUE(in_order(terminal, {"Set 'S@reg2'", "'S@reg2' as a subset of 'REGION'"}));
+  const test::LabelledArray vfa = test::labelled_array(file("xout.har"), "XVFA");
+  ASSERT_TRUE(vfa.found);
+  EXPECT_EQ(vfa.coefficient, "VFA");
+  EXPECT_NE(terminal.find("  %%WARNING.  Only some values have been assigned to coefficient\n"
+                          "  'VFA' which is being written or displayed in an \"extra\" statement.\n"),
+            std::string::npos)
+      << terminal;
+  EXPECT_TRUE(no_scratch_files());
+}
+
+TEST_F(ExtraStatementsRun, EveryFaultIsReportedBeforeTheRunStops) {
+  struct Row {
+    std::string statement;  // as typed
+    std::string kind;       // "" for an accepted statement or no report
+    int k;
+    std::vector<std::string> lines;
+    std::string shown = "";  // the stored statement when it differs
+    int column = 0;          // of "?" when a window is shown
+  };
+  const std::vector<Row> rows = {
+      {"xfile (new) XOUT \"xout.har\" ;", "", 0, {}},
+      {"xfile (old,new) F1 ;", "Semantic", 12, {" File origin [OLD/NEW] has already been specified."}},
+      {"xfile (for_updates) FU ;", "Semantic", 8,
+       {" File qualifier FOR_UPDATES is not allowed in \"extra\" statements."}},
+      {"xfile (new) 1OUT ;", "Syntax", 13, {" Logical file names must begin with a letter."}},
+      {"xfile (new) X%Y ;", "Syntax", 14,
+       {" Unexpected character '%'.", "   [ICHAR value is 37.]", " Expected actual file name, information or ';'."}},
+      {"xfile (new) A!!B ;", "Syntax", 14,
+       {" QUELT-like comments are not allowed in \"extra\" statements.",
+        " Expected actual file name, information or ';'."},
+       "xfile (new) A!B ;"},
+      {"xfile (new) Q2 #info ;", "Syntax", 16, {" Expected '#'.", " Expected actual file name, information or ';'."}},
+      {"xfile (new) 12.5.3 ;", "Syntax", 17, {" Two decimal points.", " Expected logical file name."}},
+      {"xsubset XYZ is subset of FACTORS ;", "Semantic", 9, {" Unknown set."}},
+      {"xsubset FACTORS is subset of MOBILE ;", "Semantic", 30,
+       {" Element 'Land' of the first set is not in this set."}},
+      {"xsubset MOBILE is subset of FACTORS ;", "Semantic", 37, {" This subset declaration has been made before."}},
+      {"xsubset (by_numbers) FOCUS is subset of REGION read element numbers from file INDATA header \"FOCN\" ;",
+       "Semantic", 41,
+       {" Cannot be 'BY_NUMBERS' as both sets have elements specified."},
+       "bset (by_numbers) FOCUS is subset of REGION read element numbers from file I", 38},
+      {"xtransfer FSUP from file INDATA to file XOUT ;", "Syntax", 11,
+       {" Expecting header or \"UNREAD\" or \"UNWRITTEN\"."}},
+      {"xtransfer \"TOHT\" from file INDATA to file OUTDATA ;", "Semantic", 51,
+       {" A previous WRITE statement writes to the", "  same header \"TOHT\" on this file 'OUTDATA'."}},
+      {"xtransfer unread from file INDATA to updated file ;", "", 0,
+       {"%% Semantic problem. Nothing on file 'INDATA' is being", "   updated, so updated version of this file is  .",
+        "  Hence transferring to updated version is not allowed."}},
+  };
+  std::vector<std::string> statements;
+  std::string expected;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    statements.push_back(r.statement);
+    const int n = static_cast<int>(i) + 4;
+    if (!r.kind.empty()) {
+      const std::string shown = r.shown.empty() ? r.statement : r.shown;
+      expected += report(shown, r.column > 0 ? r.column : r.k, r.kind, n, r.k, r.lines);
+    } else {
+      for (const std::string& l : r.lines) expected += " " + l + "\n";
+    }
+  }
+  expected += kStop;
+  EXPECT_EQ(run_extra(statements), 1);
+  EXPECT_NE(terminal.find(expected), std::string::npos) << "expected:\n" << expected << "\nterminal:\n" << terminal;
+  EXPECT_EQ(terminal.find("Beginning the preliminary pass"), std::string::npos);
+  EXPECT_TRUE(no_scratch_files());
+  EXPECT_FALSE(exists("xout.har"));
+}
+
+// One statement for each further kind of fault that a Command file reaches
+// in the FILE, SUBSET, TRANSFER and WRITE statements, with their location
+// clauses, quantifiers, indices and elements: the first report of each, at
+// the text given, and its lines.
+TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
+  struct Row {
+    std::string statement;
+    std::string kind;  // "" for an accepted statement
+    std::string at;    // the text at whose first character the fault is shown
+    std::vector<std::string> lines;
+  };
+  const std::string longname(71, 'n');
+  const std::vector<Row> rows = {
+      {"xfile (new) XOUT \"xout.har\" ;", "", "", {}},
+      {"xfile (new,text) XTXT \"xtxt.txt\" ;", "", "", {}},
+      {"xfile (old,text) XIN \"xin.txt\" ;", "", "", {}},
+      {"xset XU size 3 ;", "", "", {}},
+      {"xset (intertemporal) YRS (y[0] - y[4]) ;", "", "", {}},
+      {"xset (intertemporal) YRS2 (y[1] - y[6]) ;", "", "", {}},
+      // The FILE statement.
+      {"xfile (new) ABCDEFGHIJKLMNOPQRSTU ;", "Syntax", "ABCD", {" Logical file names are restricted to 20 characters."}},
+      {"xfile (new) LONGA \"abcdefghijklmnopqrstuvwxyzabcdefghijklmno.har\" ;", "Syntax", "\"abc",
+       {" Actual file names are restricted to 40 characters."}},
+      {"xfile (new text) F1 ;", "Syntax", "text", {" Expected ',' or ')'."}},
+      // (The reader stores a word after a quoted text as a word of its own.)
+      {"xfile (new,text,spreadsheet,separator \"x\" ) F2 ;", "Syntax", "\"x\"",
+       {" Expected '=' following 'SEPARATOR'."}},
+      {"xfile (new,text,spreadsheet,separator = x) F3 ;", "Syntax", "x)",
+       {" Expecting \"<ch>\" - SEPARATOR character."}},
+      {"xfile (junk) F4 ;", "Syntax", "junk",
+       {" Expected file qualifier [OLD/NEW], [HEADER/TEXT/GAMS],", "  [COL_ORDER/ROW_ORDER/SPREADSHEET] or 'SEPARATOR'."}},
+      {"xfile \"x.har\" ;", "Syntax", "\"x", {" Expected logical file name or '('."}},
+      {"xfile (new,text,gams) F5 ;", "Semantic", "gams", {" File form [HEADER/TEXT/GAMS] has already been specified."}},
+      {"xfile F6 \"a.har\" \"b.har\" ;", "Syntax", "\"b",
+       {" More than one actual file name given. All but the first are ignored."}},
+      {"xfile (new) INDATA ;", "Semantic", "INDATA", {" This has already been used as a logical file name."}},
+      {"xfile (old,spreadsheet) F7 ;", "Semantic", "spreadsheet", {" This is only valid for a NEW, TEXT file."}},
+      // The SUBSET statement, its words and its location clause.
+      {"xsubset MOBILE is subet of FACTORS ;", "Syntax", "subet", {" Expecting 'SUBSET'."}},
+      {"xsubset (by_names) MOBILE is subset of FACTORS ;", "Syntax", "by_names",
+       {" Expecting a SUBSET qualifier (BY_ELEMENTS or BY_NUMBERS)."}},
+      {"xsubset \"x\" is subset of FACTORS ;", "Syntax", "\"x", {" Expecting name of the small set."}},
+      {"xsubset XU is subset of FACTORS ;", "Semantic", "XU",
+       {" Cannot be a subset (BY_ELEMENTS) as no elements of it have been specified."}},
+      {"xsubset (by_numbers) YRS is subset of REGION read element numbers from file INDATA header \"YN\" ;",
+       "Semantic", "YRS", {" Intertemporal sets are not allowed in SUBSET (BY_NUMBERS)."}},
+      {"xsubset YRS is subset of FACTORS ;", "Semantic", "FACTORS",
+       {" Sets 'YRS' and 'FACTORS' are of different types; one is", "  intertemporal, the other is not."}},
+      {"xsubset YRS is subset of YRS2 ;", "Semantic", "YRS2", {" The first element of 'YRS' is not in 'YRS2'."}},
+      {"xsubset (by_numbers) XU is subset of REGION read element numbers from file OUTDATA header \"XN\" ;",
+       "Semantic", "OUTDATA", {" Wrong file type to read from."}},
+      {"xsubset (by_numbers) XU is subset of REGION read element numbers from file XIN ;", "Semantic", "XIN",
+       {" Header Array file expected."}},
+      // The TRANSFER statement and its clashes with earlier statements.
+      {"xtransfer \"ABCDE\" from file INDATA to file XOUT ;", "Semantic", "\"ABCDE",
+       {" Headers are limited to 4 characters."}},
+      {"xtransfer \"AB\" from file NOFILE to file XOUT ;", "Semantic", "NOFILE", {" Unknown logical file."}},
+      {"xtransfer \"AB\" from file XTXT to file XOUT ;", "Semantic", "XTXT",
+       {" Transfer statements only apply to Header Array files.", "  Logical file \"XTXT\" is not a Header Array file."}},
+      {"xtransfer unwritten from file INDATA to updated file ;", "Semantic", "updated",
+       {" \"Transfer Unwritten from File xx to Updated File\" is not allowed.",
+        "  Use \"Transfer Unread (etc)\" instead."}},
+      {"xtransfer unread from file INDATA to file XOUT ;", "", "", {}},
+      {"xtransfer unread from file INDATA to file XOUT ;", "Semantic", ";",
+       {" A previous TRANSFER statement already does this."}},
+      {"xtransfer unwritten from file INDATA to file XOUT ;", "Semantic", ";",
+       {" This transfers all unwritten from file \"INDATA\" to file \"XOUT\".",
+        " A previous TRANSFER statement transfers all unread", "  between the same files.",
+        " Together these will produce duplicate headers on the new file."}},
+      {"xtransfer \"FSUP\" from file INDATA to updated file ;", "Semantic", ";",
+       {" A previous READ statement means is a write to the", "  same header \"FSUP\" on updated file 'INDATA'."}},
+      {"xtransfer \"AB\" from file INDATA to file XOUT ;", "", "", {}},
+      {"xtransfer \"AB\" from file INDATA to file XOUT ;", "Semantic", ";",
+       {" A previous TRANSFER statement writes to the", "  same header \"AB  \" on this file 'XOUT'."}},
+      // The WRITE statement: quantifiers, indices, elements and destination.
+      {"xwrite (all,f,FACTORS: f) FACTSUPPLY(f,\"reg1\") to file XOUT header \"W1\" ;", "Semantic", ":",
+       {" Conditionals not allowed here."}},
+      {"xwrite (all,f FACTORS) FACTSUPPLY(f,\"reg1\") to file XOUT header \"W2\" ;", "Syntax", "FACTORS",
+       {" Expecting ',' as part of a quantifier."}},
+      {"xwrite (all,f,NOSET) FACTSUPPLY(f,\"reg1\") to file XOUT header \"W3\" ;", "Semantic", "NOSET",
+       {" Unknown set."}},
+      {"xwrite (all,f,FACTORS)(all,f,REGION) FACTSUPPLY(f,f) to file XOUT header \"W4\" ;", "Semantic",
+       "f,REGION", {" Index is already active."}},
+      {"xwrite (all,1f,FACTORS) FACTSUPPLY(f,\"reg1\") to file XOUT header \"W5\" ;", "Syntax", "1f",
+       {" Index names must begin with a letter."}},
+      {"xwrite (all,abcdefghijklm,FACTORS) FACTSUPPLY(f,\"reg1\") to file XOUT header \"W6\" ;", "Syntax",
+       "abcd", {" Indices are limited to 12 characters."}},
+      {"xwrite FACTSUPPLY(\"Lab\",\"reg1\") to file XOUT header \"W7\" ;", "Semantic", "\"Lab",
+       {" Expected an element of the set 'FACTORS'."}},
+      {"xwrite FACTSUPPLY to file NOFILE header \"W8\" ;", "Semantic", "NOFILE", {" Unknown logical file."}},
+      {"xwrite FACTSUPPLY to file XOUT ;", "Semantic", ";", {" Header not specified but file is Header Array file."}},
+      {"xwrite FACTSUPPLY to file XTXT header \"W9\" ;", "Semantic", "header",
+       {" Header specified but file is not Header Array file."}},
+      {"xwrite FACTSUPPLY to file XOUT header \"XXAB\" ;", "Semantic", "\"XXAB",
+       {" Headers beginning with XX are reserved for system use."}},
+      {"xwrite FACTSUPPLY to file XOUT header \"  \" ;", "Semantic", "\"  ",
+       {" Headers must contain an nonblank character."}},
+      {"xwrite FACTSUPPLY to file XOUT header \"ABCDE\" ;", "Semantic", "\"ABCDE",
+       {" Headers must not have more than 4 characters."}},
+      {"xwrite FACTSUPPLY to file XOUT header \"W11\" longname \"" + longname + "\" ;", "Semantic", "\"nnn",
+       {" Long names must not have more than 70 characters."}},
+      {"xwrite FACTSUPPLY to file INDATA header \"W10\" ;", "Semantic", "INDATA", {" Wrong file type to write to."}},
+  };
+  std::vector<std::string> statements;
+  std::string expected;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    statements.push_back(r.statement);
+    if (r.kind.empty()) continue;
+    const std::size_t at = r.statement.find(r.at, r.statement.find(' '));
+    ASSERT_NE(at, std::string::npos) << r.statement;
+    expected += report_at(r.statement, r.kind, static_cast<int>(i) + 4, static_cast<int>(at) + 1, r.lines);
+  }
+  EXPECT_EQ(run_extra(statements), 1);
+  // Each statement's first report in order; later reports of a statement
+  // may come between.
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    const int n = static_cast<int>(i) + 4;
+    const std::string number = "statement number " + std::to_string(n) + " near";
+    const std::size_t first = terminal.find(number);
+    if (r.kind.empty()) {
+      EXPECT_EQ(first, std::string::npos) << r.statement;
+      continue;
+    }
+    const std::size_t at = r.statement.find(r.at, r.statement.find(' '));
+    const std::string block = report_at(r.statement, r.kind, n, static_cast<int>(at) + 1, r.lines);
+    const std::size_t found = terminal.find(block, from);
+    EXPECT_NE(found, std::string::npos) << "statement " << n << ":\n" << block << "\nterminal from there:\n"
+                                        << terminal.substr(std::min(from, terminal.size()), 1500);
+    if (found != std::string::npos) {
+      EXPECT_EQ(first, found + block.find(number)) << "an earlier report of statement " << n;
+      from = found + block.size();
+    }
+  }
+  EXPECT_NE(terminal.find(kStop, from), std::string::npos);
+  EXPECT_TRUE(no_scratch_files());
+  EXPECT_FALSE(exists("xout.har"));
+}
+
+TEST_F(ExtraStatementsRun, ASubsetIsCarriedOutInThePreliminaryPass) {
+  EXPECT_EQ(run_extra({"xsubset MARGINS is subset of FOCUS ;"}), 1);
+  // Translated without a message.
+  EXPECT_EQ(terminal.find("error in Command file statement"), std::string::npos);
+  EXPECT_TRUE(in_order(terminal, {"Beginning the preliminary pass", "'MARGINS' as a subset of 'FOCUS'",
+                                  "Must stop because set 'MARGINS' is not", "(E-Subset declaration not satisfied)",
+                                  "(ERROR RETURN FROM ROUTINE: QGDEAC)", "(The program terminated with an error.)"}));
+  EXPECT_EQ(terminal.find("Beginning the reads"), std::string::npos);
+  EXPECT_TRUE(no_scratch_files());
+}
+
+TEST_F(ExtraStatementsRun, SetsOfExtraStatements) {
+  EXPECT_EQ(run_extra({"xset NONMOB = FACTORS - MOBILE ;", "xset ALLFAC = FACTORS union INVEST ;",
+                       "xset (intertemporal) YEARS (y[0] - y[4]) ;", "xset TRADED = GOODS - MARGINS ;"}),
+            0)
+      << terminal;
+  EXPECT_EQ(size_of("NONMOB"), "1");
+  EXPECT_EQ(size_of("ALLFAC"), "4");
+  EXPECT_EQ(size_of("YEARS"), "5");
+  ASSERT_NE(size_of("NONMARGIN"), "");
+  EXPECT_EQ(size_of("TRADED"), size_of("NONMARGIN"));
+  EXPECT_TRUE(in_order(terminal, {"Set 'NONMOB'", "'NONMOB' as a subset of 'FACTORS'", "Set 'ALLFAC'",
+                                  "'FACTORS' as a subset of 'ALLFAC'", "'INVEST' as a subset of 'ALLFAC'",
+                                  "Set 'YEARS'", "Set 'TRADED'", "Beginning the reads",
+                                  "(The program has completed without error.)"}));
+  EXPECT_TRUE(no_scratch_files());
+}
+
+// The extra statement file is named after the Command file (run.exs). A
+// data file of that name that only an extra statement reads is an input of
+// the run like the model's own: the extra statement file takes a temporary
+// name and the data file stays.
+TEST_F(ExtraStatementsRun, TheExtraStatementFileTakesATemporaryNameBesideAnInputOfItsName) {
+  std::filesystem::copy_file(file("indata.har"), file("run.exs"));
+  const std::string before = test::read_file(file("run.exs"));
+  EXPECT_EQ(run_extra({"file XIN = run.exs ;", "xfile XIN ;", "xfile (new) XOUT \"xout.har\" ;",
+                       "xtransfer \"FSUP\" from file XIN to file XOUT ;"}),
+            0)
+      << terminal;
+  EXPECT_TRUE(in_order(terminal, {"(Opened new file 'klxx1.exs'.)", "(Opened new file 'run.inx'.)",
+                                  "Transferring \"FSUP\" from file 'XIN' to file 'XOUT'",
+                                  "(The program has completed without error.)"}));
+  EXPECT_EQ(test::read_file(file("run.exs")), before);
+  const int regions = set_size(1);
+  EXPECT_EQ(test::real_array(file("xout.har"), "FSUP", {3, regions}),
+            test::real_array(file("indata.har"), "FSUP", {3, regions}));
+  EXPECT_FALSE(exists("klxx1.exs"));
+  EXPECT_FALSE(exists("run.inx"));
+}
+
+}  // namespace
+}  // namespace kel
