@@ -374,25 +374,46 @@ TEST_F(ExtraStatementsRun, SetsOfExtraStatements) {
 }
 
 // The extra statement file is named after the Command file (run.exs). A
-// data file of that name that only an extra statement reads is an input of
-// the run like the model's own: the extra statement file takes a temporary
-// name and the data file stays.
+// data file of that name that only an extra statement reads, named by a
+// file statement or by the xfile statement itself, is an input of the run
+// like the model's own: the extra statement file takes a temporary name and
+// the data file stays.
 TEST_F(ExtraStatementsRun, TheExtraStatementFileTakesATemporaryNameBesideAnInputOfItsName) {
-  std::filesystem::copy_file(file("indata.har"), file("run.exs"));
-  const std::string before = test::read_file(file("run.exs"));
-  EXPECT_EQ(run_extra({"file XIN = run.exs ;", "xfile XIN ;", "xfile (new) XOUT \"xout.har\" ;",
-                       "xtransfer \"FSUP\" from file XIN to file XOUT ;"}),
-            0)
-      << terminal;
-  EXPECT_TRUE(in_order(terminal, {"(Opened new file 'klxx1.exs'.)", "(Opened new file 'run.inx'.)",
-                                  "Transferring \"FSUP\" from file 'XIN' to file 'XOUT'",
-                                  "(The program has completed without error.)"}));
-  EXPECT_EQ(test::read_file(file("run.exs")), before);
-  const int regions = set_size(1);
-  EXPECT_EQ(test::real_array(file("xout.har"), "FSUP", {3, regions}),
-            test::real_array(file("indata.har"), "FSUP", {3, regions}));
-  EXPECT_FALSE(exists("klxx1.exs"));
-  EXPECT_FALSE(exists("run.inx"));
+  const std::vector<std::vector<std::string>> declarations = {{"file XIN = run.exs ;", "xfile XIN ;"},
+                                                              {"xfile (old) XIN \"run.exs\" ;"}};
+  for (std::vector<std::string> statements : declarations) {
+    SCOPED_TRACE(statements.back());
+    std::filesystem::copy_file(file("indata.har"), file("run.exs"), std::filesystem::copy_options::overwrite_existing);
+    const std::string before = test::read_file(file("run.exs"));
+    statements.insert(statements.end(),
+                      {"xfile (new) XOUT \"xout.har\" ;", "xtransfer \"FSUP\" from file XIN to file XOUT ;"});
+    EXPECT_EQ(run_extra(statements), 0) << terminal;
+    EXPECT_TRUE(in_order(terminal, {"(Opened new file 'klxx1.exs'.)", "(Opened new file 'run.inx'.)",
+                                    "Transferring \"FSUP\" from file 'XIN' to file 'XOUT'",
+                                    "(The program has completed without error.)"}));
+    EXPECT_EQ(test::read_file(file("run.exs")), before);
+    const int regions = set_size(1);
+    EXPECT_EQ(test::real_array(file("xout.har"), "FSUP", {3, regions}),
+              test::real_array(file("indata.har"), "FSUP", {3, regions}));
+    EXPECT_FALSE(exists("klxx1.exs"));
+    EXPECT_FALSE(exists("run.inx"));
+  }
+}
+
+// The log file is made before the extra statements are translated: it is
+// refused a name that an xfile statement gives a file the run reads.
+TEST_F(ExtraStatementsRun, TheLogFileNeverReplacesTheDataFileOfAnXfileStatement) {
+  std::filesystem::copy_file(file("indata.har"), file("xin.har"));
+  const std::string before = test::read_file(file("xin.har"));
+  EXPECT_EQ(run("file INDATA = indata.har ;\nfile OUTDATA = out_outdata.har ;\nlog file = xin.har ;\n"
+                "xfile (old) XIN \"xin.har\" ;\nxfile (new) XOUT \"xout.har\" ;\n"
+                "xtransfer \"FSUP\" from file XIN to file XOUT ;\n"),
+            1);
+  EXPECT_TRUE(in_order(terminal, {" **UNABLE TO OPEN NEW FILE 'xin.har'.",
+                                  " %% The log file cannot be 'xin.har', an input file of this run.",
+                                  "(E-Unable to open log file)", "(The program terminated with an error.)"}));
+  EXPECT_EQ(test::read_file(file("xin.har")), before);
+  EXPECT_FALSE(exists("xout.har"));
 }
 
 }  // namespace
