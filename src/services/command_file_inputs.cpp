@@ -40,8 +40,47 @@ std::string data_file_name(std::string_view word, std::string_view stem, bool ro
   return name;
 }
 
+std::string upper(std::string_view word) {
+  std::string u(word);
+  for (char& c : u) c = to_upper(c);
+  return u;
+}
+
+// An "xfile [(qualifiers)] <logical> ["<name>"] ..." statement: the actual
+// name it gives, tagged with its logical name. Whether the file is read is
+// settled with the others once the statement has been translated.
+void take_extra_file(std::string_view text) {
+  std::size_t i = 0;
+  const auto blanks = [&] {
+    while (i < text.size() && text[i] == ' ') ++i;
+  };
+  const auto word_until = [&](std::string_view stops) {
+    const std::size_t first = i;
+    while (i < text.size() && stops.find(text[i]) == std::string_view::npos) ++i;
+    return text.substr(first, i - first);
+  };
+  blanks();
+  const std::string_view keyword = word_until(" (");
+  if (keyword.size() < 2 || !abbreviates(keyword, "xfile")) return;
+  blanks();
+  if (i < text.size() && text[i] == '(') {
+    word_until(")");
+    if (i == text.size()) return;
+    ++i;
+    blanks();
+  }
+  const std::string_view logical = word_until(" \"#");
+  blanks();
+  if (logical.empty() || i == text.size() || text[i] != '"') return;
+  ++i;
+  const std::string_view name = word_until("\"");
+  if (i == text.size() || trimmed(name).empty()) return;
+  rt::note_possible_input(name, upper(logical));
+}
+
 // One statement's words: a "file <logical> = <name>" statement is noted.
 void take_statement(std::string_view text, std::string_view stem, bool rooted) {
+  take_extra_file(text);
   std::vector<std::string_view> words;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -51,9 +90,7 @@ void take_statement(std::string_view text, std::string_view stem, bool rooted) {
     if (i > first) words.push_back(text.substr(first, i - first));
   }
   if (words.size() != 4 || !abbreviates(words[0], "file") || words[2] != "=") return;
-  std::string tag(words[1]);
-  for (char& c : tag) c = to_upper(c);
-  rt::note_possible_input(data_file_name(words[3], stem, rooted), tag);
+  rt::note_possible_input(data_file_name(words[3], stem, rooted), upper(words[1]));
 }
 
 }  // namespace

@@ -42,6 +42,26 @@ TEST_F(CommandFileInputs, TheFileStatementsNamesAreNotedAsTheReaderTakesThem) {
   EXPECT_EQ(unit, 1);
 }
 
+// An extra statement's file may name its data file itself: noted under its
+// logical name, whatever its qualifiers.
+TEST_F(CommandFileInputs, TheActualNamesOfXfileStatementsAreNoted) {
+  test::write_file(dir_.file("job.cmf"),
+                   "xfile (old,text) XIN \"x in.txt\" #info# ;\n"
+                   "XF ( new , header )\n  xout \"xout.har\" ;\n"
+                   "xfile(old)PLAIN\"plain.har\" ;\n"
+                   "xfile XNONAME ; xfile XINFO #a \"b.har\"# ;\n"
+                   "xset S (\"s.har\") ; xf X2 \"unended.har ;\n");
+  Text<70> err;
+  note_command_file_inputs("job.cmf", err);
+  EXPECT_FALSE(err.is_error());
+  for (const char* name : {"x in.txt", "xout.har", "plain.har"}) EXPECT_TRUE(rt::is_input_file(name)) << name;
+  for (const char* name : {"b.har", "s.har", "unended.har"}) EXPECT_FALSE(rt::is_input_file(name)) << name;
+  rt::settle_possible_inputs([](std::string_view tag) { return tag == "XIN" || tag == "PLAIN"; });
+  EXPECT_TRUE(rt::is_input_file("x in.txt"));
+  EXPECT_TRUE(rt::is_input_file("plain.har"));
+  EXPECT_FALSE(rt::is_input_file("xout.har"));
+}
+
 TEST_F(CommandFileInputs, WithoutASuffixCmfTheRootIsNotReplaced) {
   test::write_file(dir_.file("job.txt"), "file INDATA = <cmf>.har ;\n");
   Text<70> err;
