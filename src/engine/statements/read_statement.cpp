@@ -124,7 +124,7 @@ void read_integer(const QgscrsArgs& a, StatementInHand& s, std::span<i4> place, 
     }
     return;
   }
-  // The two counts are set sizes: their product is formed in 64 bits.
+  // The part's size in 8 bytes: two large counts must not wrap past the check.
   const std::int64_t need = rt::size_product(std::max(s.count[0], 0), std::max(s.count[1], 0));
   INCPAR(static_cast<i4>(std::min<std::int64_t>(need, std::numeric_limits<i4>::max())), KLIWK.DIWORK, "DIWA", err);
   if (failed(err)) return;
