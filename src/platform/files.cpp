@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/fault.h"
 #include "platform/fixed_text.h"
@@ -117,18 +118,30 @@ i4 sys_write(const Unit& u, std::int64_t off, const std::byte* src, std::size_t 
   return kOk;
 }
 
-void ensure_buffer(Unit& u) {
-  if (u.buf.size() != kBlock) u.buf.resize(kBlock);
+// Block buffers given up and not yet taken again.
+struct SpareBlocks {
+  static constexpr std::size_t kKept = 4;
+  std::array<std::byte*, kKept> block{};
+  std::size_t count = 0;
+};
+constinit SpareBlocks g_spare_blocks;
+
+// The unit's block buffer; kNoMemory when it cannot be had.
+i4 ensure_buffer(Unit& u) {
+  if (u.buf != nullptr) return kOk;
+  SpareBlocks& s = g_spare_blocks;
+  u.buf.reset(s.count > 0 ? s.block[--s.count] : new (std::nothrow) std::byte[kBlock]);
+  return u.buf == nullptr ? kNoMemory : kOk;
 }
 
 // Fills the buffer from off on, keeping the bytes from off that it already holds.
 i4 refill(Unit& u, std::int64_t off, std::size_t want) {
-  ensure_buffer(u);
+  if (const i4 st = ensure_buffer(u); st != kOk) return st;
   std::size_t keep = 0;
   if (u.mode == Unit::Mode::Reading && off >= u.base && off < u.base + static_cast<std::int64_t>(u.len)) {
     const std::size_t from = static_cast<std::size_t>(off - u.base);
     keep = u.len - from;
-    if (from > 0) std::memmove(u.buf.data(), u.buf.data() + from, keep);
+    if (from > 0) std::memmove(u.buf.get(), u.buf.get() + from, keep);
   }
   u.mode = Unit::Mode::Reading;
   u.base = off;
@@ -138,7 +151,7 @@ i4 refill(Unit& u, std::int64_t off, std::size_t want) {
   if (u.read_ahead > 0) ahead = std::min(ahead, std::max(want, u.read_ahead));
   while (u.len < want) {
     std::size_t got = 0;
-    const i4 st = sys_read(u, off + static_cast<std::int64_t>(u.len), u.buf.data() + u.len, ahead - std::min(ahead, u.len), got, u.in_order);
+    const i4 st = sys_read(u, off + static_cast<std::int64_t>(u.len), u.buf.get() + u.len, ahead - std::min(ahead, u.len), got, u.in_order);
     if (st != kOk) return st;
     if (got == 0) break;
     u.len += got;
@@ -147,6 +160,15 @@ i4 refill(Unit& u, std::int64_t off, std::size_t want) {
 }
 
 }  // namespace
+
+void BlockRelease::operator()(std::byte* block) const noexcept {
+  SpareBlocks& s = g_spare_blocks;
+  if (s.count < SpareBlocks::kKept) {
+    s.block[s.count++] = block;
+  } else {
+    delete[] block;
+  }
+}
 
 Unit* find_unit(i4 unit, i4& status) {
   if (unit < 0 || unit > kMaxUnit) {
@@ -165,7 +187,7 @@ Unit* find_unit(i4 unit, i4& status) {
 
 i4 flush_buffer(Unit& u) {
   i4 st = kOk;
-  if (u.mode == Unit::Mode::Writing && u.len > 0) st = sys_write(u, u.base, u.buf.data(), u.len);
+  if (u.mode == Unit::Mode::Writing && u.len > 0) st = sys_write(u, u.base, u.buf.get(), u.len);
   u.mode = Unit::Mode::Idle;
   u.len = 0;
   return st;
@@ -184,7 +206,7 @@ i4 readable(Unit& u, std::int64_t off, std::size_t want, std::span<const std::by
     if (const i4 st = refill(u, off, want); st != kOk) return st;
   }
   const std::size_t from = static_cast<std::size_t>(off - u.base);
-  if (u.mode == Unit::Mode::Reading && off >= u.base && from < u.len) out = {u.buf.data() + from, u.len - from};
+  if (u.mode == Unit::Mode::Reading && off >= u.base && from < u.len) out = {u.buf.get() + from, u.len - from};
   return kOk;
 }
 
@@ -226,13 +248,13 @@ i4 write_at(Unit& u, std::int64_t off, const void* src, std::size_t n) {
   if (n >= kBlock) {
     if (const i4 st = sys_write(u, off, in, n); st != kOk) return st;
   } else if (n > 0) {
-    ensure_buffer(u);
+    if (const i4 st = ensure_buffer(u); st != kOk) return st;
     if (u.mode != Unit::Mode::Writing) {
       u.mode = Unit::Mode::Writing;
       u.base = off;
       u.len = 0;
     }
-    std::memcpy(u.buf.data() + u.len, in, n);
+    std::memcpy(u.buf.get() + u.len, in, n);
     u.len += n;
   }
   u.size = std::max(u.size, off + static_cast<std::int64_t>(n));

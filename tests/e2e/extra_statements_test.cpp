@@ -206,8 +206,8 @@ TEST_F(ExtraStatementsRun, EveryFaultIsReportedBeforeTheRunStops) {
 
 // One statement for each further kind of fault that a Command file reaches
 // in the FILE, SUBSET, TRANSFER and WRITE statements, with their location
-// clauses, quantifiers, indices and elements: the first report of each, at
-// the text given, and its lines.
+// clauses, quantifiers, indices and elements, and a SET statement defined by
+// a condition: the first report of each, at the text given, and its lines.
 TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
   struct Row {
     std::string statement;
@@ -223,6 +223,9 @@ TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
       {"xset XU size 3 ;", "", "", {}},
       {"xset (intertemporal) YRS (y[0] - y[4]) ;", "", "", {}},
       {"xset (intertemporal) YRS2 (y[1] - y[6]) ;", "", "", {}},
+      {"xset (intertemporal) ZZ (z[1] - z[2]) ;", "", "", {}},
+      {"xset (intertemporal) IT1 (a1, b1, c1) ;", "", "", {}},
+      {"xset (intertemporal) IT2 (a1, c1) ;", "", "", {}},
       // The FILE statement.
       {"xfile (new) ABCDEFGHIJKLMNOPQRSTU ;", "Syntax", "ABCD", {" Logical file names are restricted to 20 characters."}},
       {"xfile (new) LONGA \"abcdefghijklmnopqrstuvwxyzabcdefghijklmno.har\" ;", "Syntax", "\"abc",
@@ -241,11 +244,25 @@ TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
        {" More than one actual file name given. All but the first are ignored."}},
       {"xfile (new) INDATA ;", "Semantic", "INDATA", {" This has already been used as a logical file name."}},
       {"xfile (old,spreadsheet) F7 ;", "Semantic", "spreadsheet", {" This is only valid for a NEW, TEXT file."}},
+      {"xfile SUM ;", "Syntax", "SUM",
+       {" SUM is reserved as an operator. It cannot be used as the name of a FILE.", " (See section 4.2.1 of DOZ-2.)"}},
+      {"xfile (new) FB \"\" ;", "Semantic", "\"\"", {" First character cannot be part of a legal file name."}},
+      {"xfile (gams,new) G1 ;", "Semantic", "gams", {" This is only valid for a NEW file."}},
+      {"xfile (new,text,row_order,col_order) T1 ;", "Semantic", "col_order",
+       {"Text file output order [COL_ORDER/ROW_ORDER/SPREADSHEET]", " has already been specified."}},
+      {"xfile (new,text,separator = \"x\" ) T2 ;", "Semantic", "separator",
+       {" This is only valid for a NEW, TEXT file with SPREADSHEET order."}},
+      {"xfile (new,text,spreadsheet,separator = \"x\" ,separator = \"y\" ) T3 ;", "Semantic", "separator = \"y",
+       {"Spreadsheet output separator character has already been specified."}},
+      {"xfile (new) T4 #a# #b# ;", "Syntax", "#b#",
+       {" More than one lot of information given.  All but the first are ignored."}},
       // The SUBSET statement, its words and its location clause.
       {"xsubset MOBILE is subet of FACTORS ;", "Syntax", "subet", {" Expecting 'SUBSET'."}},
       {"xsubset (by_names) MOBILE is subset of FACTORS ;", "Syntax", "by_names",
        {" Expecting a SUBSET qualifier (BY_ELEMENTS or BY_NUMBERS)."}},
       {"xsubset \"x\" is subset of FACTORS ;", "Syntax", "\"x", {" Expecting name of the small set."}},
+      {"xsubset MOBILE is subset of \"F\" ;", "Syntax", "\"F", {" Expecting name of the big set."}},
+      {"xsubset MOBILE is subset of FACTORS junk ;", "Syntax", "junk", {" Expecting ';'."}},
       {"xsubset XU is subset of FACTORS ;", "Semantic", "XU",
        {" Cannot be a subset (BY_ELEMENTS) as no elements of it have been specified."}},
       {"xsubset (by_numbers) YRS is subset of REGION read element numbers from file INDATA header \"YN\" ;",
@@ -253,6 +270,10 @@ TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
       {"xsubset YRS is subset of FACTORS ;", "Semantic", "FACTORS",
        {" Sets 'YRS' and 'FACTORS' are of different types; one is", "  intertemporal, the other is not."}},
       {"xsubset YRS is subset of YRS2 ;", "Semantic", "YRS2", {" The first element of 'YRS' is not in 'YRS2'."}},
+      {"xsubset ZZ is subset of YRS ;", "Semantic", "YRS", {" The sets have different intertemporal elements stems."}},
+      {"xsubset IT2 is subset of IT1 ;", "Semantic", "IT1", {" This intertemporal set has a gap in its elements."}},
+      {"xsubset (by_numbers) XU is subset of REGION read element numbers from terminal ;", "Syntax", "terminal",
+       {" Header Array file required here."}},
       {"xsubset (by_numbers) XU is subset of REGION read element numbers from file OUTDATA header \"XN\" ;",
        "Semantic", "OUTDATA", {" Wrong file type to read from."}},
       {"xsubset (by_numbers) XU is subset of REGION read element numbers from file XIN ;", "Semantic", "XIN",
@@ -263,6 +284,13 @@ TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
       {"xtransfer \"AB\" from file NOFILE to file XOUT ;", "Semantic", "NOFILE", {" Unknown logical file."}},
       {"xtransfer \"AB\" from file XTXT to file XOUT ;", "Semantic", "XTXT",
        {" Transfer statements only apply to Header Array files.", "  Logical file \"XTXT\" is not a Header Array file."}},
+      {"xtransfer \"AB\" from file XOUT to file INDATA ;", "Semantic", "XOUT", {" Old file required here."}},
+      {"xtransfer \"AB\" from file \"INDATA\" to file XOUT ;", "Syntax", "\"INDATA",
+       {" Expecting logical name of file original data is on."}},
+      {"xtransfer \"AB\" from file INDATA to file \"XOUT\" ;", "Syntax", "\"XOUT",
+       {" Expecting logical name of file data is to be transferred to."}},
+      // The FILE after UPDATED stands in the prototype's free word.
+      {"xtransfer unread from file INDATA to updated fil ;", "Syntax", "fil ;", {" Expecting 'FILE'."}},
       {"xtransfer unwritten from file INDATA to updated file ;", "Semantic", "updated",
        {" \"Transfer Unwritten from File xx to Updated File\" is not allowed.",
         "  Use \"Transfer Unread (etc)\" instead."}},
@@ -306,6 +334,16 @@ TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
       {"xwrite FACTSUPPLY to file XOUT header \"W11\" longname \"" + longname + "\" ;", "Semantic", "\"nnn",
        {" Long names must not have more than 70 characters."}},
       {"xwrite FACTSUPPLY to file INDATA header \"W10\" ;", "Semantic", "INDATA", {" Wrong file type to write to."}},
+      {"xwrite $posx to file XOUT header \"W12\" ;", "Syntax", "x to",
+       {" Unexpected word.", " Looking for a quantifier or a coefficient name."}},
+      {"xwrite FACTSUPPLY to file ;", "Syntax", ";", {" Expecting a logical file name."}},
+      {"xwrite FACTSUPPLY to fil XOUT ;", "Syntax", "fil ", {" Expecting 'FILE' or 'TERMINAL'."}},
+      {"xwrite FACTSUPPLY to file XOUT header W13 ;", "Syntax", "W13", {" Expecting a header."}},
+      {"xwrite FACTSUPPLY to file XOUT header \"W14\" longname L ;", "Syntax", "L ;", {" Expecting a long name."}},
+      // A quantifier after "=" in a SET statement.
+      {"xset CS = (all,f,FACTORS: f in MOBILE) ;", "Semantic", "= (",
+       {" At present, sets defined by a condition are not",
+        "  allowed in \"extra\" statements (that is, those on a Command file)."}},
   };
   std::vector<std::string> statements;
   std::string expected;
@@ -370,6 +408,66 @@ TEST_F(ExtraStatementsRun, SetsOfExtraStatements) {
                                   "'FACTORS' as a subset of 'ALLFAC'", "'INVEST' as a subset of 'ALLFAC'",
                                   "Set 'YEARS'", "Set 'TRADED'", "Beginning the reads",
                                   "(The program has completed without error.)"}));
+  EXPECT_TRUE(no_scratch_files());
+}
+
+// Each xset statement of a disjoint union or of an equality implies two
+// subsets that the counts of the extra statements leave out: the tables have
+// room for them beyond the margins that one-element sets take.
+TEST_F(ExtraStatementsRun, ManySetsWithSubsetsTheCountsLeaveOut) {
+  std::vector<std::string> statements;
+  for (int i = 1; i <= 40; ++i) {
+    statements.push_back("xset D" + std::to_string(i) + " = MOBILE + INVEST ;");
+    statements.push_back("xset E" + std::to_string(i) + " = FACTORS ;");
+  }
+  ASSERT_EQ(run_extra(statements), 0) << terminal;
+  EXPECT_EQ(size_of("D40"), "3");
+  EXPECT_EQ(size_of("E40"), "3");
+  EXPECT_TRUE(in_order(terminal, {"'INVEST' as a subset of 'D40'", "'E40' as a subset of 'FACTORS'"}));
+  EXPECT_TRUE(no_scratch_files());
+}
+
+// Keywords shortened as far as the Command-file reader takes them, in any
+// case: stored as the table gives them, and translated.
+TEST_F(ExtraStatementsRun, ShortenedKeywords) {
+  ASSERT_EQ(run_extra({"XF (new) XOUT \"xout.har\" ;", "xse XFAC (Labour, Land) ;", "Xsu XFAC is subset of FACTORS ;",
+                       "xw (all,f,XFAC) FACTSUPPLY(f,\"reg1\") to file XOUT header \"XFL1\" ;", "xD FACTSUPPLY ;",
+                       "xt \"FSUP\" from file INDATA to file XOUT ;"}),
+            0)
+      << terminal;
+  EXPECT_EQ(terminal.find("error in Command file statement"), std::string::npos);
+  const int regions = set_size(1);
+  const std::vector<float> fsup = test::real_array(file("indata.har"), "FSUP", {3, regions});
+  ASSERT_EQ(fsup.size(), static_cast<std::size_t>(3 * regions));
+  EXPECT_EQ(test::real_array(file("xout.har"), "XFL1", {2}), (std::vector<float>{fsup[0], fsup[2]}));
+  EXPECT_EQ(test::real_array(file("xout.har"), "FSUP", {3, regions}), fsup);
+  EXPECT_NE(test::read_file(file("run.dis")).find("Display of (all of) 'FACTSUPPLY(FACTORS,REGION)'."),
+            std::string::npos);
+  EXPECT_TRUE(no_scratch_files());
+}
+
+// A transfer of every unread header copies each header of a file that no
+// read statement reads, and none of the file that the model reads.
+TEST_F(ExtraStatementsRun, TransfersOfEveryUnreadHeader) {
+  ASSERT_EQ(run_extra({"xfile (old) XIN \"indata.har\" ;", "xfile (new) XUNR \"xunr.har\" ;",
+                       "xfile (new) XMOD \"xmod.har\" ;", "xtransfer unread from file XIN to file XUNR ;",
+                       "xtransfer unread from file INDATA to file XMOD ;"}),
+            0)
+      << terminal;
+  EXPECT_TRUE(in_order(terminal, {"Transferring unread from file 'XIN' to file 'XUNR'",
+                                  "Transferring unread from file 'INDATA' to file 'XMOD'"}));
+  std::vector<std::string> data;
+  for (const std::string& h : test::headers_of(file("indata.har")))
+    if (h.rfind("XX", 0) != 0) data.push_back(h);
+  std::vector<std::string> copied;
+  for (const std::string& h : test::headers_of(file("xunr.har")))
+    if (h.rfind("XX", 0) != 0) copied.push_back(h);
+  EXPECT_EQ(copied, data);
+  const int regions = set_size(1);
+  EXPECT_EQ(test::real_array(file("xunr.har"), "FSUP", {3, regions}),
+            test::real_array(file("indata.har"), "FSUP", {3, regions}));
+  ASSERT_TRUE(exists("xmod.har"));
+  for (const std::string& h : test::headers_of(file("xmod.har"))) EXPECT_EQ(h.rfind("XX", 0), 0u) << h;
   EXPECT_TRUE(no_scratch_files());
 }
 

@@ -14,6 +14,7 @@
 #include "extra/translate/statement_drivers.h"
 #include "platform/fault.h"
 #include "platform/input_files.h"
+#include "platform/status.h"
 #include "services/file_closing.h"
 #include "translation_fixture.h"
 
@@ -97,16 +98,21 @@ TEST_F(QgpeacTest, OnlyFilesWriteNothing) {
 }
 
 TEST_F(QgpeacTest, GroupsInStatementOrderThenTheClosingRecord) {
-  translate({"xset C (a, c) ;", "xfile (new) XOUT ;", "xsubset B is subset of A ;", "xsubset C is subset of A ;"});
+  translate({"xset C (a, c) ;", "xfile (new) XOUT ;", "xsubset B is subset of A ;", "xfile (old) XIN ;",
+             "xtransfer \"AB\" from file XIN to file XOUT ;", "xsubset C is subset of A ;"});
   ASSERT_FALSE(err.is_error()) << err.view() << out();
   EXPECT_TRUE(exsact);
-  EXPECT_THAT(kinds(), ElementsAre("st", "ss", "ss", "dn"));
+  EXPECT_THAT(kinds(), ElementsAre("st", "ss", "tr", "ss", "dn"));
   EXPECT_EQ(records().back(), "    dn");
-  EXPECT_EQ(DXINC5.NUMIG, 4);
+  EXPECT_EQ(DXINC5.NUMIG, 6);
   EXPECT_EQ(kind(1), "st");
   EXPECT_EQ(kind(2), "fl");
   EXPECT_EQ(kind(3), "ss");
-  EXPECT_EQ(kind(4), "ss");
+  EXPECT_EQ(kind(4), "fl");
+  // The transfer's entry keeps its start values.
+  EXPECT_EQ(kind(5), "  ");
+  EXPECT_EQ(DXINC5.NCSRIG[4], 0);
+  EXPECT_EQ(kind(6), "ss");
   EXPECT_EQ(DXINC5.NUMSS, 2);
   // Each subset's map follows the one before it.
   EXPECT_THAT(std::vector<i4>(DXINC5.SSMPST.begin(), DXINC5.SSMPST.begin() + 3), ElementsAre(1, 2, 4));
@@ -159,6 +165,50 @@ TEST_F(QgpeacTest, ClosingRecordThatCannotBeWritten) {
                               " (ERROR RETURN FROM ROUTINE: QGPEAC)\n"));
   EXPECT_THAT(kinds(), ElementsAre("ss"));
   EXPECT_FALSE(exists("run.inx"));
+  // Not rewound: nothing is read from where the file stands.
+  rt::disarm_faults();
+  KindRecord k;
+  EXPECT_NE(read_kind_record(exsun, k), rt::kOk);
+}
+
+// A table without room for the statement's entry stops the translation
+// before its driver; the information file goes.
+TEST_F(QgpeacTest, TablesWithoutRoom) {
+  struct Case {
+    std::string statement, table;
+    i4* capacity;
+    i4 count;
+  };
+  auto& t = DXINC5;
+  const std::vector<Case> cases = {
+      {"xfile (new) XOUT ;", "MMNIG", &t.MMNIG, 0},
+      {"xfile (new) XOUT ;", "MMNFL", &t.MMNFL, numfl},
+      {"xset C (a, c) ;", "MMNST", &t.MMNST, t.NUMST},
+      {"xsubset B is subset of A ;", "MMNSS", &t.MMNSS, t.NUMSS},
+  };
+  for (const Case& c : cases) {
+    const i4 kept = *c.capacity;
+    *c.capacity = c.count;
+    t.NUMIG = 0;
+    err = " ";
+    translate({c.statement});
+    *c.capacity = kept;
+    EXPECT_EQ(trimmed(err.view()), "E-Parameter value problem") << c.table;
+    const std::string term = out();
+    EXPECT_THAT(term, HasSubstr("(Parameter problem with '" + c.table + "'.)\n  (Current value is " +
+                                std::to_string(c.count) + " but should be at least " +
+                                std::to_string(c.count + 1) + ".)"));
+    EXPECT_THAT(term, HasSubstr("(ERROR RETURN FROM ROUTINE: INCPAR)\n (E-Parameter value problem)\n"
+                                " (ERROR RETURN FROM ROUTINE: QGPEAC)\n"));
+    EXPECT_FALSE(exists("run.inx")) << c.table;
+    EXPECT_TRUE(records().empty()) << c.table;
+    Text<70> e;
+    CLSEQ(exsun, "delete", e);
+    KLUNIT("end", UNITS1.INFUN, e);
+    exsopen = false;
+  }
+  EXPECT_EQ(t.NUMST, 2);
+  EXPECT_EQ(t.NUMSS, 0);
 }
 
 TEST_F(QgpeacTest, ModelWithoutExtraStatements) {
