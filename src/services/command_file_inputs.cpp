@@ -40,8 +40,63 @@ std::string data_file_name(std::string_view word, std::string_view stem, bool ro
   return name;
 }
 
-// One statement's words: a "file <logical> = <name>" statement is noted.
+bool blank(char c) { return c == ' '; }
+
+// The logical name in upper case, the tag that settles a possible input.
+std::string tag_of(std::string_view lname) {
+  std::string tag(lname);
+  for (char& c : tag) c = to_upper(c);
+  return tag;
+}
+
+// "xfile [(<qualifiers>)] <logical> ["<name>"] [#<information>#] ;": an
+// extra statement that names its file itself. The quoted name, when given,
+// is noted as the logical file's possible input, as written.
+bool take_xfile_statement(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && blank(text[i])) ++i;
+  constexpr std::string_view kKeyword = "xfile";
+  if (text.size() - i < kKeyword.size() + 1) return false;
+  for (std::size_t k = 0; k < kKeyword.size(); ++k)
+    if (to_lower(text[i + k]) != kKeyword[k]) return false;
+  i += kKeyword.size();
+  if (!blank(text[i]) && text[i] != '(') return false;
+  while (i < text.size() && blank(text[i])) ++i;
+  if (i < text.size() && text[i] == '(') {
+    // The qualifiers, a quoted separator included.
+    for (++i; i < text.size() && text[i] != ')'; ++i)
+      if (text[i] == '"') {
+        const std::size_t close = text.find('"', i + 1);
+        i = close == std::string_view::npos ? text.size() - 1 : close;
+      }
+    ++i;
+  }
+  while (i < text.size() && blank(text[i])) ++i;
+  const std::size_t first = i;
+  while (i < text.size() && !blank(text[i]) && text[i] != '"' && text[i] != '#') ++i;
+  const std::string_view lname = text.substr(first, i - first);
+  if (lname.empty()) return true;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c != '"' && c != '#') {
+      ++i;
+      continue;
+    }
+    const std::size_t close = text.find(c, i + 1);
+    if (close == std::string_view::npos) return true;
+    if (c == '"' && close > i + 1) {
+      rt::note_possible_input(text.substr(i + 1, close - i - 1), tag_of(lname));
+      return true;
+    }
+    i = close + 1;
+  }
+  return true;
+}
+
+// One statement: a "file <logical> = <name>" statement, or an xfile
+// statement with its file's name, is noted.
 void take_statement(std::string_view text, std::string_view stem, bool rooted) {
+  if (take_xfile_statement(text)) return;
   std::vector<std::string_view> words;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -51,9 +106,7 @@ void take_statement(std::string_view text, std::string_view stem, bool rooted) {
     if (i > first) words.push_back(text.substr(first, i - first));
   }
   if (words.size() != 4 || !abbreviates(words[0], "file") || words[2] != "=") return;
-  std::string tag(words[1]);
-  for (char& c : tag) c = to_upper(c);
-  rt::note_possible_input(data_file_name(words[3], stem, rooted), tag);
+  rt::note_possible_input(data_file_name(words[3], stem, rooted), tag_of(words[1]));
 }
 
 }  // namespace

@@ -42,6 +42,24 @@ TEST_F(CommandFileInputs, TheFileStatementsNamesAreNotedAsTheReaderTakesThem) {
   EXPECT_EQ(unit, 1);
 }
 
+// An xfile statement that names its file: the quoted name, tagged with the
+// logical name; the qualifiers (a quoted separator among them) and the
+// information text are passed over.
+TEST_F(CommandFileInputs, AnXfileStatementsOwnNameIsNotedToo) {
+  test::write_file(dir_.file("job.cmf"),
+                   "xfile (old) XIN \"x in.har\" ;\n"
+                   "XFILE(text,spreadsheet,separator=\")\")xsheet #info \"no.txt\"# \"sheet.csv\";\n"
+                   "xfile (new) XOUT ;\n"
+                   "xfiles NOT \"not.har\" ;\n");
+  Text<70> err;
+  note_command_file_inputs("job.cmf", err);
+  for (const char* name : {"x in.har", "sheet.csv"}) EXPECT_TRUE(rt::is_input_file(name)) << name;
+  for (const char* name : {"no.txt", "not.har", ")", "XOUT"}) EXPECT_FALSE(rt::is_input_file(name)) << name;
+  rt::settle_possible_inputs([](std::string_view tag) { return tag == "XSHEET"; });
+  EXPECT_FALSE(rt::is_input_file("x in.har"));
+  EXPECT_TRUE(rt::is_input_file("sheet.csv"));
+}
+
 TEST_F(CommandFileInputs, WithoutASuffixCmfTheRootIsNotReplaced) {
   test::write_file(dir_.file("job.txt"), "file INDATA = <cmf>.har ;\n");
   Text<70> err;
