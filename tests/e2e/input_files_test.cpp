@@ -206,10 +206,32 @@ TEST_F(InputFilesRun, AReportOrSifFileNeverReplacesTheTerminalsInputFile) {
     const std::string answers = c.code + "\nanswers.txt\nn\ncmf\nrun.cmf\n";
     test::write_file(file("answers.txt"), answers);
     EXPECT_EQ(run_with({}, "answers.txt"), 0) << terminal;
-    EXPECT_TRUE(in_order(terminal, {c.prompt, " **UNABLE TO OPEN NEW FILE 'answers.txt'.",
-                                    "Do you wish to enter a different file name?", c.clash, c.given_up,
+    EXPECT_TRUE(in_order(terminal, {c.prompt, " **UNABLE TO OPEN NEW FILE 'answers.txt'.", c.clash,
+                                    "Do you wish to enter a different file name?", c.given_up,
                                     "(The program has completed without error.)"}));
     EXPECT_EQ(test::read_file(file("answers.txt")), answers);
+  }
+}
+
+// The same from a Stored-input file, where a file that cannot be opened
+// ends the run: the line that names the clash comes before the failure.
+TEST_F(InputFilesRun, AReportOrLogFileOfAStoredInputFileNamesTheClashBeforeItsFailure) {
+  struct Case {
+    std::string answers;
+    std::string clash;
+  };
+  const std::vector<Case> cases = {
+      {"rpt\nanswers.sti\n", " %% The Report file cannot be 'answers.sti', an input file of this run."},
+      {"log\nb\nanswers.sti\n", " %% The log file cannot be 'answers.sti', an input file of this run."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    test::write_file(file("answers.sti"), c.answers);
+    EXPECT_EQ(run_with({"-sti", "answers.sti"}), 1) << terminal;
+    EXPECT_TRUE(in_order(terminal, {" **UNABLE TO OPEN NEW FILE 'answers.sti'.", c.clash,
+                                    "(E-Unexpected input in non-recovery mode)",
+                                    "(The program terminated with an error.)"}));
+    EXPECT_EQ(test::read_file(file("answers.sti")), c.answers);
   }
 }
 

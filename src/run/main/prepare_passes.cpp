@@ -84,16 +84,6 @@ void translate_extra_statements(MainState& s) {
   for (i4 i = s.NUMFLF + 1; i <= std::min(s.NUMFL, room); ++i) fludst(static_cast<std::size_t>(i)) = "n";
 }
 
-// Logical names, case ignored (an extra statement keeps the case it was written in).
-bool same_logical_name(std::string_view a, std::string_view b) {
-  a = trimmed(a);
-  b = trimmed(b);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (to_upper(a[i]) != to_upper(b[i])) return false;
-  return true;
-}
-
 // Once the model's and the extra statements' logical files are known, the
 // data files that the Command file names stay inputs of the run only for
 // the logical files read.
@@ -103,7 +93,8 @@ void settle_command_file_inputs(const MainState& s) {
   rt::settle_possible_inputs([&](std::string_view lname) {
     for (i4 i = 1; i <= files; ++i) {
       const auto row = static_cast<std::size_t>(i);
-      if (same_logical_name(t.FLLNAM.ref().get(row), lname)) return text_eq(t.FLTYP.ref().get(row), "old");
+      // Case ignored: an extra statement keeps the case it was written in.
+      if (text_eq_any_case(t.FLLNAM.ref().get(row), lname)) return text_eq(t.FLTYP.ref().get(row), "old");
     }
     return false;
   });
