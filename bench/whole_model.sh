@@ -1,38 +1,65 @@
 #!/usr/bin/env bash
-# Times the whole model on sample data of about 10^7 input values: the main
-# job's Command file run by keldrovan, beside a plain copy that reads the
-# same input file and writes as many bytes as the run wrote.
-#   bench/whole_model.sh [build directory] [REGION size] [GOODS size]
+# Times the whole model on sample data beside its floor: a plain program
+# (bench/io_floor.c) that reads the same input bytes and writes as many
+# output bytes through one 1 MiB buffer.
+#
+# At the base size (about 10^7 input values) the run and the floor take turns
+# RUNS times (at least 5); the ratio run/floor is the median of the turns'
+# ratios. Then the data is doubled three times (2x, 4x, 8x of the values) and
+# each size is timed the same way, with the peak memory of the run (the
+# child's maximum resident size from getrusage) and its time beside the
+# base size's. KEL_BENCH_SCALES chooses the sizes (default "1 2 4 8").
+#   bench/whole_model.sh [build directory] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
-regions=${2:-110}
-goods=${3:-110}
+runs=${2:-5}
+[ "$runs" -ge 5 ] || runs=5
 work=$(mktemp -d "${TMPDIR:-/tmp}/kel-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-now() { date +%s.%N; }
-rate() { awk -v n="$1" -v t="$2" 'BEGIN { printf "%.1f", n / t }'; }
-
+project=$(pwd)
+${CC:-cc} -O2 -o "$work/io_floor" bench/io_floor.c
 cp examples/main_job.cmf "$work/"
-values=$("$build/sample_data" tools/keldrovan.model "$work" REGION="$regions" GOODS="$goods" | awk '{print $1}')
-in_bytes=$(stat -c %s "$work/indata.har")
-
 cd "$work"
-start=$(now)
-"$build/keldrovan" -cmf main_job.cmf > run.out < /dev/null
-end=$(now)
-run=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
-out_bytes=$(stat -c %s outdata.har)
 
-start=$(now)
-cat indata.har > copy.har
-head -c "$out_bytes" /dev/zero > written.har
-end=$(now)
-copy=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
+# Wall seconds, user+system seconds and peak resident kilobytes of a command.
+timed() {
+  /usr/bin/time -f "%e %U %S %M" -o times.txt "$@" > /dev/null < /dev/null
+  awk '{ printf "%s %.3f %s\n", $1, $2 + $3, $4 }' times.txt
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-mb=$(awk -v i="$in_bytes" -v o="$out_bytes" 'BEGIN { print (i + o) / 1e6 }')
-echo "input values:        $values ($regions regions, $goods goods)"
-echo "bytes read, written: $in_bytes, $out_bytes"
-echo "keldrovan:           ${run} s, $(rate "$mb" "$run") MB/s, $(rate "$values" "$run") values/s"
-echo "plain copy:          ${copy} s, $(rate "$mb" "$copy") MB/s, $(rate "$values" "$copy") values/s"
+# One size: REGION = GOODS = n. Prints: values, run s (median), floor s
+# (median), run/floor (median of the turns), run CPU s (median), peak KB.
+measure() {
+  local n=$1 values out_bytes
+  values=$("$build/sample_data" "$project/tools/keldrovan.model" . REGION="$n" GOODS="$n" | awk '{print $1}')
+  : > turns.txt
+  for ((i = 0; i < runs; i++)); do
+    read -r run_s run_cpu peak < <(timed "$build/keldrovan" -cmf main_job.cmf)
+    out_bytes=$(stat -c %s outdata.har)
+    read -r floor_s _ _ < <(timed ./io_floor indata.har floor.out "$out_bytes")
+    echo "$run_s $floor_s $run_cpu $peak" >> turns.txt
+  done
+  local run floor ratio cpu peak
+  run=$(awk '{print $1}' turns.txt | median)
+  floor=$(awk '{print $2}' turns.txt | median)
+  ratio=$(awk '{ print $1 / ($2 > 0 ? $2 : 1e-6) }' turns.txt | median)
+  cpu=$(awk '{print $3}' turns.txt | median)
+  peak=$(awk '{print $4}' turns.txt | sort -n | tail -1)
+  echo "$values $run $floor $ratio $cpu $peak $(stat -c %s indata.har) $out_bytes"
+  rm -f indata.har outdata.har floor.out main_job.log
+}
+
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf "%-5s %11s %9s %9s %9s %9s %9s %10s\n" size values "run s" "floor s" run/floor "run cpu" "t/t(1x)" "peak MiB"
+base=""
+for scale in ${KEL_BENCH_SCALES:-1 2 4 8}; do
+  case $scale in 1) n=110 ;; 2) n=139 ;; 4) n=175 ;; 8) n=220 ;; esac
+  read -r values run floor ratio cpu peak in_b out_b < <(measure "$n")
+  [ -n "$base" ] || base=$run
+  printf "%-5s %11s %9.3f %9.3f %9.2f %9.3f %9.2f %10.1f\n" "${scale}x" "$values" "$run" "$floor" "$ratio" "$cpu" \
+    "$(awk -v a="$run" -v b="$base" 'BEGIN { print a / b }')" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
+done
+echo "load average at end:   $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -20,7 +20,9 @@ for t in $targets; do
   mkdir -p "$build/corpus/$t" "$build/$t"
   echo "== fuzz_$t for $seconds s"
   # Inputs up to 16 kB: long enough for lines past every bound a reader keeps.
-  (cd "$build/$t" && ASAN_OPTIONS=detect_leaks=0 "$build/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=256 \
+  # The sanitizer's quarantine of freed memory is kept small, so that the
+  # memory limit measures what the readers hold.
+  (cd "$build/$t" && ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=32 "$build/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=256 \
     -malloc_limit_mb=256 -timeout=10 -max_len=16384 -print_final_stats=1 \
     "$build/corpus/$t" "$here/fuzz/corpus/$t")
 done

@@ -1,19 +1,22 @@
 // The work arrays of one operation (a read, write or display statement, a
 // subset complement, the coefficient value files, the copy of one array):
 // reals RWORK, integers IWORK and 1024-character texts CWORK, each allocated
-// just before the operation and freed just after it.
+// just before the operation and freed just after it. A freed work array
+// keeps its memory for the next operation, so that no operation pays again
+// for touching fresh memory; reset() gives it back.
 #pragma once
 
 #include <span>
 #include <vector>
 
 #include "platform/fixed_text.h"
+#include "platform/large_blocks.h"
 
 namespace kel {
 
 struct KlrwkModule {
   i4 DRWORK = 0;  // entries of RWORK
-  std::vector<float> RWORK;
+  rt::LargeArray<float> RWORK;
   bool allocated = false;
   void reset();
   std::span<float> rwork() { return RWORK; }
@@ -22,7 +25,7 @@ extern KlrwkModule KLRWK;
 
 struct KliwkModule {
   i4 DIWORK = 0;  // entries of IWORK
-  std::vector<i4> IWORK;
+  rt::LargeArray<i4> IWORK;
   bool allocated = false;
   void reset();
   std::span<i4> iwork() { return IWORK; }

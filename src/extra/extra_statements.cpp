@@ -8,6 +8,7 @@
 #include "extra/translate/extra_statement_files.h"
 #include "extra/translate/set_driver.h"
 #include "extra/translate/statement_drivers.h"
+#include "extra/translate/write_driver.h"
 #include "services/command_statements.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
@@ -189,7 +190,7 @@ class Translation {
             .szub = a_.szub, .stelst = a_.stelst, .stlb = a_.stlb, .sttp = a_.sttp, .stelhd = a_.stelhd,
             .stelfn = a_.stelfn, .stiscn = a_.stiscn, .stiecn = a_.stiecn, .stisin = a_.stisin,
             .stiein = a_.stiein, .stistm = a_.stistm, .mmel = 1, .neluse = a_.neluse,
-            .stel = CharArrayRef(work_.data(), work_.size(), 1), .mmnss = rooms_.ss, .numss = a_.numss,
+            .stel = work(), .mmnss = rooms_.ss, .numss = a_.numss,
             .ssltsn = a_.ssltsn, .ssbgsn = a_.ssbgsn, .ssmpst = a_.ssmpst, .mmnfl = rooms_.fl, .numfl = a_.numfl,
             .fllnam = a_.fllnam, .fltyp = a_.fltyp, .flfm = a_.flfm, .mmncs = a_.mmncs, .numcs = a_.numcs,
             .csnm = a_.csnm, .cnin = a_.cnin, .cstp = a_.cstp, .csas = a_.csas, .notpar = a_.notpar,
@@ -199,6 +200,7 @@ class Translation {
   }
 
   void write_driver(std::string_view kind, const StatementSource& src);
+  CharArrayRef work() { return CharArrayRef(work_.data(), work_.size(), 1); }
   void transfer_driver(const StatementSource& src);
 
   // Each table's capacity, never beyond the columns the caller gives.
@@ -235,9 +237,22 @@ class Translation {
   i4 nin_ = 0;
 };
 
-void Translation::write_driver(std::string_view kind, const StatementSource& /*src*/) {
+void Translation::write_driver(std::string_view kind, const StatementSource& src) {
   a_.igtype(at(a_.numig)) = kind;
-  KLNCAL("QGPE3T", err_);
+  const CoefficientTable cs{a_.mmncs, a_.numcs, a_.csnm, a_.cnin, a_.csstrt, a_.cstn, a_.cstp, a_.csas,
+                            a_.csmd,  a_.csmc,  a_.csow, a_.cspos};
+  const SetTables sets{rooms_.st,  a_.numst,  a_.stnm,   a_.stelst, a_.sttp,   a_.stlb,   a_.stistm,
+                       a_.stelhd,  a_.elad,   a_.szub,   a_.stelfn, a_.stiscn, a_.stiecn, a_.stisin,
+                       a_.stiein,  rooms_.ss, a_.numss,  a_.ssltsn, a_.ssbgsn, a_.ssenfn, a_.ssenhd,
+                       a_.el2un,   1,         work(),    a_.neluse, rooms_.ig, a_.numig,  a_.igtype};
+  QGPE3T({.caller = "dx", .kind = kind, .exsun = a_.exsun, .cs = cs, .mmnvr = a_.mmnvr, .numvr = a_.numvr,
+          .vrnm = a_.vrnm, .mmnfl = rooms_.fl, .numfl = a_.numfl, .fllnam = a_.fllnam, .fltyp = a_.fltyp,
+          .flfm = a_.flfm, .fltoo = a_.fltoo, .flspsp = a_.flspsp, .flrls = a_.flrls, .sets = sets,
+          .ssmpst = a_.ssmpst, .mmnin = kIndexNames, .nin = nin_, .innames = innames_.ref(), .mmnwr = rooms_.wr,
+          .numwr = a_.numwr, .wrfln = a_.wrfln, .wrhd = a_.wrhd, .numds = a_.numds, .mmntr = rooms_.tr,
+          .numtr = a_.numtr, .trhd = a_.trhd, .trfln1 = a_.trfln1, .trfln2 = a_.trfln2, .exsact = a_.exsact,
+          .src = src, .ncsrig = a_.ncsrig, .dcsrig = rooms_.rig, .csrig = a_.csrig, .numrig = a_.numrig},
+         err_);
 }
 
 void Translation::transfer_driver(const StatementSource& src) {

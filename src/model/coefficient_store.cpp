@@ -170,7 +170,7 @@ void SSAL1C(i4 CSNO, i4 MMNST, std::span<const i4> SSZ, Chars err) {
     return;
   }
   const float fill = QGINCF.fill ? QGINCF.value : 0.0f;
-  if (!allocate_arrays("SSAL1C", c->allocated, err, ArrayRequest<float>{c->values, static_cast<std::size_t>(n), fill}))
+  if (!allocate_arrays("SSAL1C", c->allocated, err, LargeArrayRequest<float>{c->values, static_cast<std::size_t>(n), fill}))
     return;
   c->extent = extent;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fixed_text.h"
+#include "platform/large_blocks.h"
 
 namespace kel {
 
@@ -17,7 +18,7 @@ inline constexpr i4 kNumStorages = 46;
 // One storage: its values and the extents it was allocated with (the third
 // extent is 1 for a storage of 2 indices). Before allocation every extent is 0.
 struct CoefficientStorage {
-  std::vector<float> values;
+  rt::LargeArray<float> values;
   std::array<i4, 3> extent{0, 0, 0};
   bool allocated = false;
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/fault.h"
 #include "platform/fixed_text.h"
@@ -117,13 +118,20 @@ i4 sys_write(const Unit& u, std::int64_t off, const std::byte* src, std::size_t 
   return kOk;
 }
 
-void ensure_buffer(Unit& u) {
-  if (u.buf.size() != kBlock) u.buf.resize(kBlock);
+// The unit's block buffer; kNoMemory when it cannot be had.
+i4 ensure_buffer(Unit& u) {
+  if (u.buf.size() == kBlock) return kOk;
+  try {
+    u.buf.resize(kBlock);
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  }
+  return kOk;
 }
 
 // Fills the buffer from off on, keeping the bytes from off that it already holds.
 i4 refill(Unit& u, std::int64_t off, std::size_t want) {
-  ensure_buffer(u);
+  if (const i4 st = ensure_buffer(u); st != kOk) return st;
   std::size_t keep = 0;
   if (u.mode == Unit::Mode::Reading && off >= u.base && off < u.base + static_cast<std::int64_t>(u.len)) {
     const std::size_t from = static_cast<std::size_t>(off - u.base);
@@ -225,7 +233,7 @@ i4 write_at(Unit& u, std::int64_t off, const void* src, std::size_t n) {
   if (n >= kBlock) {
     if (const i4 st = sys_write(u, off, in, n); st != kOk) return st;
   } else if (n > 0) {
-    ensure_buffer(u);
+    if (const i4 st = ensure_buffer(u); st != kOk) return st;
     if (u.mode != Unit::Mode::Writing) {
       u.mode = Unit::Mode::Writing;
       u.base = off;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fault.h"
+#include "platform/large_blocks.h"
 #include "platform/status.h"
 
 namespace kel::rt {
@@ -25,8 +26,8 @@ inline std::int64_t size_product(std::int64_t a, std::int64_t b) {
 
 // Resizes v to n elements (new elements value-initialised or set to fill).
 // Returns 0, or kNoMemory (or an injected status) when it fails; v is then unchanged.
-template <class T>
-i4 try_resize(std::vector<T>& v, std::size_t n, const T& fill = T()) {
+template <class T, class A>
+i4 try_resize(std::vector<T, A>& v, std::size_t n, const T& fill = T()) {
   i4 injected = 0;
   if (fault_hit(FaultOp::Alloc, -1, injected)) return injected;
   try {
@@ -40,9 +41,9 @@ i4 try_resize(std::vector<T>& v, std::size_t n, const T& fill = T()) {
 }
 
 // Frees the storage of v.
-template <class T>
-void release(std::vector<T>& v) {
-  std::vector<T>().swap(v);
+template <class T, class A>
+void release(std::vector<T, A>& v) {
+  std::vector<T, A>().swap(v);
 }
 
 }  // namespace kel::rt

@@ -40,63 +40,63 @@ std::string data_file_name(std::string_view word, std::string_view stem, bool ro
   return name;
 }
 
-bool blank(char c) { return c == ' '; }
-
-// The logical name in upper case, the tag that settles a possible input.
-std::string tag_of(std::string_view lname) {
-  std::string tag(lname);
-  for (char& c : tag) c = to_upper(c);
-  return tag;
+std::string upper(std::string_view word) {
+  std::string u(word);
+  for (char& c : u) c = to_upper(c);
+  return u;
 }
 
-// "xfile [(<qualifiers>)] <logical> ["<name>"] [#<information>#] ;": an
-// extra statement that names its file itself. The quoted name, when given,
-// is noted as the logical file's possible input, as written.
-bool take_xfile_statement(std::string_view text) {
+// An "xfile [(qualifiers)] <logical> ["<name>"] ..." statement: the actual
+// name it gives, tagged with its logical name. Whether the file is read is
+// settled with the others once the statement has been translated.
+void take_extra_file(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && blank(text[i])) ++i;
-  constexpr std::string_view kKeyword = "xfile";
-  if (text.size() - i < kKeyword.size() + 1) return false;
-  for (std::size_t k = 0; k < kKeyword.size(); ++k)
-    if (to_lower(text[i + k]) != kKeyword[k]) return false;
-  i += kKeyword.size();
-  if (!blank(text[i]) && text[i] != '(') return false;
-  while (i < text.size() && blank(text[i])) ++i;
+  const auto blanks = [&] {
+    while (i < text.size() && text[i] == ' ') ++i;
+  };
+  const auto word_until = [&](std::string_view stops) {
+    const std::size_t first = i;
+    while (i < text.size() && stops.find(text[i]) == std::string_view::npos) ++i;
+    return text.substr(first, i - first);
+  };
+  blanks();
+  const std::string_view keyword = word_until(" (");
+  if (keyword.size() < 2 || !abbreviates(keyword, "xfile")) return;
+  blanks();
   if (i < text.size() && text[i] == '(') {
-    // The qualifiers, a quoted separator included.
-    for (++i; i < text.size() && text[i] != ')'; ++i)
-      if (text[i] == '"') {
-        const std::size_t close = text.find('"', i + 1);
-        i = close == std::string_view::npos ? text.size() - 1 : close;
-      }
-    ++i;
-  }
-  while (i < text.size() && blank(text[i])) ++i;
-  const std::size_t first = i;
-  while (i < text.size() && !blank(text[i]) && text[i] != '"' && text[i] != '#') ++i;
-  const std::string_view lname = text.substr(first, i - first);
-  if (lname.empty()) return true;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c != '"' && c != '#') {
+    // The qualifiers, a quoted separator among them.
+    while (i < text.size() && text[i] != ')') {
       ++i;
-      continue;
+      word_until("\")");
+      if (i < text.size() && text[i] == '"') {
+        ++i;
+        word_until("\"");
+      }
     }
-    const std::size_t close = text.find(c, i + 1);
-    if (close == std::string_view::npos) return true;
-    if (c == '"' && close > i + 1) {
-      rt::note_possible_input(text.substr(i + 1, close - i - 1), tag_of(lname));
-      return true;
-    }
-    i = close + 1;
+    if (i == text.size()) return;
+    ++i;
+    blanks();
   }
-  return true;
+  const std::string_view logical = word_until(" \"#");
+  blanks();
+  if (i < text.size() && text[i] == '#') {
+    // The information text may come before the name.
+    ++i;
+    word_until("#");
+    if (i == text.size()) return;
+    ++i;
+    blanks();
+  }
+  if (logical.empty() || i == text.size() || text[i] != '"') return;
+  ++i;
+  const std::string_view name = word_until("\"");
+  if (i == text.size() || trimmed(name).empty()) return;
+  rt::note_possible_input(name, upper(logical));
 }
 
-// One statement: a "file <logical> = <name>" statement, or an xfile
-// statement with its file's name, is noted.
+// One statement's words: a "file <logical> = <name>" statement is noted.
 void take_statement(std::string_view text, std::string_view stem, bool rooted) {
-  if (take_xfile_statement(text)) return;
+  take_extra_file(text);
   std::vector<std::string_view> words;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -106,7 +106,7 @@ void take_statement(std::string_view text, std::string_view stem, bool rooted) {
     if (i > first) words.push_back(text.substr(first, i - first));
   }
   if (words.size() != 4 || !abbreviates(words[0], "file") || words[2] != "=") return;
-  rt::note_possible_input(data_file_name(words[3], stem, rooted), tag_of(words[1]));
+  rt::note_possible_input(data_file_name(words[3], stem, rooted), upper(words[1]));
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ namespace kel {
 
 // Reads the Command file open on unit from its start, quietly, and notes the
 // name of every "file <logical> = <name> ;" statement (quotes removed,
-// "<cmf>" replaced) as a possible input tagged with the logical name in
-// upper case; the unit is rewound afterwards. A line or statement that the
+// "<cmf>" replaced) and the actual name of every "xfile" statement as a
+// possible input tagged with the logical name in upper case; the unit is
+// rewound afterwards. A line or statement that the
 // Command-file reader would refuse is passed over: that reader reports it.
 void note_command_file_inputs(i4 unit);
 

@@ -5,6 +5,8 @@
 // outlives a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,13 +53,27 @@ class ExtraStatementsRun : public MainJob {
 // The report of a fault in statement n: the statement (or its window) with
 // "?" under column, the kind and character k, then the lines after it, each
 // as the terminal shows it (behind its blank column).
-std::string report(const std::string& shown, int column, const std::string& kind, int n, int k,
+std::string report(std::string shown, int column, const std::string& kind, int n, int k,
                    const std::vector<std::string>& lines) {
+  shown.erase(shown.find_last_not_of(' ') + 1);  // the terminal drops trailing blanks
   std::string r = "  \n  " + shown + "\n  " + std::string(static_cast<std::size_t>(column - 1), ' ') + "?\n  %% " +
                   kind + " error in Command file statement number " + std::to_string(n) +
                   " near\n       character number " + std::to_string(k) + ".\n";
   for (const std::string& l : lines) r += " " + l + "\n";
   return r;
+}
+
+// The report of a fault at character k of a statement as typed (when the
+// Command-file reader stores it so): the whole statement when it has at
+// most 76 characters, else a window of 76 around k.
+std::string report_at(const std::string& statement, const std::string& kind, int n, int k,
+                      const std::vector<std::string>& lines) {
+  const int length = static_cast<int>(statement.size());
+  if (length <= 76) return report(statement, k, kind, n, k, lines);
+  int from = k - 1 - 37;  // 37 before and 38 after
+  if (length - k < 39) from = length - 76;
+  if (k - 1 < 39) from = 0;
+  return report(statement.substr(static_cast<std::size_t>(from), 76), k - from, kind, n, k, lines);
 }
 
 const char* const kStop =
@@ -66,6 +82,67 @@ const char* const kStop =
     "  \n (ERROR RETURN FROM ROUTINE: QGPEND)\n"
     " (E-Errors found in \"extra\" statements on Command file)\n"
     " (ERROR RETURN FROM ROUTINE: QGPEAC)\n";
+
+TEST_F(ExtraStatementsRun, AGoodRunCarriesOutEveryKind) {
+  ASSERT_EQ(run_extra({"XFILE (new) XOUT \"xout.har\" ;", "xfile (new) XTRN \"xtrn.har\" ;",
+                       "xset XFAC (Labour, Land) ;", "xsubset XFAC is subset of FACTORS ;",
+                       "xsubset MOBILE is subset of INPUTS ;", "xtransfer \"FSUP\" from file INDATA to file XTRN ;",
+                       "xwrite (all,f,XFAC)(all,r,REGION) FACTSUPPLY(f,r) to file XOUT header \"XFSP\" ;",
+                       "xdisplay FACTSUPPLY ;"}),
+            0)
+      << terminal;
+  EXPECT_NE(terminal.find("\n Declaration of 'MOBILE' as a SUBSET of 'INPUTS'.\n %% Information only.\n"
+                          "     This subset relation is a consequence of earlier subset declarations.\n"),
+            std::string::npos)
+      << terminal;
+  EXPECT_EQ(terminal.find("error in Command file statement"), std::string::npos);
+  EXPECT_EQ(terminal.find("(ERROR RETURN"), std::string::npos);
+  // The transfer copies FSUP as it stands on the input file.
+  const int regions = set_size(1);
+  const std::vector<float> fsup = test::real_array(file("indata.har"), "FSUP", {3, regions});
+  ASSERT_EQ(fsup.size(), static_cast<std::size_t>(3 * regions));
+  EXPECT_EQ(test::real_array(file("xtrn.har"), "FSUP", {3, regions}), fsup);
+  // The write takes the rows Labour and Land of every region.
+  std::vector<float> rows;
+  for (int r = 0; r < regions; ++r) {
+    rows.push_back(fsup[static_cast<std::size_t>(3 * r)]);
+    rows.push_back(fsup[static_cast<std::size_t>(3 * r + 2)]);
+  }
+  EXPECT_EQ(test::real_array(file("xout.har"), "XFSP", {2, regions}), rows);
+  EXPECT_NE(test::read_file(file("run.dis")).find("Display of (all of) 'FACTSUPPLY(FACTORS,REGION)'."),
+            std::string::npos);
+  // The main job's own results.
+  const std::vector<std::string> written = test::headers_of(file("out_outdata.har"));
+  for (const ModelWrite& w : model.writes)
+    EXPECT_NE(std::find(written.begin(), written.end(), w.header), written.end()) << w.header;
+  EXPECT_TRUE(no_scratch_files());
+}
+
+TEST_F(ExtraStatementsRun, WritesOfPartsAndOfElementsKnownWhenTheProgramRuns) {
+  ASSERT_EQ(run_extra({"xfile (new) xout \"xout.har\" ;", "xset NONMOB = FACTORS - MOBILE ;",
+                       "xwrite (all,f,NONMOB)(all,r,REGION) FACTSUPPLY(f,r) to file xout header \"XFS1\" ;",
+                       "xwrite (all,f,FACTORS) FACTSUPPLY(f,\"reg2\") to file xout header \"XFR2\" ;",
+                       "xwrite VFA to file xout header \"XVFA\" ;"}),
+            0)
+      << terminal;
+  const int regions = set_size(1);
+  const std::vector<float> fsup = test::real_array(file("indata.har"), "FSUP", {3, regions});
+  ASSERT_EQ(fsup.size(), static_cast<std::size_t>(3 * regions));
+  std::vector<float> land, reg2;
+  for (int r = 0; r < regions; ++r) land.push_back(fsup[static_cast<std::size_t>(3 * r + 2)]);
+  for (int f = 0; f < 3; ++f) reg2.push_back(fsup[static_cast<std::size_t>(3 + f)]);
+  EXPECT_EQ(test::real_array(file("xout.har"), "XFS1", {1, regions}), land);
+  EXPECT_EQ(test::real_array(file("xout.har"), "XFR2", {3}), reg2);
+  EXPECT_TRUE(in_order(terminal, {"Set 'S@reg2'", "'S@reg2' as a subset of 'REGION'"}));
+  const test::LabelledArray vfa = test::labelled_array(file("xout.har"), "XVFA");
+  ASSERT_TRUE(vfa.found);
+  EXPECT_EQ(vfa.coefficient, "VFA");
+  EXPECT_NE(terminal.find("  %%WARNING.  Only some values have been assigned to coefficient\n"
+                          "  'VFA' which is being written or displayed in an \"extra\" statement.\n"),
+            std::string::npos)
+      << terminal;
+  EXPECT_TRUE(no_scratch_files());
+}
 
 TEST_F(ExtraStatementsRun, EveryFaultIsReportedBeforeTheRunStops) {
   struct Row {
@@ -127,6 +204,185 @@ TEST_F(ExtraStatementsRun, EveryFaultIsReportedBeforeTheRunStops) {
   EXPECT_FALSE(exists("xout.har"));
 }
 
+// One statement for each further kind of fault that a Command file reaches
+// in the FILE, SUBSET, TRANSFER and WRITE statements, with their location
+// clauses, quantifiers, indices and elements, and a SET statement defined by
+// a condition: the first report of each, at the text given, and its lines.
+TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
+  struct Row {
+    std::string statement;
+    std::string kind;  // "" for an accepted statement
+    std::string at;    // the text at whose first character the fault is shown
+    std::vector<std::string> lines;
+  };
+  const std::string longname(71, 'n');
+  const std::vector<Row> rows = {
+      {"xfile (new) XOUT \"xout.har\" ;", "", "", {}},
+      {"xfile (new,text) XTXT \"xtxt.txt\" ;", "", "", {}},
+      {"xfile (old,text) XIN \"xin.txt\" ;", "", "", {}},
+      {"xset XU size 3 ;", "", "", {}},
+      {"xset (intertemporal) YRS (y[0] - y[4]) ;", "", "", {}},
+      {"xset (intertemporal) YRS2 (y[1] - y[6]) ;", "", "", {}},
+      {"xset (intertemporal) ZZ (z[1] - z[2]) ;", "", "", {}},
+      {"xset (intertemporal) IT1 (a1, b1, c1) ;", "", "", {}},
+      {"xset (intertemporal) IT2 (a1, c1) ;", "", "", {}},
+      // The FILE statement.
+      {"xfile (new) ABCDEFGHIJKLMNOPQRSTU ;", "Syntax", "ABCD", {" Logical file names are restricted to 20 characters."}},
+      {"xfile (new) LONGA \"abcdefghijklmnopqrstuvwxyzabcdefghijklmno.har\" ;", "Syntax", "\"abc",
+       {" Actual file names are restricted to 40 characters."}},
+      {"xfile (new text) F1 ;", "Syntax", "text", {" Expected ',' or ')'."}},
+      // (The reader stores a word after a quoted text as a word of its own.)
+      {"xfile (new,text,spreadsheet,separator \"x\" ) F2 ;", "Syntax", "\"x\"",
+       {" Expected '=' following 'SEPARATOR'."}},
+      {"xfile (new,text,spreadsheet,separator = x) F3 ;", "Syntax", "x)",
+       {" Expecting \"<ch>\" - SEPARATOR character."}},
+      {"xfile (junk) F4 ;", "Syntax", "junk",
+       {" Expected file qualifier [OLD/NEW], [HEADER/TEXT/GAMS],", "  [COL_ORDER/ROW_ORDER/SPREADSHEET] or 'SEPARATOR'."}},
+      {"xfile \"x.har\" ;", "Syntax", "\"x", {" Expected logical file name or '('."}},
+      {"xfile (new,text,gams) F5 ;", "Semantic", "gams", {" File form [HEADER/TEXT/GAMS] has already been specified."}},
+      {"xfile F6 \"a.har\" \"b.har\" ;", "Syntax", "\"b",
+       {" More than one actual file name given. All but the first are ignored."}},
+      {"xfile (new) INDATA ;", "Semantic", "INDATA", {" This has already been used as a logical file name."}},
+      {"xfile (old,spreadsheet) F7 ;", "Semantic", "spreadsheet", {" This is only valid for a NEW, TEXT file."}},
+      {"xfile SUM ;", "Syntax", "SUM",
+       {" SUM is reserved as an operator. It cannot be used as the name of a FILE.", " (See section 4.2.1 of DOZ-2.)"}},
+      {"xfile (new) FB \"\" ;", "Semantic", "\"\"", {" First character cannot be part of a legal file name."}},
+      {"xfile (gams,new) G1 ;", "Semantic", "gams", {" This is only valid for a NEW file."}},
+      {"xfile (new,text,row_order,col_order) T1 ;", "Semantic", "col_order",
+       {"Text file output order [COL_ORDER/ROW_ORDER/SPREADSHEET]", " has already been specified."}},
+      {"xfile (new,text,separator = \"x\" ) T2 ;", "Semantic", "separator",
+       {" This is only valid for a NEW, TEXT file with SPREADSHEET order."}},
+      {"xfile (new,text,spreadsheet,separator = \"x\" ,separator = \"y\" ) T3 ;", "Semantic", "separator = \"y",
+       {"Spreadsheet output separator character has already been specified."}},
+      {"xfile (new) T4 #a# #b# ;", "Syntax", "#b#",
+       {" More than one lot of information given.  All but the first are ignored."}},
+      // The SUBSET statement, its words and its location clause.
+      {"xsubset MOBILE is subet of FACTORS ;", "Syntax", "subet", {" Expecting 'SUBSET'."}},
+      {"xsubset (by_names) MOBILE is subset of FACTORS ;", "Syntax", "by_names",
+       {" Expecting a SUBSET qualifier (BY_ELEMENTS or BY_NUMBERS)."}},
+      {"xsubset \"x\" is subset of FACTORS ;", "Syntax", "\"x", {" Expecting name of the small set."}},
+      {"xsubset MOBILE is subset of \"F\" ;", "Syntax", "\"F", {" Expecting name of the big set."}},
+      {"xsubset MOBILE is subset of FACTORS junk ;", "Syntax", "junk", {" Expecting ';'."}},
+      {"xsubset XU is subset of FACTORS ;", "Semantic", "XU",
+       {" Cannot be a subset (BY_ELEMENTS) as no elements of it have been specified."}},
+      {"xsubset (by_numbers) YRS is subset of REGION read element numbers from file INDATA header \"YN\" ;",
+       "Semantic", "YRS", {" Intertemporal sets are not allowed in SUBSET (BY_NUMBERS)."}},
+      {"xsubset YRS is subset of FACTORS ;", "Semantic", "FACTORS",
+       {" Sets 'YRS' and 'FACTORS' are of different types; one is", "  intertemporal, the other is not."}},
+      {"xsubset YRS is subset of YRS2 ;", "Semantic", "YRS2", {" The first element of 'YRS' is not in 'YRS2'."}},
+      {"xsubset ZZ is subset of YRS ;", "Semantic", "YRS", {" The sets have different intertemporal elements stems."}},
+      {"xsubset IT2 is subset of IT1 ;", "Semantic", "IT1", {" This intertemporal set has a gap in its elements."}},
+      {"xsubset (by_numbers) XU is subset of REGION read element numbers from terminal ;", "Syntax", "terminal",
+       {" Header Array file required here."}},
+      {"xsubset (by_numbers) XU is subset of REGION read element numbers from file OUTDATA header \"XN\" ;",
+       "Semantic", "OUTDATA", {" Wrong file type to read from."}},
+      {"xsubset (by_numbers) XU is subset of REGION read element numbers from file XIN ;", "Semantic", "XIN",
+       {" Header Array file expected."}},
+      // The TRANSFER statement and its clashes with earlier statements.
+      {"xtransfer \"ABCDE\" from file INDATA to file XOUT ;", "Semantic", "\"ABCDE",
+       {" Headers are limited to 4 characters."}},
+      {"xtransfer \"AB\" from file NOFILE to file XOUT ;", "Semantic", "NOFILE", {" Unknown logical file."}},
+      {"xtransfer \"AB\" from file XTXT to file XOUT ;", "Semantic", "XTXT",
+       {" Transfer statements only apply to Header Array files.", "  Logical file \"XTXT\" is not a Header Array file."}},
+      {"xtransfer \"AB\" from file XOUT to file INDATA ;", "Semantic", "XOUT", {" Old file required here."}},
+      {"xtransfer \"AB\" from file \"INDATA\" to file XOUT ;", "Syntax", "\"INDATA",
+       {" Expecting logical name of file original data is on."}},
+      {"xtransfer \"AB\" from file INDATA to file \"XOUT\" ;", "Syntax", "\"XOUT",
+       {" Expecting logical name of file data is to be transferred to."}},
+      // The FILE after UPDATED stands in the prototype's free word.
+      {"xtransfer unread from file INDATA to updated fil ;", "Syntax", "fil ;", {" Expecting 'FILE'."}},
+      {"xtransfer unwritten from file INDATA to updated file ;", "Semantic", "updated",
+       {" \"Transfer Unwritten from File xx to Updated File\" is not allowed.",
+        "  Use \"Transfer Unread (etc)\" instead."}},
+      {"xtransfer unread from file INDATA to file XOUT ;", "", "", {}},
+      {"xtransfer unread from file INDATA to file XOUT ;", "Semantic", ";",
+       {" A previous TRANSFER statement already does this."}},
+      {"xtransfer unwritten from file INDATA to file XOUT ;", "Semantic", ";",
+       {" This transfers all unwritten from file \"INDATA\" to file \"XOUT\".",
+        " A previous TRANSFER statement transfers all unread", "  between the same files.",
+        " Together these will produce duplicate headers on the new file."}},
+      {"xtransfer \"FSUP\" from file INDATA to updated file ;", "Semantic", ";",
+       {" A previous READ statement means is a write to the", "  same header \"FSUP\" on updated file 'INDATA'."}},
+      {"xtransfer \"AB\" from file INDATA to file XOUT ;", "", "", {}},
+      {"xtransfer \"AB\" from file INDATA to file XOUT ;", "Semantic", ";",
+       {" A previous TRANSFER statement writes to the", "  same header \"AB  \" on this file 'XOUT'."}},
+      // The WRITE statement: quantifiers, indices, elements and destination.
+      {"xwrite (all,f,FACTORS: f) FACTSUPPLY(f,\"reg1\") to file XOUT header \"W1\" ;", "Semantic", ":",
+       {" Conditionals not allowed here."}},
+      {"xwrite (all,f FACTORS) FACTSUPPLY(f,\"reg1\") to file XOUT header \"W2\" ;", "Syntax", "FACTORS",
+       {" Expecting ',' as part of a quantifier."}},
+      {"xwrite (all,f,NOSET) FACTSUPPLY(f,\"reg1\") to file XOUT header \"W3\" ;", "Semantic", "NOSET",
+       {" Unknown set."}},
+      {"xwrite (all,f,FACTORS)(all,f,REGION) FACTSUPPLY(f,f) to file XOUT header \"W4\" ;", "Semantic",
+       "f,REGION", {" Index is already active."}},
+      {"xwrite (all,1f,FACTORS) FACTSUPPLY(f,\"reg1\") to file XOUT header \"W5\" ;", "Syntax", "1f",
+       {" Index names must begin with a letter."}},
+      {"xwrite (all,abcdefghijklm,FACTORS) FACTSUPPLY(f,\"reg1\") to file XOUT header \"W6\" ;", "Syntax",
+       "abcd", {" Indices are limited to 12 characters."}},
+      {"xwrite FACTSUPPLY(\"Lab\",\"reg1\") to file XOUT header \"W7\" ;", "Semantic", "\"Lab",
+       {" Expected an element of the set 'FACTORS'."}},
+      {"xwrite FACTSUPPLY to file NOFILE header \"W8\" ;", "Semantic", "NOFILE", {" Unknown logical file."}},
+      {"xwrite FACTSUPPLY to file XOUT ;", "Semantic", ";", {" Header not specified but file is Header Array file."}},
+      {"xwrite FACTSUPPLY to file XTXT header \"W9\" ;", "Semantic", "header",
+       {" Header specified but file is not Header Array file."}},
+      {"xwrite FACTSUPPLY to file XOUT header \"XXAB\" ;", "Semantic", "\"XXAB",
+       {" Headers beginning with XX are reserved for system use."}},
+      {"xwrite FACTSUPPLY to file XOUT header \"  \" ;", "Semantic", "\"  ",
+       {" Headers must contain an nonblank character."}},
+      {"xwrite FACTSUPPLY to file XOUT header \"ABCDE\" ;", "Semantic", "\"ABCDE",
+       {" Headers must not have more than 4 characters."}},
+      {"xwrite FACTSUPPLY to file XOUT header \"W11\" longname \"" + longname + "\" ;", "Semantic", "\"nnn",
+       {" Long names must not have more than 70 characters."}},
+      {"xwrite FACTSUPPLY to file INDATA header \"W10\" ;", "Semantic", "INDATA", {" Wrong file type to write to."}},
+      {"xwrite $posx to file XOUT header \"W12\" ;", "Syntax", "x to",
+       {" Unexpected word.", " Looking for a quantifier or a coefficient name."}},
+      {"xwrite FACTSUPPLY to file ;", "Syntax", ";", {" Expecting a logical file name."}},
+      {"xwrite FACTSUPPLY to fil XOUT ;", "Syntax", "fil ", {" Expecting 'FILE' or 'TERMINAL'."}},
+      {"xwrite FACTSUPPLY to file XOUT header W13 ;", "Syntax", "W13", {" Expecting a header."}},
+      {"xwrite FACTSUPPLY to file XOUT header \"W14\" longname L ;", "Syntax", "L ;", {" Expecting a long name."}},
+      // A quantifier after "=" in a SET statement.
+      {"xset CS = (all,f,FACTORS: f in MOBILE) ;", "Semantic", "= (",
+       {" At present, sets defined by a condition are not",
+        "  allowed in \"extra\" statements (that is, those on a Command file)."}},
+  };
+  std::vector<std::string> statements;
+  std::string expected;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    statements.push_back(r.statement);
+    if (r.kind.empty()) continue;
+    const std::size_t at = r.statement.find(r.at, r.statement.find(' '));
+    ASSERT_NE(at, std::string::npos) << r.statement;
+    expected += report_at(r.statement, r.kind, static_cast<int>(i) + 4, static_cast<int>(at) + 1, r.lines);
+  }
+  EXPECT_EQ(run_extra(statements), 1);
+  // Each statement's first report in order; later reports of a statement
+  // may come between.
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    const int n = static_cast<int>(i) + 4;
+    const std::string number = "statement number " + std::to_string(n) + " near";
+    const std::size_t first = terminal.find(number);
+    if (r.kind.empty()) {
+      EXPECT_EQ(first, std::string::npos) << r.statement;
+      continue;
+    }
+    const std::size_t at = r.statement.find(r.at, r.statement.find(' '));
+    const std::string block = report_at(r.statement, r.kind, n, static_cast<int>(at) + 1, r.lines);
+    const std::size_t found = terminal.find(block, from);
+    EXPECT_NE(found, std::string::npos) << "statement " << n << ":\n" << block << "\nterminal from there:\n"
+                                        << terminal.substr(std::min(from, terminal.size()), 1500);
+    if (found != std::string::npos) {
+      EXPECT_EQ(first, found + block.find(number)) << "an earlier report of statement " << n;
+      from = found + block.size();
+    }
+  }
+  EXPECT_NE(terminal.find(kStop, from), std::string::npos);
+  EXPECT_TRUE(no_scratch_files());
+  EXPECT_FALSE(exists("xout.har"));
+}
+
 TEST_F(ExtraStatementsRun, ASubsetIsCarriedOutInThePreliminaryPass) {
   EXPECT_EQ(run_extra({"xsubset MARGINS is subset of FOCUS ;"}), 1);
   // Translated without a message.
@@ -153,6 +409,74 @@ TEST_F(ExtraStatementsRun, SetsOfExtraStatements) {
                                   "Set 'YEARS'", "Set 'TRADED'", "Beginning the reads",
                                   "(The program has completed without error.)"}));
   EXPECT_TRUE(no_scratch_files());
+}
+
+// A transfer of every unread header copies each header of a file that no
+// read statement reads, and none of the file that the model reads.
+TEST_F(ExtraStatementsRun, TransfersOfEveryUnreadHeader) {
+  ASSERT_EQ(run_extra({"xfile (old) XIN \"indata.har\" ;", "xfile (new) XUNR \"xunr.har\" ;",
+                       "xfile (new) XMOD \"xmod.har\" ;", "xtransfer unread from file XIN to file XUNR ;",
+                       "xtransfer unread from file INDATA to file XMOD ;"}),
+            0)
+      << terminal;
+  EXPECT_TRUE(in_order(terminal, {"Transferring unread from file 'XIN' to file 'XUNR'",
+                                  "Transferring unread from file 'INDATA' to file 'XMOD'"}));
+  std::vector<std::string> data;
+  for (const std::string& h : test::headers_of(file("indata.har")))
+    if (h.rfind("XX", 0) != 0) data.push_back(h);
+  std::vector<std::string> copied;
+  for (const std::string& h : test::headers_of(file("xunr.har")))
+    if (h.rfind("XX", 0) != 0) copied.push_back(h);
+  EXPECT_EQ(copied, data);
+  const int regions = set_size(1);
+  EXPECT_EQ(test::real_array(file("xunr.har"), "FSUP", {3, regions}),
+            test::real_array(file("indata.har"), "FSUP", {3, regions}));
+  ASSERT_TRUE(exists("xmod.har"));
+  for (const std::string& h : test::headers_of(file("xmod.har"))) EXPECT_EQ(h.rfind("XX", 0), 0u) << h;
+  EXPECT_TRUE(no_scratch_files());
+}
+
+// The extra statement file is named after the Command file (run.exs). A
+// data file of that name that only an extra statement reads, named by a
+// file statement or by the xfile statement itself, is an input of the run
+// like the model's own: the extra statement file takes a temporary name and
+// the data file stays.
+TEST_F(ExtraStatementsRun, TheExtraStatementFileTakesATemporaryNameBesideAnInputOfItsName) {
+  const std::vector<std::vector<std::string>> declarations = {{"file XIN = run.exs ;", "xfile XIN ;"},
+                                                              {"xfile (old) XIN \"run.exs\" ;"}};
+  for (std::vector<std::string> statements : declarations) {
+    SCOPED_TRACE(statements.back());
+    std::filesystem::copy_file(file("indata.har"), file("run.exs"), std::filesystem::copy_options::overwrite_existing);
+    const std::string before = test::read_file(file("run.exs"));
+    statements.insert(statements.end(),
+                      {"xfile (new) XOUT \"xout.har\" ;", "xtransfer \"FSUP\" from file XIN to file XOUT ;"});
+    EXPECT_EQ(run_extra(statements), 0) << terminal;
+    EXPECT_TRUE(in_order(terminal, {"(Opened new file 'klxx1.exs'.)", "(Opened new file 'run.inx'.)",
+                                    "Transferring \"FSUP\" from file 'XIN' to file 'XOUT'",
+                                    "(The program has completed without error.)"}));
+    EXPECT_EQ(test::read_file(file("run.exs")), before);
+    const int regions = set_size(1);
+    EXPECT_EQ(test::real_array(file("xout.har"), "FSUP", {3, regions}),
+              test::real_array(file("indata.har"), "FSUP", {3, regions}));
+    EXPECT_FALSE(exists("klxx1.exs"));
+    EXPECT_FALSE(exists("run.inx"));
+  }
+}
+
+// The log file is made before the extra statements are translated: it is
+// refused a name that an xfile statement gives a file the run reads.
+TEST_F(ExtraStatementsRun, TheLogFileNeverReplacesTheDataFileOfAnXfileStatement) {
+  std::filesystem::copy_file(file("indata.har"), file("xin.har"));
+  const std::string before = test::read_file(file("xin.har"));
+  EXPECT_EQ(run("file INDATA = indata.har ;\nfile OUTDATA = out_outdata.har ;\nlog file = xin.har ;\n"
+                "xfile (old) XIN \"xin.har\" ;\nxfile (new) XOUT \"xout.har\" ;\n"
+                "xtransfer \"FSUP\" from file XIN to file XOUT ;\n"),
+            1);
+  EXPECT_TRUE(in_order(terminal, {" **UNABLE TO OPEN NEW FILE 'xin.har'.",
+                                  " %% The log file cannot be 'xin.har', an input file of this run.",
+                                  "(E-Unable to open log file)", "(The program terminated with an error.)"}));
+  EXPECT_EQ(test::read_file(file("xin.har")), before);
+  EXPECT_FALSE(exists("xout.har"));
 }
 
 }  // namespace

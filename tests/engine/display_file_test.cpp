@@ -150,6 +150,18 @@ TEST_F(DisplayFileTest, PageSettingsAreCheckedAndDecimalsClamped) {
       EXPECT_THAT(term.take(), HasSubstr("(ERROR RETURN FROM ROUTINE: QGDSP)"));
     }
   }
+  // A caller code the routine does not know: refused in continuous mode only.
+  for (const bool own_pages : {false, true}) {
+    PrintUnit out;
+    Terminal term;
+    QgdspArgs a = args(out.unit());
+    a.caller = "xx";
+    a.DSPNEW = own_pages;
+    err = " ";
+    display(a, out);
+    EXPECT_EQ(std::string(trimmed(err.view())), own_pages ? "" : "E-Unexpected CALLER");
+    EXPECT_EQ(term.take().find("A fatal error has occurred") != std::string::npos, !own_pages);
+  }
   for (const auto& [given, kept] : {std::pair{-3, 0}, std::pair{15, 10}, std::pair{4, 4}}) {
     PrintUnit out;
     decimals = given;

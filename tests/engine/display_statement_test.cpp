@@ -42,12 +42,14 @@ class DisplayStatementTest : public FrameTest {
     a.DODS = true;
     a.DSPASS = dspass;
     a.DSPUN = dspun;
+    a.caller = caller;
     SSSCRS(a, err);
     rt::flush(dspun);
     return split_lines(read_file(dir.file("run.dis")));
   }
 
   i4 dspun = 0;
+  std::string_view caller = "qg";
 };
 
 TEST_F(DisplayStatementTest, AWholeCoefficientIsShownInTheFirstPassOnly) {
@@ -134,6 +136,7 @@ TEST_F(DisplayStatementTest, StatementsThatCannotBeShown) {
       {-1, "s", false, "E-Unexpected when CSTP=s"},
       {5, "i", false, "E-Int coeffs must have dim at most 2 here"},
       {1, "r", true, "E-DRCOW error"},
+      {1, "r", true, "E-Parameter value problem"},  // the interpreting simulator's caller code
   };
   for (const Case& c : cases) {
     rt::close(kAxsun);
@@ -146,12 +149,27 @@ TEST_F(DisplayStatementTest, StatementsThatCannotBeShown) {
     d.CSTP = c.cstp;
     d.notmem = c.notmem;
     group({"ds", 1}, d);
+    caller = c.text == std::string_view("E-Parameter value problem") ? "dx" : "qg";
     display();
     EXPECT_EQ(error(), c.text);
     KLRWK.reset();  // a failed statement leaves its work arrays to the run's end
     KLIWK.reset();
-    EXPECT_TRUE(shown("(ERROR RETURN FROM ROUTINE: QGSCRS)"));
+    EXPECT_TRUE(caller == "qg" ? shown("(ERROR RETURN FROM ROUTINE: QGSCRS)")
+                               : shown_all({"(Parameter problem with 'DRCOW'.)", "(ERROR RETURN FROM ROUTINE: QGSCRS)"}));
   }
+}
+
+TEST_F(DisplayStatementTest, ACoefficientOnTheWorkFileIsSizedInEightBytes) {
+  // Extents 1 x 50000 x 50000 (the first set empty): more values than the
+  // largest 4-byte integer, never a wrapped count that passes for a small one.
+  const i4 none = model.add("NONE", {}), big = model.add_unnamed("BIG", 50000);
+  DescriptionRecord d = display_of(1, "X", {none, big, big});
+  d.notmem = true;
+  group({"ds", 1}, d);
+  caller = "dx";
+  display();
+  EXPECT_EQ(error(), "E-Parameter value problem");
+  EXPECT_TRUE(shown("(Current value is 1 but should be at least 2147483647.)"));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ TEST_F(MemoryReports, CoefficientArraysInMegabytes) {
       {2621440, 0, false, false, "   10.0", 10485760},
       {1073741824, 0, false, true, " 4096.0", 2147483647},  // 2^32 bytes do not fit the estimate
       {2147483647, 2147483647, false, false, "    16384.0", 2147483647},
+      {2000000000, 621429514, false, false, "    10000.0", 2147483647},  // 9999.96 MB rounds to 10000.0
       {0, 3, false, false, "  0.00", 12},
   };
   for (const Case& c : cases) {

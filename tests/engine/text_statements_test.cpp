@@ -149,6 +149,50 @@ TEST_F(TextStatementTest, AReadTakesTheOrderFoundOnTheFile) {
   EXPECT_TRUE(shown_all({"Reading 'ABC'", "(Read real array, size 2x3.)"}));
 }
 
+TEST_F(TextStatementTest, PartsThroughSubsetsAreGatheredForTheTextWriters) {
+  // W(MAN), W over COM read at MAN = (agri, serv); N(EU,REG) of the integers N(REG,REG).
+  PartRecord man_part;
+  man_part.sets = {man};
+  man_part.NSSMAP = {1};
+  man_part.chain = {1};
+  // A statement of a part through subsets, on the text file in row order.
+  auto on_text = [](DescriptionRecord d) {
+    d.form = "t";
+    d.order = "row";
+    d.separator = " ";
+    d.ACTP = "S";
+    return d;
+  };
+  group({"wr", 1}, on_text(write_of(2, "W", {com}, 3, "    ")), "", &man_part);
+  PartRecord eu_part;
+  eu_part.sets = {eu, reg};
+  eu_part.NSSMAP = {1, 0};
+  eu_part.chain = {2};
+  group({"wr", 2}, on_text(write_of(4, "N", {reg, reg}, 3, "    ")), "", &eu_part);
+  run(2);
+  ASSERT_EQ(error(), "");
+  // The part's own sizes and sets: W(MAN) as one column of 2 under labels
+  // along MAN; N(EU,REG) as one row along REG, its dimension of size 1 dropped.
+  EXPECT_EQ(text_file(),
+            " \n !\n ! Values of W(MAN) - an array of size 2\n !-----------------\n !\n \n \n 2  real ;\n \n"
+            " \n !    agri           serv\n   8.0000000       9.0000000\n \n"
+            " \n !\n ! Values of N(EU,REG) - an array of size 1x2\n !--------------------\n !\n"
+            " \n ! Showing this as an array of size 2\n \n \n 2  integer ;\n \n"
+            " \n !           usa          eu\n               2           4\n");
+  // Read back at the same parts: W(agri) and W(serv), N(eu,usa) and N(eu,eu).
+  write_file(dir.file("in.txt"), " 2 real ;\n 80 90\n 2 integer ;\n 20 40\n");
+  afn(3) = std::string_view(dir.file("in.txt"));
+  rt::close(kAxsun);
+  open_header_file(kAxsun, "st.ziz", true);
+  statements_open = true;
+  group({"rd", 1}, on_text(read_of(2, "W", {com}, 3, "    ", 1)), "", &man_part);
+  group({"rd", 2}, on_text(read_of(4, "N", {reg, reg}, 3, "    ", 2)), "", &eu_part);
+  run(2);
+  ASSERT_EQ(error(), "");
+  EXPECT_EQ(test_store[1].values, (std::vector<float>{7, 80, 90}));
+  EXPECT_EQ(test_store[3].ivalues, (std::vector<i4>{1, 20, 3, 40}));
+}
+
 TEST_F(TextStatementTest, ATextReadThatFailsEndsTheRun) {
   text_read(" 2 3  real ;\n 1 2 3\n 4 5 x\n");
   EXPECT_EQ(error(), "E-Stop because of RWR7TX error");

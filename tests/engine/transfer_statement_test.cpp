@@ -136,19 +136,27 @@ TEST_F(TransferTest, AHeaderANamedTransferCarriesIsLeftOutInAnyOrder) {
   ntr = 2;
   trhd(1) = "abcd";  // the table's spelling differs from the file's
   trfln2[0] = kNew;
-  trhd(2) = " % r";
   trfln2[1] = kNew;
-  for (bool named_first : {false, true}) {
+  struct Case {
+    std::string_view kind;
+    bool named_first;
+    std::string headers;
+  };
+  for (const Case& c : {Case{" % r", false, "abce ABCD "}, Case{" % r", true, "ABCD abce "},
+                        Case{" % w", false, "abce RDHD STHD SSHD ABCD "},
+                        Case{" % w", true, "ABCD abce RDHD STHD SSHD "}}) {
+    SCOPED_TRACE(std::string(c.kind) + (c.named_first ? " after the named one" : " first"));
+    trhd(2) = c.kind;
     rt::close(kAxsun);
     open_header_file(kAxsun, "st.ziz", true);
     write_file(dir.file("new.har"), "");
     lfnowr = lfnord = 0;
-    group(named_first ? "ABCD" : " % r", kOld, kNew);
-    group(named_first ? " % r" : "ABCD", kOld, kNew);
+    group(c.named_first ? "ABCD" : c.kind, kOld, kNew);
+    group(c.named_first ? c.kind : "ABCD", kOld, kNew);
     run(2);
     ASSERT_EQ(error(), "");
     EXPECT_TRUE(shown(R"(Transferring "ABCD" from file 'OLD' to file 'NEW')"));
-    EXPECT_EQ(headers("new.har"), named_first ? "ABCD abce " : "abce ABCD ");
+    EXPECT_EQ(headers("new.har"), c.headers);
   }
 }
 

@@ -57,6 +57,20 @@ TEST_F(WorkArrays, AllocateWithTheirSizeAndFreeAgain) {
   EXPECT_EQ(KLIWK.iwork().size(), 3u);
 }
 
+TEST_F(WorkArrays, AFreedArrayKeepsItsMemoryForTheNextOperation) {
+  KLARW(1000, err);
+  const float* first = KLRWK.rwork().data();
+  KLRWK.RWORK[999] = 7.0f;
+  KLDRW(err);
+  KLARW(800, err);
+  ASSERT_TRUE(err.blank());
+  EXPECT_EQ(KLRWK.rwork().data(), first);
+  EXPECT_EQ(KLRWK.RWORK, std::vector<float>(800, 0.0f));  // a new allocation holds no old values
+  KLDRW(err);
+  KLRWK.reset();
+  EXPECT_EQ(KLRWK.RWORK.capacity(), 0u);
+}
+
 TEST_F(WorkArrays, SecondAllocationFreeingTwiceAndRefusedMemoryFail) {
   KLAIW(3, err);
   KLAIW(3, err);

@@ -108,24 +108,45 @@ TEST_F(WriteStatementTest, TheDefaultLongNameOfALongLabelIsCut) {
             ("LONGCOEFNAME" + label).substr(0, 70));
 }
 
-TEST_F(WriteStatementTest, SetInformationOfAFixedElement) {
-  PartRecord c;
-  c.IEINT = {2, 0};
-  DescriptionRecord d = write_of(1, "V", {com, reg}, 2, "VAGR");
-  d.ACTP = "c";
-  group({"wr", 3}, d, "Part", &c);
-  run();
-  ASSERT_EQ(error(), "");
-  const auto arrays = written();
-  ASSERT_EQ(arrays.size(), 1u);
-  EXPECT_EQ(arrays[0].type, "RE");
-  const std::string& info = arrays[0].records[1];
+// A write of V(COM, REG) fixed at the given elements; the array written.
+class FixedElementWrite : public WriteStatementTest {
+ protected:
+  Array write_fixed(std::array<i4, 2> ieint) {
+    PartRecord c;
+    c.IEINT = {ieint[0], ieint[1]};
+    DescriptionRecord d = write_of(1, "V", {com, reg}, 2, "VFIX");
+    d.ACTP = "c";
+    group({"wr", 3}, d, "Part", &c);
+    run();
+    EXPECT_EQ(error(), "");
+    const auto arrays = written();
+    EXPECT_EQ(arrays.size(), 1u);
+    return arrays.empty() ? Array{} : arrays[0];
+  }
+};
+
+TEST_F(FixedElementWrite, SetInformationOfAFixedElement) {
+  const Array array = write_fixed({2, 0});
+  EXPECT_EQ(array.type, "RE");
+  ASSERT_GE(array.records.size(), 2u);
+  const std::string& info = array.records[1];
   // blanks, NELLST, ACONLY, ACDIM, name, ELSTOR, 2 set names, 2 codes, 2 positions, NELTRD, the "e" name
   EXPECT_EQ(info.substr(32, 24), n12("COM") + n12("REG"));
   EXPECT_EQ(info.substr(56, 2), "ek");
   EXPECT_EQ(ints_at(info, 58, 3), (std::vector<i4>{2, 0, 1}));
   EXPECT_EQ(info.substr(70, 12), n12("agri"));
-  EXPECT_EQ(real_at(arrays[0].records.back(), arrays[0].records.back().size() - 8), 2.0f);
+  EXPECT_EQ(real_at(array.records.back(), array.records.back().size() - 8), 2.0f);
+}
+
+// The name stored for an argument fixed at one element is that element's,
+// wherever its set's names stand in STEL; the record keeps its number.
+TEST_F(FixedElementWrite, SetInformationOfAnElementOfALaterSet) {
+  const Array array = write_fixed({0, 2});
+  ASSERT_GE(array.records.size(), 2u);
+  const std::string& info = array.records[1];
+  EXPECT_EQ(info.substr(56, 2), "ke");
+  EXPECT_EQ(ints_at(info, 58, 3), (std::vector<i4>{0, 2, 1}));
+  EXPECT_EQ(info.substr(70, 12), n12("eu"));
 }
 
 TEST_F(WriteStatementTest, SetMappings) {

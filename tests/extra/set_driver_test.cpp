@@ -1,25 +1,22 @@
 // The xset driver: the statement parsed, its coefficients tested for values,
 // the set's entry completed and its groups written; and the groups carried
-// out in the preliminary pass as the pass loop carries them out.
+// out by the pass loop in the preliminary pass.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/auxiliary/element_scratch_file.h"
-#include "engine/auxiliary/statement_file.h"
 #include "engine/auxiliary/statement_records.h"
 #include "engine/blocks/dxinc3.h"
 #include "engine/blocks/dxinc4.h"
 #include "engine/blocks/dxinc6.h"
-#include "engine/statements/set_statement.h"
-#include "engine/statements/subset_statements.h"
 #include "engine/tables/allocation.h"
-#include "engine/tables/growth.h"
 #include "extra/translate/set_driver.h"
 #include "platform/files.h"
 #include "platform/status.h"
-#include "run/blocks/qgext.h"
 #include "run/blocks/qgtpsi.h"
-#include "services/file_positioning.h"
+#include "run/blocks/qgun1.h"
+#include "run/main/main_state.h"
+#include "run/main/pass_steps.h"
 #include "set_fixture.h"
 
 namespace kel {
@@ -38,18 +35,20 @@ class SetDriverTest : public test::SetStatementTest {
     Text<70> e;
     ALLRIG(kRig, e);
     ASSERT_FALSE(e.is_error());
-    QGTPSI.reset();
-    DXINC3.reset();
-    DXINC4.reset();
-    DXINC6.reset();
+    reset_run();
     DXINC5.SSMPST[0] = 1;
   }
   void TearDown() override {
+    reset_run();
+    SetStatementTest::TearDown();
+  }
+  static void reset_run() {
+    MAINST.reset();
+    QGUN1.reset();
     QGTPSI.reset();
     DXINC3.reset();
     DXINC4.reset();
     DXINC6.reset();
-    SetStatementTest::TearDown();
   }
   // A subset relation of the model, its map after those before it.
   void model_subset(i4 small, i4 big) {
@@ -92,8 +91,9 @@ class SetDriverTest : public test::SetStatementTest {
     return n;
   }
 
-  // The preliminary pass over the extra statement file: set groups through
-  // SSST, subset groups given their map's place and handed to their executor.
+  // The preliminary pass over the extra statement file, as the main
+  // program carries it out: set groups through the set executor, subset
+  // groups through QGDEAC.
   void carry_out() {
     auto& t = DXINC5;
     Text<70> e;
@@ -103,58 +103,10 @@ class SetDriverTest : public test::SetStatementTest {
     ASSERT_FALSE(e.is_error()) << e.view();
     QGPREI.PRELIM = true;
     QGTPEI.prelim = QGTPEI.nolimits = QGTPSI.prelim = true;
-    KLREW(exsun, e);
-    i4 lfnord = 0;
-    for (;;) {
-      KindRecord k;
-      if (read_kind_record(exsun, k) != rt::kOk) break;
-      if (k.kind.view() == "st") {
-        i4 setno = 0;
-        SsstArgs a;
-        a.caller = "dx";
-        a.AXSUN = exsun;
-        a.SETNO = &setno;
-        a.MMNST = t.MMNST;
-        a.NUMST = t.NUMST;
-        a.SSZ = t.SSZ;
-        a.SZUB = t.SZUB;
-        a.STIST = t.STIST;
-        a.ELAD = t.ELAD;
-        a.STNM = t.STNM.ref();
-        a.MMNFL = t.MMNFL;
-        a.AFN = t.afn();
-        a.AFS = t.afs();
-        a.LFNORD = &lfnord;
-        a.MMNCS = kMmncs;
-        a.CSPOS = QGEXT.CSPOS;
-        a.DSSMP = DXINC6.DSSMP;
-        a.SSMP = DXINC6.SSMP;
-        a.MMNSS = t.MMNSS;
-        a.SSMPST = t.SSMPST;
-        SSST(a, e);
-      } else {
-        ASSERT_EQ(k.kind.view(), "ss");
-        i4 ssno = 0, setno = 0;
-        Text<1> type, kind;
-        QGRSSI(exsun, true, ssno, type, setno, kind, e);
-        const i4 size = t.SSZ[static_cast<std::size_t>(setno - 1)];
-        if (kind.view() == "C" || type.view() == "n") {
-          t.SSMPST[static_cast<std::size_t>(ssno - 1)] = QGTPSI.NSSMP + 1;
-          QGTPSI.NSSMP += size;
-          QGINCP(QGTPSI.NSSMP + std::max(1, size) - size, DXINC6.DSSMP, "DSSMP", e);
-        }
-        QGRSSI(exsun, false, ssno, type, setno, kind, e);
-        if (kind.view() == "C") {
-          QGSSC("dx", exsun, false, t.MMNSS, ssno, t.SSMPST, setno, 0, {}, t.MMNST, t.SSZ, DXINC6.DSSMP, "DSSMP",
-                DXINC6.SSMP, e);
-        } else {
-          ASSERT_EQ(type.view(), "n");
-          QGNISS("dx", exsun, ssno, DXINC6.DSSMP, DXINC6.SSMP, t.MMNST, t.STNM.ref(), t.SSZ, t.SZUB, t.ELAD,
-                 DXINC3.MMEL, DXINC3.stel(), t.MMNFL, t.afn(), t.afs(), lfnord, 1, 0, false, t.MMNSS, t.SSMPST, e);
-        }
-      }
-      ASSERT_FALSE(e.is_error()) << e.view() << out();
-    }
+    ASSERT_EQ(write_kind_record(exsun, {"dn", 0}), rt::kOk);
+    MAINST.EXTRST = exsact;
+    QGUN1(26) = exsun;
+    ASSERT_EQ(extra_actions(MAINST), ExitEntry::none) << MAINST.ERRMES.view() << out();
   }
   // The map of subset ss.
   std::vector<i4> map(i4 ss) {

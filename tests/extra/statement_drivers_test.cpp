@@ -22,6 +22,7 @@ class DriversTest : public test::TranslationTest {
   void SetUp() override {
     TranslationTest::SetUp();
     indata_ = add_file("INDATA", "old");
+    open_extra_file();
     out();
   }
 
@@ -108,6 +109,25 @@ TEST_F(DriversTest, TransferToAnUpdatedVersionThatNothingUpdates) {
   EXPECT_FALSE(PFLGL.NOERRS);
   EXPECT_EQ(QBSDI.NSEMER + QBSDI.NSYNER, 0);
   EXPECT_FALSE(exsact);
+  EXPECT_TRUE(written().empty());
+  // Something on the file is updated: the transfer is written.
+  PFLGL.NOERRS = true;
+  DXINC5.FLUDST.ref()(1) = "y";
+  store({"xtransfer \"FSUP\" from file INDATA to updated file ;"});
+  xtransfer();
+  ASSERT_FALSE(err.is_error()) << err.view();
+  EXPECT_TRUE(PFLGL.NOERRS) << out();
+  EXPECT_TRUE(exsact);
+  Text<70> e;
+  KLREW(exsun, e);
+  KindRecord k;
+  TransferRecord r;
+  ASSERT_EQ(read_kind_record(exsun, k), 0);
+  ASSERT_EQ(read_transfer_record(exsun, r), 0);
+  EXPECT_EQ(k.kind.view(), "tr");
+  EXPECT_EQ(r.header.view(), "FSUP");
+  EXPECT_EQ(r.from, indata_);
+  EXPECT_EQ(r.to, -indata_);
 }
 
 TEST_F(DriversTest, FileOnlyInTheTables) {

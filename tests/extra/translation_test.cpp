@@ -14,6 +14,7 @@
 #include "extra/translate/statement_drivers.h"
 #include "platform/fault.h"
 #include "platform/input_files.h"
+#include "platform/status.h"
 #include "services/file_closing.h"
 #include "translation_fixture.h"
 
@@ -97,16 +98,21 @@ TEST_F(QgpeacTest, OnlyFilesWriteNothing) {
 }
 
 TEST_F(QgpeacTest, GroupsInStatementOrderThenTheClosingRecord) {
-  translate({"xset C (a, c) ;", "xfile (new) XOUT ;", "xsubset B is subset of A ;", "xsubset C is subset of A ;"});
+  translate({"xset C (a, c) ;", "xfile (new) XOUT ;", "xsubset B is subset of A ;", "xfile (old) XIN ;",
+             "xtransfer \"AB\" from file XIN to file XOUT ;", "xsubset C is subset of A ;"});
   ASSERT_FALSE(err.is_error()) << err.view() << out();
   EXPECT_TRUE(exsact);
-  EXPECT_THAT(kinds(), ElementsAre("st", "ss", "ss", "dn"));
+  EXPECT_THAT(kinds(), ElementsAre("st", "ss", "tr", "ss", "dn"));
   EXPECT_EQ(records().back(), "    dn");
-  EXPECT_EQ(DXINC5.NUMIG, 4);
+  EXPECT_EQ(DXINC5.NUMIG, 6);
   EXPECT_EQ(kind(1), "st");
   EXPECT_EQ(kind(2), "fl");
   EXPECT_EQ(kind(3), "ss");
-  EXPECT_EQ(kind(4), "ss");
+  EXPECT_EQ(kind(4), "fl");
+  // The transfer's entry keeps its start values.
+  EXPECT_EQ(kind(5), "  ");
+  EXPECT_EQ(DXINC5.NCSRIG[4], 0);
+  EXPECT_EQ(kind(6), "ss");
   EXPECT_EQ(DXINC5.NUMSS, 2);
   // Each subset's map follows the one before it.
   EXPECT_THAT(std::vector<i4>(DXINC5.SSMPST.begin(), DXINC5.SSMPST.begin() + 3), ElementsAre(1, 2, 4));
@@ -159,6 +165,10 @@ TEST_F(QgpeacTest, ClosingRecordThatCannotBeWritten) {
                               " (ERROR RETURN FROM ROUTINE: QGPEAC)\n"));
   EXPECT_THAT(kinds(), ElementsAre("ss"));
   EXPECT_FALSE(exists("run.inx"));
+  // Not rewound: nothing is read from where the file stands.
+  rt::disarm_faults();
+  KindRecord k;
+  EXPECT_NE(read_kind_record(exsun, k), rt::kOk);
 }
 
 TEST_F(QgpeacTest, ModelWithoutExtraStatements) {

@@ -40,7 +40,7 @@ class FormulaTest : public ModelTest {
 TEST_F(FormulaTest, ZeroDivideRuleAndItsReport) {
   level({0, 0, -0.0f, 5, -5, 7, 2}, {0, -0.0f, 0, 0, -0.0f, kNaN, 4});
   EXPECT_TRUE(err.blank());
-  const std::vector<float>& v = keldrovan_c1.C00029.values;
+  const auto& v = keldrovan_c1.C00029.values;
   EXPECT_EQ(v[0], 1.0f);
   EXPECT_EQ(v[1], 1.0f);
   EXPECT_EQ(v[2], 1.0f);
@@ -69,7 +69,7 @@ TEST_F(FormulaTest, HatFormIsHundredTimesOneLessXOverX) {
   t.storage(29, {0, 1, 0.25f, kNaN, -0.0f});
   t.storage(30, {});
   S00015(t.view(), "y", keldrovan_c1.C00029, keldrovan_c1.C00030, 1.0f, 0.0f, err);
-  const std::vector<float>& v = keldrovan_c1.C00030.values;
+  const auto& v = keldrovan_c1.C00030.values;
   EXPECT_TRUE(same_bits(v[0], 0.0f));
   EXPECT_TRUE(same_bits(v[1], 0.0f));
   EXPECT_EQ(v[2], 300.0f);

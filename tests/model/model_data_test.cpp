@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -229,7 +230,7 @@ class ModelData : public BlockTest {
   }
 };
 
-bool same_bits_all(const std::vector<float>& a, const std::vector<float>& b) {
+bool same_bits_all(std::span<const float> a, std::span<const float> b) {
   if (a.size() != b.size()) return false;
   for (std::size_t p = 0; p < a.size(); ++p)
     if (std::bit_cast<std::uint32_t>(a[p]) != std::bit_cast<std::uint32_t>(b[p])) return false;

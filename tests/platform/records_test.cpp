@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -389,6 +390,27 @@ TEST_F(Records, AnEndlessLineCostsNoMemory) {
     ASSERT_EQ(read_line(kUnit, line), kOk);
     ASSERT_EQ(line, "next");
     std::_Exit(0);
+  });
+  EXPECT_EQ(status, 0);
+}
+
+// A unit whose buffer cannot be had reports it as the status of the
+// operation, never by ending the process.
+TEST_F(Records, AUnitBufferThatCannotBeHadIsAStatus) {
+  test::write_file("small.txt", "line\n");
+  const int status = test::run_in_child([] {
+    std::size_t pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%zu", &pages) != 1) pages = 0;
+      std::fclose(f);
+    }
+    // Room for a little more than the process holds, not for a unit's
+    // buffer, which is mapped afresh.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    if (pages == 0 || !test::limit_address_space(pages * 4096 + (64 << 10))) std::_Exit(0);
+    if (open(kUnit, "small.txt", OpenOptions{}) != kOk) std::_Exit(2);
+    std::string line;
+    std::_Exit(read_line(kUnit, line) == kNoMemory ? 0 : 1);
   });
   EXPECT_EQ(status, 0);
 }

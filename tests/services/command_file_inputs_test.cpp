@@ -42,22 +42,26 @@ TEST_F(CommandFileInputs, TheFileStatementsNamesAreNotedAsTheReaderTakesThem) {
   EXPECT_EQ(unit, 1);
 }
 
-// An xfile statement that names its file: the quoted name, tagged with the
-// logical name; the qualifiers (a quoted separator among them) and the
-// information text are passed over.
-TEST_F(CommandFileInputs, AnXfileStatementsOwnNameIsNotedToo) {
+// An extra statement's file may name its data file itself: noted under its
+// logical name, whatever its qualifiers.
+TEST_F(CommandFileInputs, TheActualNamesOfXfileStatementsAreNoted) {
   test::write_file(dir_.file("job.cmf"),
-                   "xfile (old) XIN \"x in.har\" ;\n"
-                   "XFILE(text,spreadsheet,separator=\")\")xsheet #info \"no.txt\"# \"sheet.csv\";\n"
-                   "xfile (new) XOUT ;\n"
-                   "xfiles NOT \"not.har\" ;\n");
+                   "xfile (old,text) XIN \"x in.txt\" #info# ;\n"
+                   "XF ( new , header )\n  xout \"xout.har\" ;\n"
+                   "xfile(old)PLAIN\"plain.har\" ;\n"
+                   "xfile XNONAME ; xfile XINFO #a \"b.har\"# ;\n"
+                   "xfile (text,spreadsheet,separator=\")\") xsheet #info# \"sheet.csv\" ;\n"
+                   "xset S (\"s.har\") ; xf X2 \"unended.har ;\n");
   Text<70> err;
   note_command_file_inputs("job.cmf", err);
-  for (const char* name : {"x in.har", "sheet.csv"}) EXPECT_TRUE(rt::is_input_file(name)) << name;
-  for (const char* name : {"no.txt", "not.har", ")", "XOUT"}) EXPECT_FALSE(rt::is_input_file(name)) << name;
-  rt::settle_possible_inputs([](std::string_view tag) { return tag == "XSHEET"; });
-  EXPECT_FALSE(rt::is_input_file("x in.har"));
-  EXPECT_TRUE(rt::is_input_file("sheet.csv"));
+  EXPECT_FALSE(err.is_error());
+  for (const char* name : {"x in.txt", "xout.har", "plain.har", "sheet.csv"})
+    EXPECT_TRUE(rt::is_input_file(name)) << name;
+  for (const char* name : {"b.har", "s.har", "unended.har"}) EXPECT_FALSE(rt::is_input_file(name)) << name;
+  rt::settle_possible_inputs([](std::string_view tag) { return tag == "XIN" || tag == "PLAIN"; });
+  EXPECT_TRUE(rt::is_input_file("x in.txt"));
+  EXPECT_TRUE(rt::is_input_file("plain.har"));
+  EXPECT_FALSE(rt::is_input_file("xout.har"));
 }
 
 TEST_F(CommandFileInputs, WithoutASuffixCmfTheRootIsNotReplaced) {

@@ -53,12 +53,13 @@ int run_in_child(const std::function<void()>& fn) {
   return -1;
 }
 
-void limit_address_space(std::size_t bytes) {
+bool limit_address_space(std::size_t bytes) {
 #if !defined(__SANITIZE_ADDRESS__)
   const rlimit r{bytes, bytes};
-  setrlimit(RLIMIT_AS, &r);
+  return setrlimit(RLIMIT_AS, &r) == 0;
 #else
   (void)bytes;  // the sanitizer's shadow memory needs far more address space
+  return false;
 #endif
 }
 

@@ -40,7 +40,8 @@ int run_program(const std::string& dir, const std::string& program, const std::v
 
 // Limits the address space of the calling process (a test's child) to
 // bytes; not in a sanitized build, whose shadow memory needs far more.
-void limit_address_space(std::size_t bytes);
+// Whether the limit was set.
+bool limit_address_space(std::size_t bytes);
 
 // run_program with the child's address space limited to limit bytes, as
 // limit_address_space does; also gives the child's peak resident memory.

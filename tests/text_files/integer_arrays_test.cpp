@@ -144,6 +144,20 @@ TEST_F(IntegerArrays, SpreadsheetFormReadsBackUnchanged) {
   EXPECT_THAT(body(written(c)), ::testing::StartsWith("       -100,\n        -91,\n"));
 }
 
+TEST_F(IntegerArrays, ARowThatCannotBeWrittenLeavesTheOthersButIsNotSuccess) {
+  Call c;
+  c.order = "sso";
+  c.sep = ",";
+  c.report = true;
+  const i4 u = new_file("w.txt");
+  rt::arm_fault(rt::FaultOp::Write, u, 7, 28);  // the first row's line, behind a head of six
+  call(u, c);
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(err.blank());
+  EXPECT_EQ(out(), screen(" \n Error writing integer data to text file in spreadsheet form.\n"));  // no report
+  EXPECT_EQ(body(closed(u, "w.txt")), "        -20,      4000,    600000,\n");
+}
+
 TEST_F(IntegerArrays, WrittenLinesReadBack) {
   values = {1, 2, 3, 4, 5, 6, 7, 10, 20, 30, 40, 50, 60, 70};
   const std::vector<i4> original = values;
@@ -212,11 +226,36 @@ TEST_F(IntegerArrays, Faults) {
   setpos[1] = 3;
   out();
   c = Call();
+  c.set1 = -1;
+  written(c);
+  EXPECT_EQ(error(), "E-Bad SETNO");
+  EXPECT_THAT(out(), HasSubstr("(ERROR RETURN FROM ROUTINE: KLOAIE)"));
+  c = Call();
   c.order = "sse";  // no layout for integers: refused before anything is written
   EXPECT_EQ(written(c), "");
   EXPECT_EQ(error(), "E-Unexpected DFTOPT");
   EXPECT_FALSE(done);
   EXPECT_THAT(out(), HasSubstr("A fatal error has occurred"));
+}
+
+TEST_F(IntegerArrays, TheReaderRefusesWhatItsCallerCannotGive) {
+  struct Bad {
+    i4 orst1, orsz1, orsz2, ndim, flsz1, flsz2;
+    std::string_view order, text;
+  };
+  const Bad cases[] = {{1, 2, 3, 2, 2, 3, "xyz", "E-Unexpected DFTOPT"},
+                       {2, 2, 3, 2, 2, 3, "row", "E-Not enough room in array"},
+                       {1, 2, 3, 1, 6, 2, "row", "E-Unexpected FLSZ2"},
+                       {1, 2, 3, 1, 6, 1, "row", "E-FLSZ1 problem"}};
+  for (const Bad& b : cases) {
+    const i4 u = old_file("r.txt", "1 2 3 4 5 6\n");
+    bool done = true;
+    err = " ";
+    R2IATX(u, 2, 3, values, b.orst1, 1, b.orsz1, b.orsz2, b.ndim, b.flsz1, b.flsz2, b.order, done, err);
+    rt::close(u);
+    EXPECT_EQ(error(), b.text);
+    EXPECT_THAT(out(), HasSubstr("(ERROR RETURN FROM ROUTINE: R2IATX)"));
+  }
 }
 
 }  // namespace

@@ -169,6 +169,20 @@ TEST_F(RealArrays, SpreadsheetForms) {
   EXPECT_THAT(written(c), HasSubstr("\n #1          ,  1.5000000    ,"));
 }
 
+TEST_F(RealArrays, ASpreadsheetLineThatCannotBeWrittenIsNotSuccess) {
+  Call c;
+  c.order = "sso";
+  c.sep = ",";
+  const i4 u = new_file("w.txt");
+  // The head takes six lines; the second row's line fails.
+  rt::arm_fault(rt::FaultOp::Write, u, 8, 28);
+  call(u, c);
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(err.blank());
+  EXPECT_EQ(out(), screen(" \n Error writing data to a text file.\n"));
+  EXPECT_EQ(body(closed(u, "w.txt")), "   1.5000000    , 6.25000000E-02,  250.00000    ,\n");
+}
+
 TEST_F(RealArrays, MoreThanTwoDimensions) {
   Call c;
   values.assign(120, 1.0f);
@@ -246,6 +260,37 @@ TEST_F(RealArrays, WrittenArraysReadBack) {
   }
 }
 
+TEST_F(RealArrays, ReadAtTheTerminalColumnByColumn) {
+  // ABC as a 3 x 4 part of a 4 x 4 array from its second row: the size, the
+  // order question, a prompt for every column, a bad word asked for again.
+  test::Terminal answers("c\n1 2 3\n4 5 x6\n4 5 6\n7 8 9\n10 11 12\n");
+  Call c;
+  c.acttp = "r";
+  c.d = {4, 4, 1, 1, 1, 1, 1};
+  c.orst = {2, 1, 1, 1, 1, 1, 1};
+  c.orsz = {3, 4, 1, 1, 1, 1, 1};
+  c.nv = 12;
+  c.report = true;
+  values.assign(16, -1.0f);
+  call(0, c);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(err.blank()) << error();
+  EXPECT_EQ(order, "col");
+  EXPECT_EQ(values, (std::vector<float>{-1, 1, 2, 3, -1, 4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12}));
+  // Each answer is asked for behind the reader's line breaks and echoed.
+  auto typed = [](std::string_view answer) { return " \n \n" + std::string(answer) + "\n"; };
+  EXPECT_EQ(answers.take(),
+            screen(" \n Expecting input of an array of size 3x4\n"
+                   " \n Are you going to input the data in row order [R]   (the default)\n"
+                   "                       or in column order     [c] ?\n" +
+                   typed("c") + " \n Please input the (1-3, 1) entries.\n" + typed("1 2 3") +
+                   " \n Please input the (1-3, 2) entries.\n" + typed("4 5 x6") +
+                   " \n4 5 x6\n    ?\nExpecting one or more real numbers.\n"
+                   " \n Please input the 3 numbers again.\n" + typed("4 5 6") +
+                   " \n Please input the (1-3, 3) entries.\n" + typed("7 8 9") +
+                   " \n Please input the (1-3, 4) entries.\n" + typed("10 11 12")));  // no report line
+}
+
 TEST_F(RealArrays, APartOfALargerArray) {
   Call c;
   values = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -301,6 +346,19 @@ TEST_F(RealArrays, InternalErrors) {
   values.resize(8);
   written(c);
   EXPECT_EQ(error(), "E-Expect ORST=1");
+  c = Call();
+  c.sets = {-1, 2, 0, 0, 0, 0, 0};
+  written(c);
+  EXPECT_EQ(error(), "E-Bad SETNO");
+  EXPECT_THAT(out(), HasSubstr("(ERROR RETURN FROM ROUTINE: KLOARE)"));
+  // A value line that cannot be edited in memory.
+  rt::arm_fault(rt::FaultOp::InternalWrite, -1, 1, 5004);
+  c = Call();
+  written(c);
+  EXPECT_EQ(error(), "E-INTERNAL WRITE ERROR");
+  const std::string shown = out();
+  EXPECT_THAT(shown, HasSubstr(screen(" \n  ** ERROR during internal write.\n     (IOSTAT value is 5004.)\n")));
+  EXPECT_THAT(shown, HasSubstr("(ERROR RETURN FROM ROUTINE: KLOARE)"));
 }
 
 }  // namespace

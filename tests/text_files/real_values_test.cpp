@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "text_files/real_values.h"
@@ -123,6 +124,28 @@ TEST_F(RealValues, FaultsShowTheLineWithAMarker) {
   EXPECT_EQ(error(), "E-Unexpected input in non-recovery mode");
 }
 
+TEST_F(RealValues, TheSingleFreeFormReadAndTheStylesRefused) {
+  v.assign(4, 0.0f);
+  i4 u = old_file("v.txt", "1,2\n3 4 the rest of the line unread\n");
+  bool done = false;
+  KLINRA(u, "ft", 4, v, 1, 4, 1, done, err);
+  rt::close(u);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(v, (std::vector<float>{1, 2, 3, 4}));
+  u = old_file("v.txt", "1,2\n");
+  KLINRA(u, "ft", 4, v, 1, 4, 1, done, err);
+  rt::close(u);
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(err.blank());
+  EXPECT_EQ(out(), screen(" \n  End of file reached unexpectedly while reading data from a text file.\n"));
+  for (const auto& [unit, style, text] : {std::tuple{7, "xx", "E-Unexpected STYLE"}, std::tuple{0, "ft", "E-Bad terminal STYLE"}}) {
+    err = " ";
+    KLINRA(unit, style, 4, v, 1, 4, 1, done, err);
+    EXPECT_EQ(error(), text);
+    EXPECT_THAT(out(), HasSubstr("(ERROR RETURN FROM ROUTINE: KLINRA)"));
+  }
+}
+
 TEST_F(RealValues, LinesOfMoreThan500Characters) {
   const std::string at501 = "1 2 3" + std::string(495, ' ') + "4";  // "4" in column 501
   EXPECT_FALSE(run(at501 + "\n"));
@@ -218,6 +241,11 @@ TEST_F(RealValues, FileFaultsEndTheReading) {
   bool done = false;
   R7RVTX(5, "row", {0, 3, 1, 1, 1, 1, 1}, 2, w, 4, 1, done, err);  // nothing to read
   EXPECT_TRUE(done);
+  // Sizes whose product is 0 in 4 bytes are not an array of no values.
+  R7RVTX(5, "row", {65536, 65536, 1, 1, 1, 1, 1}, 2, w, 4, 1, done, err);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(error(), "E-Unexpected NV");
+  err = " ";
   R7RVTX(5, "xyz", {2, 2, 1, 1, 1, 1, 1}, 2, w, 4, 1, done, err);
   EXPECT_EQ(error(), "E- Bad value of data format option DFTOPT on file");
   err = " ";

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "platform/fixed_text.h"
+#include "platform/large_blocks.h"
 
 namespace kel {
 
 struct Dxinc4Module {
   i4 DRCMEM = 0;  // entries of RCMEM
   i4 DICMEM = 0;  // entries of ICMEM
-  std::vector<float> RCMEM;
-  std::vector<i4> ICMEM;
+  rt::LargeArray<float> RCMEM;
+  rt::LargeArray<i4> ICMEM;
   bool rallocated = false;
   bool iallocated = false;
   void reset();

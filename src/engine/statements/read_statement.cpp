@@ -4,7 +4,9 @@
 // and the read tables afterwards.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "engine/blocks/dxinc4.h"
 #include "engine/blocks/mmrdel.h"
@@ -18,6 +20,7 @@
 #include "header_array/real_array_blocks.h"
 #include "header_array/real_array_write.h"
 #include "header_array/size_reports.h"
+#include "platform/memory.h"
 #include "run/blocks/qgprei.h"
 #include "run/blocks/rdti.h"
 #include "services/array_utils.h"
@@ -121,7 +124,9 @@ void read_integer(const QgscrsArgs& a, StatementInHand& s, std::span<i4> place, 
     }
     return;
   }
-  INCPAR(s.count[0] * s.count[1], KLIWK.DIWORK, "DIWA", err);
+  // The part's size in 8 bytes: two large counts must not wrap past the check.
+  const std::int64_t need = rt::size_product(std::max(s.count[0], 0), std::max(s.count[1], 0));
+  INCPAR(static_cast<i4>(std::min<std::int64_t>(need, std::numeric_limits<i4>::max())), KLIWK.DIWORK, "DIWA", err);
   if (failed(err)) return;
   std::span<i4> work = KLIWK.iwork();
   if (s.form == 'h') {

@@ -203,9 +203,12 @@ void write_real(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) {
     return;
   }
   // The set information: per argument its set, its letter and where its
-  // names (or its one element's name) stand in STEL.
-  CharArray setnam(12, 7), letters(1, 7);
+  // names (or its one element's name) stand in STEL. The record keeps an
+  // argument fixed at one element as its number within the set, and the
+  // name stored for it is that element's.
+  CharArray setnam(12, 7), letters(1, 7), onenames(12, 7);
   std::array<i4, 7> namepos{};
+  i4 fixed = 0;
   for (i4 k = 1; k <= s.n(); ++k) {
     const auto at = static_cast<std::size_t>(k - 1);
     const i4 b = s.argset[at];
@@ -213,21 +216,34 @@ void write_real(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) {
     setnam(at + 1) = text_entry(a.STNM, b);
     letters(at + 1) = s.elnum[at] == 0 ? text_entry(a.STELST, b) : "e";
     namepos[at] = (elad == nullptr ? 0 : *elad) + (s.elnum[at] == 0 ? 0 : s.elnum[at] - 1);
+    if (s.elnum[at] == 0) continue;
+    if (namepos[at] < 1 || namepos[at] > a.MMEL || static_cast<std::size_t>(namepos[at]) > a.STEL.count())
+      return frame_internal_error("E-Unexpected ELAD", err);
+    onenames(static_cast<std::size_t>(++fixed)) = a.STEL.get(static_cast<std::size_t>(namepos[at]));
   }
   Text<12> coef(s.d.name.view());
-  std::array<i4, 7> dim = s.extent, first = s.start;
-  std::span<const float> source = values;
-  if (part) {
-    for (std::size_t k = 0; k < 7; ++k) {
-      dim[k] = std::max(1, c[k]);
-      first[k] = 1;
-    }
-    source = work;
+  RealArrayPart p{values, {}, {}, {}};
+  for (std::size_t k = 0; k < 7; ++k) {
+    p.dim[k] = part ? std::max(1, c[k]) : s.extent[k];
+    p.first[k] = part ? 1 : s.start[k];
+    p.size[k] = c[k];
   }
-  PUT7RE(a.WRUN, s.header.view(), source, dim[0], dim[1], dim[2], dim[3], dim[4], dim[5], dim[6], first[0], first[1],
-         first[2], first[3], first[4], first[5], first[6], c[0], c[1], c[2], c[3], c[4], c[5], c[6], true, true, s.n(),
-         coef.view(), true, 7, setnam, letters, s.elnum, namepos, a.MMEL, a.STEL, s.lname.view(), a.MMRECL, a.ECHO1,
-         err);
+  if (part) p.array = work;
+  RealArrayLabels lb;
+  lb.aconly = true;
+  lb.acdim = s.n();
+  lb.coefnm = coef.view();
+  lb.elstor = true;
+  lb.ddset = 7;
+  lb.setnam = setnam;
+  lb.stelst = letters;
+  lb.elad = s.elnum;
+  lb.elstrt = namepos;
+  lb.dimel = a.MMEL;
+  lb.elnam = a.STEL;
+  lb.eltrd_given = true;
+  lb.eltrd = onenames;
+  write_real_array(a.WRUN, s.header.view(), p, true, lb, s.lname.view(), a.MMRECL, a.ECHO1, err);
   failed(err);
 }
 

@@ -34,9 +34,9 @@ bool known_action(std::string_view name, std::string_view action, std::string_vi
 
 // "d" frees before allocating anew; "?" returns when the array already holds
 // size entries and otherwise frees what is allocated. False: stop here.
-template <class T>
+template <class V>
 bool prepare(std::string_view name, std::string_view action, i4 size, i4 current, bool& allocated, Chars err,
-             std::vector<T>& v) {
+             V& v) {
   if (is(action, "?")) {
     if (allocated && current >= size) return false;
     if (!allocated) return true;
@@ -61,7 +61,7 @@ void ALLRCM(std::string_view action, i4 drcmem, Chars err) {
   if (!prepare("ALLRCM", action, drcmem, m.DRCMEM, m.rallocated, err, m.RCMEM)) return;
   m.DRCMEM = drcmem;
   const float fill = QGINCF.fill ? QGINCF.value : 0.0f;
-  allocate_arrays("ALLRCM", m.rallocated, err, ArrayRequest<float>{m.RCMEM, entries(drcmem), fill});
+  allocate_arrays("ALLRCM", m.rallocated, err, LargeArrayRequest<float>{m.RCMEM, entries(drcmem), fill});
 }
 
 void ALLICM(std::string_view action, i4 dicmem, Chars err) {
@@ -73,7 +73,7 @@ void ALLICM(std::string_view action, i4 dicmem, Chars err) {
   i4 fill = 0;
   if (QGINCF.fill && std::isfinite(QGINCF.value) && std::fabs(QGINCF.value) < 2147483648.0f)
     fill = static_cast<i4>(QGINCF.value);
-  allocate_arrays("ALLICM", m.iallocated, err, ArrayRequest<i4>{m.ICMEM, entries(dicmem), fill});
+  allocate_arrays("ALLICM", m.iallocated, err, LargeArrayRequest<i4>{m.ICMEM, entries(dicmem), fill});
 }
 
 void ALLSSM(std::string_view action, i4 dssmp, Chars err) {

@@ -25,12 +25,12 @@ void internal_error(Chars err) {
 
 // Grows one store: copies its first `old` entries (width elements each) out,
 // reallocates it through its allocation routine with "d" and copies them back.
-template <class T>
-void grow(std::vector<T>& store, i4 old, i4 next, std::size_t width,
+template <class T, class A>
+void grow(std::vector<T, A>& store, i4 old, i4 next, std::size_t width,
           void (*reallocate)(std::string_view, i4, Chars), Chars err) {
-  std::vector<T> copy;
+  std::vector<T, A> copy;
   bool copy_allocated = false;
-  if (!allocate_arrays("QGINCP", copy_allocated, err, ArrayRequest<T>{copy, entries(old, width)})) return;
+  if (!allocate_arrays("QGINCP", copy_allocated, err, ArrayRequest<T, A>{copy, entries(old, width)})) return;
   std::copy_n(store.begin(), std::min(copy.size(), store.size()), copy.begin());
   reallocate("d", next, err);
   if (err.is_error()) {

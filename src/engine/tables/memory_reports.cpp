@@ -41,9 +41,11 @@ i4 bytes_of(double v) {
 }
 
 // The megabytes, right-aligned: one decimal in 10 characters from 9999.99
-// on, one in 6 from 10 on, else two in 5 and a blank.
+// on, one in 6 from 10 on, else two in 5 and a blank. A figure that one
+// decimal rounds up to 10000.0 takes the wide form too: six characters
+// cannot hold it.
 void megabyte_text(float mb, Chars text) {
-  if (mb >= 9999.99f) {
+  if (mb >= 9999.95f) {
     rt::write_internal(text, "(F10.1)", {mb});
   } else if (mb >= 10.0f) {
     rt::write_internal(text, "(F6.1)", {mb});

@@ -1,6 +1,7 @@
 #include "extra/translate/statement_drivers.h"
 
 #include "extra/encode/set_encoders.h"
+#include "extra/encode/transfer_encoder.h"
 #include "extra/lexer/parse_errors.h"
 #include "extra/lexer/parser_blocks.h"
 #include "extra/parse/file_statement.h"
@@ -8,7 +9,6 @@
 #include "extra/parse/transfer_statement.h"
 #include "extra/translate/map_places.h"
 #include "services/error_trace.h"
-#include "services/message_formatter.h"
 
 namespace kel {
 
@@ -109,7 +109,9 @@ void QGPETR(const QgpetrArgs& a, Chars err) {
       return;
     }
   }
-  KLNCAL("QBCDTR", err);
+  QBCDTR({.exsun = a.exsun, .trno = a.numtr, .mmntr = a.mmntr, .trfln1 = a.trfln1, .trfln2 = a.trfln2,
+          .trhd = a.trhd},
+         err);
   if (err.is_error()) return PERET(kName);
   a.exsact = true;
 }

@@ -2,6 +2,9 @@
 // single error exit. Every run ends in KLSTOP.
 #include "run/main/main_program.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "engine/blocks/dxcomp.h"
 #include "engine/blocks/dxinc5.h"
 #include "engine/statements/range_warnings.h"
@@ -14,6 +17,7 @@
 #include "run/blocks/sgnz2.h"
 #include "run/files/data_file_closing.h"
 #include "run/files/main_file_closing.h"
+#include "platform/status.h"
 #include "services/error_trace.h"
 #include "services/file_closing.h"
 #include "services/date_time.h"
@@ -95,6 +99,20 @@ ExitEntry end_of_run(MainState& s) {
   return ExitEntry::none;
 }
 
+namespace {
+
+// An allocation of a standard container that failed where no routine
+// catches it: reported as every failed allocation is, then the error exit,
+// so that the process still ends only in KLSTOP.
+ExitEntry escaped_allocation(MainState& s) {
+  Chars err = s.ERRMES;
+  err = " ";
+  KLAERR(rt::kNoMemory, err);
+  return ExitEntry::ordinary;
+}
+
+}  // namespace
+
 void error_exit(MainState& s, ExitEntry entry) {
   Chars err = s.ERRMES;
   if (entry == ExitEntry::internal) KLPGER(0, err);
@@ -119,11 +137,18 @@ void error_exit(MainState& s, ExitEntry entry) {
 
 void MAIN__() {
   MainState& s = MAINST;
-  ExitEntry entry = start_up(s);
-  if (entry == ExitEntry::none) entry = model_tables(s);
-  if (entry == ExitEntry::none) entry = prepare_passes(s);
-  if (entry == ExitEntry::none) entry = run_passes(s);
-  if (entry == ExitEntry::none) entry = end_of_run(s);
+  ExitEntry entry = ExitEntry::none;
+  try {
+    entry = start_up(s);
+    if (entry == ExitEntry::none) entry = model_tables(s);
+    if (entry == ExitEntry::none) entry = prepare_passes(s);
+    if (entry == ExitEntry::none) entry = run_passes(s);
+    if (entry == ExitEntry::none) entry = end_of_run(s);
+  } catch (const std::bad_alloc&) {
+    entry = escaped_allocation(s);
+  } catch (const std::length_error&) {
+    entry = escaped_allocation(s);
+  }
   if (entry != ExitEntry::none) error_exit(s, entry);
   KLSTOP(s.ERRMES);
 }
