@@ -411,6 +411,25 @@ TEST_F(ExtraStatementsRun, SetsOfExtraStatements) {
   EXPECT_TRUE(no_scratch_files());
 }
 
+// Keywords shortened as far as the Command-file reader takes them, in any
+// case: stored as the table gives them, and translated.
+TEST_F(ExtraStatementsRun, ShortenedKeywords) {
+  ASSERT_EQ(run_extra({"XF (new) XOUT \"xout.har\" ;", "xse XFAC (Labour, Land) ;", "Xsu XFAC is subset of FACTORS ;",
+                       "xw (all,f,XFAC) FACTSUPPLY(f,\"reg1\") to file XOUT header \"XFL1\" ;", "xD FACTSUPPLY ;",
+                       "xt \"FSUP\" from file INDATA to file XOUT ;"}),
+            0)
+      << terminal;
+  EXPECT_EQ(terminal.find("error in Command file statement"), std::string::npos);
+  const int regions = set_size(1);
+  const std::vector<float> fsup = test::real_array(file("indata.har"), "FSUP", {3, regions});
+  ASSERT_EQ(fsup.size(), static_cast<std::size_t>(3 * regions));
+  EXPECT_EQ(test::real_array(file("xout.har"), "XFL1", {2}), (std::vector<float>{fsup[0], fsup[2]}));
+  EXPECT_EQ(test::real_array(file("xout.har"), "FSUP", {3, regions}), fsup);
+  EXPECT_NE(test::read_file(file("run.dis")).find("Display of (all of) 'FACTSUPPLY(FACTORS,REGION)'."),
+            std::string::npos);
+  EXPECT_TRUE(no_scratch_files());
+}
+
 // A transfer of every unread header copies each header of a file that no
 // read statement reads, and none of the file that the model reads.
 TEST_F(ExtraStatementsRun, TransfersOfEveryUnreadHeader) {
