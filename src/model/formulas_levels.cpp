@@ -1,10 +1,70 @@
 // The ten levels, each the element-by-element quotient of two arrays under
 // the zero-divide rule, and their _HAT forms 100*(1-X)/X.
+#include <cstdint>
+#include <cstring>
+
 #include "model/formula_frame.h"
 
 namespace kel {
 
 namespace {
+
+// Element-by-element formulas in chunks, four values at a time in vector
+// registers: a chunk is first computed with every zero divisor replaced by 1
+// (no division by zero, so no flag that the rule would not raise) while its
+// zero divisors are noted; a chunk that has one is computed again element
+// by element under the rule, which counts the defaults. Every quotient is
+// the same division either way.
+using Floats = float __attribute__((vector_size(16)));
+using Marks = std::int32_t __attribute__((vector_size(16)));
+constexpr std::int64_t kLanes = 4;
+constexpr std::int64_t kChunk = 64;
+
+Floats load(const float* p) {
+  Floats v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void store(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
+
+bool any(Marks m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+
+// out[p] = Q(x[p], y[p]) for p < n.
+void quotients(const float* x, const float* y, float* out, std::int64_t n, ZeroDivide& zd) {
+  const Floats one = {1.0f, 1.0f, 1.0f, 1.0f};
+  std::int64_t p = 0;
+  for (; p + kChunk <= n; p += kChunk) {
+    Marks zero = {};
+    for (std::int64_t k = p; k < p + kChunk; k += kLanes) {
+      const Floats d = load(y + k);
+      const Marks z = d == 0.0f;
+      zero |= z;
+      store(out + k, load(x + k) / (z ? one : d));
+    }
+    if (any(zero))
+      for (std::int64_t k = p; k < p + kChunk; ++k) out[k] = zd.q(x[k], y[k]);
+  }
+  for (; p < n; ++p) out[p] = zd.q(x[p], y[p]);
+}
+
+// out[p] = H(x[p]) for p < n.
+void hats(const float* x, float* out, std::int64_t n, ZeroDivide& zd) {
+  const Floats one = {1.0f, 1.0f, 1.0f, 1.0f};
+  std::int64_t p = 0;
+  for (; p + kChunk <= n; p += kChunk) {
+    Marks zero = {};
+    for (std::int64_t k = p; k < p + kChunk; k += kLanes) {
+      const Floats d = load(x + k);
+      const Marks z = d == 0.0f;
+      zero |= z;
+      store(out + k, 100.0f * ((one - d) / (z ? one : d)));
+    }
+    if (any(zero))
+      for (std::int64_t k = p; k < p + kChunk; ++k) out[k] = zd.hat(x[k]);
+  }
+  for (; p < n; ++p) out[p] = zd.hat(x[p]);
+}
 
 // target = Q(a, b), element by element; a, b and target share their sets,
 // so storage order is the order of the formula's loops.
@@ -13,11 +73,7 @@ void level(std::string_view routine, std::string_view name, const FormulaTables&
   FormulaFrame f(routine, name);
   if (!f.start(flag, err) || !f.fits(t, {a, b, {target, target_no}}, {}, err)) return;
   ZeroDivide zd{dzz, dnz};
-  const float* x = a.storage.values.data();
-  const float* y = b.storage.values.data();
-  float* out = target.values.data();
-  const std::int64_t n = target.count();
-  for (std::int64_t p = 0; p < n; ++p) out[p] = zd.q(x[p], y[p]);
+  quotients(a.storage.values.data(), b.storage.values.data(), target.values.data(), target.count(), zd);
   f.finish(t, &zd, err);
 }
 
@@ -27,10 +83,7 @@ void hat(std::string_view routine, std::string_view name, const FormulaTables& t
   FormulaFrame f(routine, name);
   if (!f.start(flag, err) || !f.fits(t, {lvl, {target, target_no}}, {}, err)) return;
   ZeroDivide zd{dzz, dnz};
-  const float* x = lvl.storage.values.data();
-  float* out = target.values.data();
-  const std::int64_t n = target.count();
-  for (std::int64_t p = 0; p < n; ++p) out[p] = zd.hat(x[p]);
+  hats(lvl.storage.values.data(), target.values.data(), target.count(), zd);
   f.finish(t, &zd, err);
 }
 

@@ -55,6 +55,39 @@ TEST_F(FormulaTest, ZeroDivideRuleAndItsReport) {
   EXPECT_EQ(out(), "   < Number of NONZERO DIVIDED BY ZERO operations was 1. >\n    < Default value used was 0.0000000. >\n");
 }
 
+// Arrays of several chunks: zero divisors in one chunk and in the rest
+// after the last whole chunk; the other chunks raise no flag.
+TEST_F(FormulaTest, LongArraysFollowTheRuleInEveryPart) {
+  const std::size_t n = 200;
+  std::vector<float> a(n), b(n);
+  for (std::size_t p = 0; p < n; ++p) {
+    a[p] = static_cast<float>(p % 7) - 2.0f;
+    b[p] = 0.1f * static_cast<float>(p + 1);
+  }
+  for (std::size_t p : {70u, 71u, 100u, 198u}) b[p] = p % 2 ? -0.0f : 0.0f;  // a[100] and a[198] are 0
+  level(a, b);
+  ASSERT_TRUE(err.blank()) << error();
+  const auto& v = keldrovan_c1.C00029.values;
+  for (std::size_t p = 0; p < n; ++p) {
+    const float want = b[p] != 0.0f ? a[p] / b[p] : a[p] == 0.0f ? 1.0f : 0.0f;
+    EXPECT_TRUE(same_bits(v[p], want)) << p;
+  }
+  EXPECT_EQ(out(),
+            "   ( Number of ZERO DIVIDED BY ZERO operations was 2. )\n    ( Default value used was 1.0000000. )\n"
+            "   < Number of NONZERO DIVIDED BY ZERO operations was 2. >\n    < Default value used was 0.0000000. >\n");
+  EXPECT_EQ(rt::fp_exceptions(false), 0);
+
+  t.storage(30, {});
+  S00015(t.view(), "y", keldrovan_c1.C00029, keldrovan_c1.C00030, 1.0f, 0.0f, err);
+  const auto& h = keldrovan_c1.C00030.values;
+  for (std::size_t p = 0; p < n; ++p) {
+    const float x = v[p];
+    const float want = x != 0.0f ? 100.0f * ((1.0f - x) / x) : 0.0f;
+    EXPECT_TRUE(same_bits(h[p], want)) << p;
+  }
+  EXPECT_EQ(rt::fp_exceptions(false), 0);
+}
+
 TEST_F(FormulaTest, NoReportWithoutCountsOrWithoutEcho) {
   level({1, 2}, {4, 8});
   EXPECT_EQ(out(), "");
