@@ -30,40 +30,39 @@ void store(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
 
 bool any(Marks m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
 
-// out[p] = Q(x[p], y[p]) for p < n.
-void quotients(const float* x, const float* y, float* out, std::int64_t n, ZeroDivide& zd) {
-  const Floats one = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Floats kOnes = {1.0f, 1.0f, 1.0f, 1.0f};
+
+// out[p] for p < n: four(k, d) gives out[k .. k+3] with the divisors d
+// (divisors[k .. k+3], a zero replaced by 1); one(k) gives out[k] under the rule.
+template <class Four, class One>
+void divide_in_chunks(const float* divisors, float* out, std::int64_t n, Four four, One one) {
   std::int64_t p = 0;
   for (; p + kChunk <= n; p += kChunk) {
     Marks zero = {};
     for (std::int64_t k = p; k < p + kChunk; k += kLanes) {
-      const Floats d = load(y + k);
+      const Floats d = load(divisors + k);
       const Marks z = d == 0.0f;
       zero |= z;
-      store(out + k, load(x + k) / (z ? one : d));
+      store(out + k, four(k, z ? kOnes : d));
     }
     if (any(zero))
-      for (std::int64_t k = p; k < p + kChunk; ++k) out[k] = zd.q(x[k], y[k]);
+      for (std::int64_t k = p; k < p + kChunk; ++k) out[k] = one(k);
   }
-  for (; p < n; ++p) out[p] = zd.q(x[p], y[p]);
+  for (; p < n; ++p) out[p] = one(p);
+}
+
+// out[p] = Q(x[p], y[p]) for p < n.
+void quotients(const float* x, const float* y, float* out, std::int64_t n, ZeroDivide& zd) {
+  divide_in_chunks(
+      y, out, n, [x](std::int64_t k, Floats d) { return load(x + k) / d; },
+      [&](std::int64_t k) { return zd.q(x[k], y[k]); });
 }
 
 // out[p] = H(x[p]) for p < n.
 void hats(const float* x, float* out, std::int64_t n, ZeroDivide& zd) {
-  const Floats one = {1.0f, 1.0f, 1.0f, 1.0f};
-  std::int64_t p = 0;
-  for (; p + kChunk <= n; p += kChunk) {
-    Marks zero = {};
-    for (std::int64_t k = p; k < p + kChunk; k += kLanes) {
-      const Floats d = load(x + k);
-      const Marks z = d == 0.0f;
-      zero |= z;
-      store(out + k, 100.0f * ((one - d) / (z ? one : d)));
-    }
-    if (any(zero))
-      for (std::int64_t k = p; k < p + kChunk; ++k) out[k] = zd.hat(x[k]);
-  }
-  for (; p < n; ++p) out[p] = zd.hat(x[p]);
+  divide_in_chunks(
+      x, out, n, [x](std::int64_t k, Floats d) { return 100.0f * ((kOnes - load(x + k)) / d); },
+      [&](std::int64_t k) { return zd.hat(x[k]); });
 }
 
 // target = Q(a, b), element by element; a, b and target share their sets,
