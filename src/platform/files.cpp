@@ -118,15 +118,20 @@ i4 sys_write(const Unit& u, std::int64_t off, const std::byte* src, std::size_t 
   return kOk;
 }
 
+// Block buffers given up and not yet taken again.
+struct SpareBlocks {
+  static constexpr std::size_t kKept = 4;
+  std::array<std::byte*, kKept> block{};
+  std::size_t count = 0;
+};
+constinit SpareBlocks g_spare_blocks;
+
 // The unit's block buffer; kNoMemory when it cannot be had.
 i4 ensure_buffer(Unit& u) {
-  if (u.buf.size() == kBlock) return kOk;
-  try {
-    u.buf.resize(kBlock);
-  } catch (const std::bad_alloc&) {
-    return kNoMemory;
-  }
-  return kOk;
+  if (u.buf != nullptr) return kOk;
+  SpareBlocks& s = g_spare_blocks;
+  u.buf.reset(s.count > 0 ? s.block[--s.count] : new (std::nothrow) std::byte[kBlock]);
+  return u.buf == nullptr ? kNoMemory : kOk;
 }
 
 // Fills the buffer from off on, keeping the bytes from off that it already holds.
@@ -136,7 +141,7 @@ i4 refill(Unit& u, std::int64_t off, std::size_t want) {
   if (u.mode == Unit::Mode::Reading && off >= u.base && off < u.base + static_cast<std::int64_t>(u.len)) {
     const std::size_t from = static_cast<std::size_t>(off - u.base);
     keep = u.len - from;
-    if (from > 0) std::memmove(u.buf.data(), u.buf.data() + from, keep);
+    if (from > 0) std::memmove(u.buf.get(), u.buf.get() + from, keep);
   }
   u.mode = Unit::Mode::Reading;
   u.base = off;
@@ -145,7 +150,7 @@ i4 refill(Unit& u, std::int64_t off, std::size_t want) {
   const std::size_t ahead = u.options.access == Access::Direct ? std::max(want, kBlock / 8) : kBlock;
   while (u.len < want) {
     std::size_t got = 0;
-    const i4 st = sys_read(u, off + static_cast<std::int64_t>(u.len), u.buf.data() + u.len, ahead - std::min(ahead, u.len), got, u.in_order);
+    const i4 st = sys_read(u, off + static_cast<std::int64_t>(u.len), u.buf.get() + u.len, ahead - std::min(ahead, u.len), got, u.in_order);
     if (st != kOk) return st;
     if (got == 0) break;
     u.len += got;
@@ -154,6 +159,15 @@ i4 refill(Unit& u, std::int64_t off, std::size_t want) {
 }
 
 }  // namespace
+
+void BlockRelease::operator()(std::byte* block) const noexcept {
+  SpareBlocks& s = g_spare_blocks;
+  if (s.count < SpareBlocks::kKept) {
+    s.block[s.count++] = block;
+  } else {
+    delete[] block;
+  }
+}
 
 Unit* find_unit(i4 unit, i4& status) {
   if (unit < 0 || unit > kMaxUnit) {
@@ -172,7 +186,7 @@ Unit* find_unit(i4 unit, i4& status) {
 
 i4 flush_buffer(Unit& u) {
   i4 st = kOk;
-  if (u.mode == Unit::Mode::Writing && u.len > 0) st = sys_write(u, u.base, u.buf.data(), u.len);
+  if (u.mode == Unit::Mode::Writing && u.len > 0) st = sys_write(u, u.base, u.buf.get(), u.len);
   u.mode = Unit::Mode::Idle;
   u.len = 0;
   return st;
@@ -191,7 +205,7 @@ i4 readable(Unit& u, std::int64_t off, std::size_t want, std::span<const std::by
     if (const i4 st = refill(u, off, want); st != kOk) return st;
   }
   const std::size_t from = static_cast<std::size_t>(off - u.base);
-  if (u.mode == Unit::Mode::Reading && off >= u.base && from < u.len) out = {u.buf.data() + from, u.len - from};
+  if (u.mode == Unit::Mode::Reading && off >= u.base && from < u.len) out = {u.buf.get() + from, u.len - from};
   return kOk;
 }
 
@@ -239,7 +253,7 @@ i4 write_at(Unit& u, std::int64_t off, const void* src, std::size_t n) {
       u.base = off;
       u.len = 0;
     }
-    std::memcpy(u.buf.data() + u.len, in, n);
+    std::memcpy(u.buf.get() + u.len, in, n);
     u.len += n;
   }
   u.size = std::max(u.size, off + static_cast<std::int64_t>(n));

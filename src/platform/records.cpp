@@ -31,7 +31,7 @@ void store_le32(std::byte* p, std::uint32_t v) {
 }
 
 // Copies n 4-byte values between memory and the little-endian file layout.
-void copy_words(void* dst, const void* src, std::size_t n) {
+[[maybe_unused]] void copy_words(void* dst, const void* src, std::size_t n) {
   std::memcpy(dst, src, n * 4);
   if constexpr (std::endian::native == std::endian::big) {
     auto* b = static_cast<std::byte*>(dst);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@
 namespace kel::rt::detail {
 
 inline constexpr std::size_t kBlock = std::size_t{1} << 19;
+
+// A block buffer given up by a unit is kept for the next unit that needs one
+// (a few at most), so that closing and opening files does not make the
+// system map and clear the block again.
+struct BlockRelease {
+  void operator()(std::byte* block) const noexcept;
+};
 
 struct Unit {
   bool connected = false;
@@ -38,7 +46,9 @@ struct Unit {
 
   enum class Mode { Idle, Reading, Writing };
   Mode mode = Mode::Idle;
-  std::vector<std::byte> buf;
+  // kBlock bytes once first used, left uninitialised: a unit opened for a
+  // few lines costs no clearing of the whole block.
+  std::unique_ptr<std::byte[], BlockRelease> buf;
   std::int64_t base = 0;
   std::size_t len = 0;
 

@@ -85,29 +85,31 @@ TEST_F(BoundedRun, AnEndlessAnswerEndsTheRun) {
 
 TEST_F(BoundedRun, ANumberOfNamesTheFileCannotHoldIsRefused) {
   // The first array of the input file: a set's names whose description
-  // states 10^8 names of 12 characters, its one data record 4 of them; then
-  // the whole of the good file.
+  // states far more names of 12 characters than the file holds, its one data
+  // record 4 of them; then the whole of the good file.
   const std::string data = input_data();
   const std::string good = test::read_file(file(data));
   const std::string header = good.substr(4, 4);
-  constexpr i4 kUnit = 61;
-  rt::OpenOptions o;
-  o.status = rt::OpenStatus::Replace;
-  o.form = rt::Form::Unformatted;
-  ASSERT_EQ(rt::open(kUnit, file(data), o), rt::kOk);
-  Text<70> err;
-  const std::array<i4, 2> dims{100000000, 12};
-  ASSERT_TRUE(ha::write_heading("TEST", kUnit, header, "1C", Text<70>("names").view(), dims, err));
-  rt::RecordWriter rec(kUnit);
-  rec.put_text("    ").put_int(1).put_int(4).put_int(4).put_text(std::string(48, 'a'));
-  ASSERT_EQ(rec.finish(), rt::kOk);
-  ASSERT_EQ(rt::close(kUnit), rt::kOk);
-  std::string bytes = test::read_file(file(data)) + good;
-  test::write_file(file(data), bytes);
-  EXPECT_EQ(run_cmf(test::main_job_statements(model)), 1);
-  EXPECT_TRUE(in_order(terminal, {"(ERROR RETURN FROM ROUTINE: HAHMD1)", "(E-UNEXPECTED SIZE OF DATA)",
-                                  "(ERROR RETURN FROM ROUTINE: Main Program)",
-                                  "(The program terminated with an error.)"}));
+  for (const i4 names : {100000000, 400000000, 2000000000}) {
+    SCOPED_TRACE(names);
+    constexpr i4 kUnit = 61;
+    rt::OpenOptions o;
+    o.status = rt::OpenStatus::Replace;
+    o.form = rt::Form::Unformatted;
+    ASSERT_EQ(rt::open(kUnit, file(data), o), rt::kOk);
+    Text<70> err;
+    const std::array<i4, 2> dims{names, 12};
+    ASSERT_TRUE(ha::write_heading("TEST", kUnit, header, "1C", Text<70>("names").view(), dims, err));
+    rt::RecordWriter rec(kUnit);
+    rec.put_text("    ").put_int(1).put_int(4).put_int(4).put_text(std::string(48, 'a'));
+    ASSERT_EQ(rec.finish(), rt::kOk);
+    ASSERT_EQ(rt::close(kUnit), rt::kOk);
+    test::write_file(file(data), test::read_file(file(data)) + good);
+    EXPECT_EQ(run_cmf(test::main_job_statements(model)), 1);
+    EXPECT_TRUE(in_order(terminal, {"(ERROR RETURN FROM ROUTINE: HAHMD1)", "(E-UNEXPECTED SIZE OF DATA)",
+                                    "(ERROR RETURN FROM ROUTINE: Main Program)",
+                                    "(The program terminated with an error.)"}));
+  }
 }
 
 TEST_F(BoundedRun, CountsTheAuxiliaryFilesCannotHoldAreRefused) {

@@ -1,6 +1,8 @@
 #include "engine/auxiliary/element_scratch_file.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/auxiliary/statement_records.h"
 #include "engine/blocks/dxinc3.h"
@@ -60,7 +62,10 @@ void QGRFE(i4 axsun, i4 mmnst, i4 numst, CharArrayRef stelst, std::span<i4> elad
     const i4 size = szub[static_cast<std::size_t>(i - 1)];
     if (count) {
       at = QGTPEI.NELUSE + 1;
-      QGTPEI.NELUSE += std::max(0, size);
+      // A damaged size is refused below when its names are not on the file;
+      // the count stays within the 4-byte integers until then.
+      QGTPEI.NELUSE = static_cast<i4>(
+          std::min<std::int64_t>(std::int64_t{QGTPEI.NELUSE} + std::max(0, size), std::numeric_limits<i4>::max()));
     }
     for (i4 j = 1; j <= size; ++j) {
       const i4 st = read_text_record(axsun, element);
