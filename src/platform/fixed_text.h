@@ -46,6 +46,16 @@ inline bool text_eq(std::string_view a, std::string_view b) { return text_compar
 inline char to_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 inline char to_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Equal when letter case and trailing blanks are ignored.
+inline bool text_eq_any_case(std::string_view a, std::string_view b) {
+  a = trimmed(a);
+  b = trimmed(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (to_upper(a[i]) != to_upper(b[i])) return false;
+  return true;
+}
+
 // 1-based position of the first occurrence of sub in s, 0 when absent.
 inline std::size_t text_index(std::string_view s, std::string_view sub) {
   const std::size_t p = s.find(sub);

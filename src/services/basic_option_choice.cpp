@@ -303,6 +303,7 @@ void Choice::log_file() {
   i4 unit = 0;
   if (!new_unit(unit, "")) return;
   bool opened = false;
+  const InputClashNaming naming("log");
   if (KLBAS1.log_given != 0 || KLBAS1.lon_given != 0) {
     KLTO1(R"(\n (Opening log file '%t'))", KLBAS1.log_name.view(), 0, err_);
     if (!err_.is_error()) OPFLPN(unit, trimmed(KLBAS1.log_name.view()), "nwk", "formatted", opened, err_);
@@ -310,7 +311,6 @@ void Choice::log_file() {
     KLTO(R"(\n FILE TO WRITE OUTPUT TO)", err_);
     if (!err_.is_error()) OPFILE(unit, "nwk", "formatted", KLBAS1.log_name, opened, err_);
   }
-  if (!err_.is_error() && !opened) report_input_clash("log", KLBAS1.log_name.view(), err_);
   if (err_.is_error()) return void(trace());
   if (!opened) return not_opened(unit, "(Not sending output to a log file)", !interactive());
 
@@ -342,9 +342,9 @@ void Choice::report_file() {
   }
   if (!new_unit(unit, "w612")) return;
   bool opened = false;
+  const InputClashNaming naming("Report");
   KLTO(R"(\n FILE TO WRITE REPORTS TO)", err_);
   if (!err_.is_error()) OPFILE(unit, "nwk", "formatted", files.report_name, opened, err_);
-  if (!err_.is_error() && !opened) report_input_clash("Report", files.report_name.view(), err_);
   if (err_.is_error()) return void(trace());
   if (!opened) return not_opened(unit, "(Not writing a report file)", false);
 

@@ -64,13 +64,29 @@ void take_extra_file(std::string_view text) {
   if (keyword.size() < 2 || !abbreviates(keyword, "xfile")) return;
   blanks();
   if (i < text.size() && text[i] == '(') {
-    word_until(")");
+    // The qualifiers, a quoted separator among them.
+    while (i < text.size() && text[i] != ')') {
+      ++i;
+      word_until("\")");
+      if (i < text.size() && text[i] == '"') {
+        ++i;
+        word_until("\"");
+      }
+    }
     if (i == text.size()) return;
     ++i;
     blanks();
   }
   const std::string_view logical = word_until(" \"#");
   blanks();
+  if (i < text.size() && text[i] == '#') {
+    // The information text may come before the name.
+    ++i;
+    word_until("#");
+    if (i == text.size()) return;
+    ++i;
+    blanks();
+  }
   if (logical.empty() || i == text.size() || text[i] != '"') return;
   ++i;
   const std::string_view name = word_until("\"");

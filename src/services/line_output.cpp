@@ -28,12 +28,42 @@ std::string_view layout(char kind, std::string_view text, std::string& buf) {
   return buf;
 }
 
-// A write whose status no caller asks for: a file that fails to take the
-// line ends the run, as the run time does, rather than lose it unseen. A
-// unit with no file connected takes nothing.
+// A failed write that no caller could be told of waits here until the next
+// formatted line (KLTOW) passes it up as "E-WRITE ERROR", so that the run
+// ends through its error exit.
+bool& unreported_write_failure() {
+  static bool pending = false;
+  return pending;
+}
+
+// When the log unit fails, terminal lines stop being copied to it, so that
+// the report of the failure, and every line after it, reaches the terminal.
+void give_up_log(i4 unit) {
+  const char mode = KLRUN.rcon(19);
+  if ((mode == 'b' || mode == 'l') && KLRUN.runi(3) == unit) KLRUN.rcon(19) = 'n';
+}
+
+// A write whose status no caller asks for. When standard output or error
+// fails there is nowhere to report it and the run ends, as the run time
+// does. Any other file that fails to take the line gets the write-error
+// report at once (which records the write error in the run state), and the
+// run is made to end with an error. A unit with no file connected takes
+// nothing.
 void write_unchecked(i4 unit, std::string_view record) {
   const i4 status = rt::write_line(unit, record);
-  if (status != 0 && status != rt::kNotConnected && status != rt::kBadUnit) rt::end_after_failed_write(unit, status);
+  if (status == 0 || status == rt::kNotConnected || status == rt::kBadUnit) return;
+  if (unit == rt::kStdOut || unit == rt::kStdErr) rt::end_after_failed_write(unit, status);
+  give_up_log(unit);
+  static bool reporting = false;
+  if (!reporting) {
+    reporting = true;
+    unreported_write_failure() = false;  // the report's own lines go out first
+    Text<70> own;
+    KLWERR(unit, status, own);
+    reporting = false;
+  }
+  KLSWER(true);
+  unreported_write_failure() = true;
 }
 
 // Text up to its last non-blank character; one blank when all blank.
@@ -125,6 +155,7 @@ bool write_to_unit(i4 unit, char kind, std::string_view text, Chars err) {
   static std::string buf;
   const i4 status = rt::write_line(unit, layout(kind, text, buf));
   if (status != 0) {
+    give_up_log(unit);
     report_unit_failure(unit, status, err);
     return false;
   }
@@ -134,6 +165,12 @@ bool write_to_unit(i4 unit, char kind, std::string_view text, Chars err) {
 }  // namespace
 
 void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_view text, Chars err) {
+  if (unreported_write_failure()) {
+    unreported_write_failure() = false;
+    err = "E-WRITE ERROR";
+    PERETM("KLTOW ", err);
+    return;
+  }
   const char d = letter(dest);
   bool terminal = false;
   bool to_unit = false;
@@ -186,6 +223,13 @@ void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_vi
     if ((mode[0] == 'l' || mode[0] == 'b') && !write_to_unit(log_unit, k, line, err)) return;
   }
   if (to_unit) write_to_unit(unit, k, line, err);
+}
+
+void forget_unreported_write_failure() { unreported_write_failure() = false; }
+
+i4 write_unit_line(i4 unit, std::string_view kind, std::string_view line) {
+  static std::string buf;
+  return rt::write_line(unit, layout(letter(kind), significant(line), buf));
 }
 
 void KLWIDE(i4 unit, i4& width, Chars err) {

@@ -13,11 +13,20 @@
 
 namespace kel {
 
-// Writes one line; tests no width and reports nothing. A file that fails to
-// take the line ends the run, as the run time does with an unchecked write.
+// Writes one line; tests no width and has no error text. When standard
+// output fails to take the line the run ends, as the run time does with an
+// unchecked write; when another file fails, the write-error report is
+// written at once and the next formatted line (KLTOW) fails with
+// "E-WRITE ERROR", so that the run takes its error exit. A failing log file
+// is given up: terminal lines then reach the terminal only.
 void KLTOWE(std::string_view dest, i4 unit, std::string_view kind, std::string_view line);
+// KLTOWE to a unit with the status of the write, for a caller that handles
+// a failure itself.
+i4 write_unit_line(i4 unit, std::string_view kind, std::string_view line);
 // Writes one line for the message formatter, refusing a line wider than its target.
 void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_view text, Chars err);
+// Forgets a failed write of KLTOWE not yet passed up (a new run starts).
+void forget_unreported_write_failure();
 // The line width of a unit from the unit table.
 void KLWIDE(i4 unit, i4& width, Chars err);
 

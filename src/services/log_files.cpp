@@ -244,6 +244,21 @@ void report_input_clash(std::string_view kind, std::string_view name, Chars err)
         0, 0, 0.0f, 0.0f, err);
 }
 
+namespace {
+
+std::string_view& clash_kind() {
+  static std::string_view kind;
+  return kind;
+}
+
+}  // namespace
+
+InputClashNaming::InputClashNaming(std::string_view kind) : outer_(clash_kind()) { clash_kind() = kind; }
+
+InputClashNaming::~InputClashNaming() { clash_kind() = outer_; }
+
+std::string_view InputClashNaming::kind() { return clash_kind(); }
+
 void KLREPS(std::string_view key, i4 repok, std::string_view repl, Chars str, Chars err) {
   KLOMQ(str, err);
   if (err.is_error()) return void(PERET("KLREPS"));

@@ -6,6 +6,7 @@
 #include "services/file_positioning.h"
 #include "services/file_type_words.h"
 #include "services/form_conversion.h"
+#include "services/log_files.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
 #include "services/sequential_open.h"
@@ -94,6 +95,7 @@ void explain_failure(std::string_view name, Status status, i4 reason, Chars err)
             " in another application. If so, you will need to close the",
             " file in that application before proceeding here.", 0, 0, err);
     }
+    if (!err.is_error() && !InputClashNaming::kind().empty()) report_input_clash(InputClashNaming::kind(), name, err);
     return;
   }
   if (reason == 1) {

@@ -249,6 +249,8 @@ void KLRPT(bool& on, i4& unit, Chars err) {
 
 void KLSWER(bool on) { put(25, on, 'y', 'n'); }
 
+bool write_error_recorded() { return KLRUN.rcon(25) == 'y'; }
+
 namespace {
 // The compiler this program is built with, under the name the run state records.
 constexpr std::string_view kBuildCompiler = "LF95  ";

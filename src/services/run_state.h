@@ -76,6 +76,8 @@ void KLSRPT(bool on, i4 unit);
 void KLRPT(bool& on, i4& unit, Chars err);
 // A write error has occurred (position 25).
 void KLSWER(bool on);
+// Whether a write error has been recorded (KLSWER).
+bool write_error_recorded();
 // Build compiler code (positions 27-28).
 void KLSCMP();
 void KLCCMP(Chars name);

@@ -16,6 +16,7 @@
 #include "services/file_names.h"
 #include "services/file_suffix.h"
 #include "services/install_params.h"
+#include "services/line_output.h"
 #include "services/log_files.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
@@ -58,6 +59,7 @@ void set_defaults(Chars err) {
   KLSECI(true);
   KLSRPT(false, 0);
   KLSWER(false);
+  forget_unreported_write_failure();
   KLSTLF(true);
   KLSCLF(true, true);
   for (const std::string_view action : {"so", "se"}) {

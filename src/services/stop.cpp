@@ -17,8 +17,28 @@ namespace kel {
 
 namespace {
 
-// A line to the terminal (and the log file, as the log mode says).
-void say(std::string_view line) { KLTOWE("t", 0, "x", line); }
+// Where the stop's lines go. Until the blank line before the verdict: the
+// terminal, and the log file as the log mode says. From there on the
+// terminal and the log file apart, each write to the log checked, so that
+// the stop knows whether the log took the verdict and the lines after it.
+struct ClosingLines {
+  bool apart = false;
+  bool terminal = true;
+  i4 log_unit = 0;    // 0: no log file takes them
+  i4 log_status = 0;  // the log's first failed write; 0 while it takes every line
+};
+
+ClosingLines& closing() {
+  static ClosingLines c;
+  return c;
+}
+
+void say(std::string_view line) {
+  ClosingLines& c = closing();
+  if (!c.apart) return KLTOWE("t", 0, "x", line);
+  if (c.terminal) KLTOWE("t", 0, "x", line);  // the log mode is "n" by then
+  if (c.log_unit != 0 && c.log_status == 0) c.log_status = write_unit_line(c.log_unit, "x", line);
+}
 
 // Carries out the delete-file request of a good ("o") or failed ("e") run.
 void delete_request(std::string_view query, bool wanted_error, std::string_view why, Chars err) {
@@ -72,10 +92,11 @@ bool flushed_before_verdict(i4 unit, Chars err) {
   return false;
 }
 
-// The final close of the log or Report file, after the verdict: a failure
-// there is named on the terminal and ends the run with status 1.
-void close_after_verdict(i4 unit, std::string_view kind, bool& failed) {
-  if (rt::close(unit) == 0) return;
+// The final lines and close of the log or Report file, after the verdict: a
+// file that does not take them is named on the terminal and the run ends
+// with status 1.
+void close_after_verdict(i4 unit, std::string_view kind, bool written, bool& failed) {
+  if (rt::close(unit) == 0 && written) return;
   say(" %% The " + std::string(kind) + " file could not be completed.");
   failed = true;
 }
@@ -133,30 +154,52 @@ void close_after_verdict(i4 unit, std::string_view kind, bool& failed) {
   }
   if (report) flushed_before_verdict(report_unit, err);
 
+  ClosingLines& c = closing();
+  c = ClosingLines{};
+  Text<1> now;
+  i4 now_unit = 0;
+  KLLOG(now, now_unit, err);
+  c.terminal = now[0] != 'l';
+  if (now[0] == 'l' || now[0] == 'b') c.log_unit = log_unit;
+  KLSLOG(false, log_unit, mode, err);
+  c.apart = true;
   say(" ");
+  if (c.log_status != 0) {
+    // The log failed before the verdict: the verdict is an error.
+    Text<70> own;
+    KLWERR(log_unit, c.log_status, own);
+    PERETM("KLSTOP", own);
+    if (!err.is_error()) err = own.view();
+    c.log_unit = 0;
+  }
+  const bool log_reported = c.log_status != 0;
+  // A write that failed where no caller could be told is a failed run too.
+  if (!err.is_error() && write_error_recorded()) err = "E-WRITE ERROR";
   say(err.is_error() ? "(The program terminated with an error.)" : "(The program has completed without error.)");
   warnings_summary(err);
   say(" ");
 
   bool incomplete = false;
   if (logged) {
-    KLSLOG(false, log_unit, mode, err);
     if (!log_only) KLIEFN(0, log_unit, "Output has also been written to log file", err);
     Text<75> stamp;
     KLTDC(stamp, err);
-    KLTOWE("f", log_unit, "x", " ");
-    KLTOWE("f", log_unit, "x", "This run ended " + std::string(stamp.view().substr(0, 59)));
-    close_after_verdict(log_unit, "log", incomplete);
+    const bool written = log_reported || (c.log_status == 0 && write_unit_line(log_unit, "x", " ") == 0 &&
+                                          write_unit_line(log_unit, "x", "This run ended " +
+                                                                             std::string(stamp.view().substr(0, 59))) == 0);
+    close_after_verdict(log_unit, "log", written, incomplete);
   }
 
   if (report) {
+    bool written = false;
     if (err.is_error()) {
-      KLTOWE("f", report_unit, "a", "Status = error");
-      KLTOWE("f", report_unit, "a", "Error = " + std::string(err.view().substr(0, std::min<std::size_t>(err.size(), 92))));
+      written = write_unit_line(report_unit, "a", "Status = error") == 0 &&
+                write_unit_line(report_unit, "a",
+                                "Error = " + std::string(err.view().substr(0, std::min<std::size_t>(err.size(), 92)))) == 0;
     } else {
-      KLTOWE("f", report_unit, "a", "Status = ok");
+      written = write_unit_line(report_unit, "a", "Status = ok") == 0;
     }
-    close_after_verdict(report_unit, "Report", incomplete);
+    close_after_verdict(report_unit, "Report", written, incomplete);
   }
 
   rt::exit_process(err.is_error() || incomplete ? 1 : 0);

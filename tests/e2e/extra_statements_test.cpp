@@ -411,6 +411,22 @@ TEST_F(ExtraStatementsRun, SetsOfExtraStatements) {
   EXPECT_TRUE(no_scratch_files());
 }
 
+// Each xset statement of a disjoint union or of an equality implies two
+// subsets that the counts of the extra statements leave out: the tables have
+// room for them beyond the margins that one-element sets take.
+TEST_F(ExtraStatementsRun, ManySetsWithSubsetsTheCountsLeaveOut) {
+  std::vector<std::string> statements;
+  for (int i = 1; i <= 40; ++i) {
+    statements.push_back("xset D" + std::to_string(i) + " = MOBILE + INVEST ;");
+    statements.push_back("xset E" + std::to_string(i) + " = FACTORS ;");
+  }
+  ASSERT_EQ(run_extra(statements), 0) << terminal;
+  EXPECT_EQ(size_of("D40"), "3");
+  EXPECT_EQ(size_of("E40"), "3");
+  EXPECT_TRUE(in_order(terminal, {"'INVEST' as a subset of 'D40'", "'E40' as a subset of 'FACTORS'"}));
+  EXPECT_TRUE(no_scratch_files());
+}
+
 // Keywords shortened as far as the Command-file reader takes them, in any
 // case: stored as the table gives them, and translated.
 TEST_F(ExtraStatementsRun, ShortenedKeywords) {

@@ -126,6 +126,37 @@ TEST_F(InputFilesRun, TheElementScratchFileTakesATemporaryNameBesideAnInputOfIts
   EXPECT_FALSE(test::file_exists(file("klxx1.el2")));
 }
 
+// An extra statement that names its data file itself ("xfile (old) XIN
+// "<name>" ;"): that file is an input from the moment the Command file is
+// known, under any case of its name, so a log file cannot replace it and the
+// element scratch file (run.el2) takes a temporary name beside it.
+TEST_F(InputFilesRun, AnXfileStatementsOwnDataFileIsAnInputFromTheStart) {
+  const std::string data = input_data();
+  std::filesystem::copy_file(file(data), file("xin.har"));
+  std::filesystem::copy_file(file(data), file("run.el2"));
+  struct Case {
+    std::string statements;
+    std::string input;
+    int status;
+    std::vector<std::string_view> lines;
+  };
+  const std::vector<Case> cases = {
+      {"xfile (old) xin \"xin.har\" ;\nlog file = XIN.har ;\n", "xin.har", 1,
+       {" **UNABLE TO OPEN NEW FILE 'XIN.har'.", " %% The log file cannot be 'XIN.har', an input file of this run.",
+        "(E-Unable to open log file)", "(The program terminated with an error.)"}},
+      {"xfile (old) XIN \"run.el2\" ;\n", "run.el2", 0,
+       {"(Opened new file 'klxx1.el2'.)", "(Opened existing file 'run.el2'.)",
+        "(The program has completed without error.)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statements);
+    const std::string before = test::read_file(file(c.input));
+    EXPECT_EQ(run(files_statements("out.har") + c.statements), c.status) << terminal;
+    EXPECT_TRUE(in_order(terminal, c.lines));
+    EXPECT_EQ(test::read_file(file(c.input)), before);
+  }
+}
+
 // The log file of the command line is made before the Command file and the
 // Auxiliary files are opened: they, and the program itself, are inputs
 // from the start.
@@ -175,10 +206,32 @@ TEST_F(InputFilesRun, AReportOrSifFileNeverReplacesTheTerminalsInputFile) {
     const std::string answers = c.code + "\nanswers.txt\nn\ncmf\nrun.cmf\n";
     test::write_file(file("answers.txt"), answers);
     EXPECT_EQ(run_with({}, "answers.txt"), 0) << terminal;
-    EXPECT_TRUE(in_order(terminal, {c.prompt, " **UNABLE TO OPEN NEW FILE 'answers.txt'.",
-                                    "Do you wish to enter a different file name?", c.clash, c.given_up,
+    EXPECT_TRUE(in_order(terminal, {c.prompt, " **UNABLE TO OPEN NEW FILE 'answers.txt'.", c.clash,
+                                    "Do you wish to enter a different file name?", c.given_up,
                                     "(The program has completed without error.)"}));
     EXPECT_EQ(test::read_file(file("answers.txt")), answers);
+  }
+}
+
+// The same from a Stored-input file, where a file that cannot be opened
+// ends the run: the line that names the clash comes before the failure.
+TEST_F(InputFilesRun, AReportOrLogFileOfAStoredInputFileNamesTheClashBeforeItsFailure) {
+  struct Case {
+    std::string answers;
+    std::string clash;
+  };
+  const std::vector<Case> cases = {
+      {"rpt\nanswers.sti\n", " %% The Report file cannot be 'answers.sti', an input file of this run."},
+      {"log\nb\nanswers.sti\n", " %% The log file cannot be 'answers.sti', an input file of this run."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    test::write_file(file("answers.sti"), c.answers);
+    EXPECT_EQ(run_with({"-sti", "answers.sti"}), 1) << terminal;
+    EXPECT_TRUE(in_order(terminal, {" **UNABLE TO OPEN NEW FILE 'answers.sti'.", c.clash,
+                                    "(E-Unexpected input in non-recovery mode)",
+                                    "(The program terminated with an error.)"}));
+    EXPECT_EQ(test::read_file(file("answers.sti")), c.answers);
   }
 }
 

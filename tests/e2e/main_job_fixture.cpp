@@ -105,6 +105,10 @@ std::vector<std::string> MainJob::files() const {
 }
 
 ::testing::AssertionResult in_order(const std::string& text, std::initializer_list<std::string_view> lines) {
+  return in_order(text, std::span<const std::string_view>(lines.begin(), lines.size()));
+}
+
+::testing::AssertionResult in_order(const std::string& text, std::span<const std::string_view> lines) {
   std::size_t from = 0;
   for (std::string_view line : lines) {
     const std::size_t at = text.find(line, from);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,5 +68,6 @@ class MainJob : public ::testing::Test {
 // Whether the lines appear in text in this order (each after the end of the
 // previous one); on failure, which one is missing.
 ::testing::AssertionResult in_order(const std::string& text, std::initializer_list<std::string_view> lines);
+::testing::AssertionResult in_order(const std::string& text, std::span<const std::string_view> lines);
 
 }  // namespace kel::test

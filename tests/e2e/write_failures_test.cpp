@@ -104,5 +104,60 @@ TEST_F(WriteFailures, AFailedWriteIsNeverSuccess) {
       }
 }
 
+// The number of the first line of content that begins with start; 0 when none.
+std::size_t line_number(const std::string& content, std::string_view start) {
+  std::size_t number = 1;
+  for (std::size_t at = 0; at < content.size(); ++number) {
+    if (std::string_view(content).substr(at).starts_with(start)) return number;
+    const std::size_t end = content.find('\n', at);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return 0;
+}
+
+// Lines whose status no caller asks for (the log's copy of a file-name line,
+// the Report's file-name lines) and the stop's own lines around its verdict,
+// on a full disk: the write-error report at once, then the error exit, or,
+// after the verdict, the line that names the file left incomplete.
+TEST_F(WriteFailures, ALineThatNoCallerChecksIsNeverLostUnseen) {
+  ASSERT_EQ(run_with_fault(0, "none", 1), 0) << terminal;
+  const std::string log = test::read_file(file("run.log"));
+  const std::string report = test::read_file(file("run.rpt"));
+  const std::size_t whole = test::read_file(file("out.har")).size();
+  const std::size_t verdict = line_number(log, " (The program has completed without error.)");
+  const std::vector<std::string_view> error_exit = {"** ERROR during write to unit number", "(IOSTAT value is ",
+                                               "Is the disk full?", "No space left on device", "(E-WRITE ERROR)",
+                                               "(ERROR RETURN FROM ROUTINE: Main Program)",
+                                               "(The program terminated with an error.)"};
+  // The n-th write of a file is its line n - 1: the opener's trial write comes first.
+  struct Case {
+    std::string name;
+    std::size_t line;
+    std::vector<std::string_view> lines;
+  };
+  const std::vector<Case> cases = {
+      {"run.log", line_number(log, " (Opened new file 'out.har'.)"), error_exit},
+      {"run.rpt", line_number(report, "Log file = "), error_exit},
+      // The blank line before the verdict: the verdict is an error.
+      {"run.log", verdict - 1,
+       {"Is the disk full?", "(ERROR RETURN FROM ROUTINE: KLSTOP)", "(E-WRITE ERROR)",
+        "(The program terminated with an error.)"}},
+      // The verdict itself and the last lines.
+      {"run.log", verdict, {"(The program has completed without error.)", " %% The log file could not be completed."}},
+      {"run.rpt", line_number(report, "Status = ok"),
+       {"(The program has completed without error.)", " %% The Report file could not be completed."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " line " + std::to_string(c.line));
+    ASSERT_GT(c.line, 0u);
+    EXPECT_EQ(run_with_fault(0, c.name, static_cast<int>(c.line + 1)), 1) << terminal;
+    EXPECT_TRUE(test::in_order(terminal, c.lines)) << terminal;
+    if (test::file_exists(file("out.har")) && test::read_file(file("out.har")).size() != whole) {
+      EXPECT_NE(terminal.find("Retained (possibly incomplete) file"), std::string::npos) << terminal;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kel

@@ -171,6 +171,46 @@ TEST_F(QgpeacTest, ClosingRecordThatCannotBeWritten) {
   EXPECT_NE(read_kind_record(exsun, k), rt::kOk);
 }
 
+// A table without room for the statement's entry stops the translation
+// before its driver; the information file goes.
+TEST_F(QgpeacTest, TablesWithoutRoom) {
+  struct Case {
+    std::string statement, table;
+    i4* capacity;
+    i4 count;
+  };
+  auto& t = DXINC5;
+  const std::vector<Case> cases = {
+      {"xfile (new) XOUT ;", "MMNIG", &t.MMNIG, 0},
+      {"xfile (new) XOUT ;", "MMNFL", &t.MMNFL, numfl},
+      {"xset C (a, c) ;", "MMNST", &t.MMNST, t.NUMST},
+      {"xsubset B is subset of A ;", "MMNSS", &t.MMNSS, t.NUMSS},
+  };
+  for (const Case& c : cases) {
+    const i4 kept = *c.capacity;
+    *c.capacity = c.count;
+    t.NUMIG = 0;
+    err = " ";
+    translate({c.statement});
+    *c.capacity = kept;
+    EXPECT_EQ(trimmed(err.view()), "E-Parameter value problem") << c.table;
+    const std::string term = out();
+    EXPECT_THAT(term, HasSubstr("(Parameter problem with '" + c.table + "'.)\n  (Current value is " +
+                                std::to_string(c.count) + " but should be at least " +
+                                std::to_string(c.count + 1) + ".)"));
+    EXPECT_THAT(term, HasSubstr("(ERROR RETURN FROM ROUTINE: INCPAR)\n (E-Parameter value problem)\n"
+                                " (ERROR RETURN FROM ROUTINE: QGPEAC)\n"));
+    EXPECT_FALSE(exists("run.inx")) << c.table;
+    EXPECT_TRUE(records().empty()) << c.table;
+    Text<70> e;
+    CLSEQ(exsun, "delete", e);
+    KLUNIT("end", UNITS1.INFUN, e);
+    exsopen = false;
+  }
+  EXPECT_EQ(t.NUMST, 2);
+  EXPECT_EQ(t.NUMSS, 0);
+}
+
 TEST_F(QgpeacTest, ModelWithoutExtraStatements) {
   xsallow = false;
   translate({"cpu = yes ;", "xfile (new) XOUT ;", "xfile (new) X2 ;"});

@@ -110,6 +110,14 @@ TEST_F(WriteDriverTest, DisplayTakesNoWriteEntry) {
   translate("xwrite V to file OUT header \"VV\" ;");
   EXPECT_EQ(trimmed(err.view()), "E-Parameter value problem");
   EXPECT_THAT(out(), HasSubstr("(Parameter problem with 'MMNWR'.)"));
+  // No room left for the display's coefficient: nothing is written for it.
+  const std::size_t before = groups().size();
+  numrig = kRig;
+  err = " ";
+  translate("xdisplay V ;");
+  EXPECT_EQ(trimmed(err.view()), "E-Parameter value problem");
+  EXPECT_THAT(out(), HasSubstr("(Parameter problem with 'DCSRIG'.)\n  (Current value is 5 but should be at least 6.)"));
+  EXPECT_EQ(groups().size(), before);
 }
 
 TEST_F(WriteDriverTest, NothingAfterAnEarlierFault) {

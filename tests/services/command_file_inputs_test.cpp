@@ -50,11 +50,13 @@ TEST_F(CommandFileInputs, TheActualNamesOfXfileStatementsAreNoted) {
                    "XF ( new , header )\n  xout \"xout.har\" ;\n"
                    "xfile(old)PLAIN\"plain.har\" ;\n"
                    "xfile XNONAME ; xfile XINFO #a \"b.har\"# ;\n"
+                   "xfile (text,spreadsheet,separator=\")\") xsheet #info# \"sheet.csv\" ;\n"
                    "xset S (\"s.har\") ; xf X2 \"unended.har ;\n");
   Text<70> err;
   note_command_file_inputs("job.cmf", err);
   EXPECT_FALSE(err.is_error());
-  for (const char* name : {"x in.txt", "xout.har", "plain.har"}) EXPECT_TRUE(rt::is_input_file(name)) << name;
+  for (const char* name : {"x in.txt", "xout.har", "plain.har", "sheet.csv"})
+    EXPECT_TRUE(rt::is_input_file(name)) << name;
   for (const char* name : {"b.har", "s.har", "unended.har"}) EXPECT_FALSE(rt::is_input_file(name)) << name;
   rt::settle_possible_inputs([](std::string_view tag) { return tag == "XIN" || tag == "PLAIN"; });
   EXPECT_TRUE(rt::is_input_file("x in.txt"));

@@ -5,6 +5,7 @@
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "services/line_output.h"
+#include "services/run_state.h"
 #include "services/unit_table.h"
 #include "services_fixture.h"
 
@@ -64,20 +65,46 @@ TEST_F(LineOutputTest, LineWriterWithoutChecksIgnoresUnknownLetters) {
   EXPECT_EQ(out(), "");
 }
 
-TEST_F(LineOutputTest, UncheckedWriteThatFailsEndsTheRun) {
+// A failed write that no caller asks the status of is reported at once and
+// passed up by the next formatted line; when it was the log, the log is
+// given up and every line after it reaches the terminal.
+TEST_F(LineOutputTest, UncheckedWriteThatFailsIsReportedAndPassedUp) {
   Text<70> err;
   const i4 log = open_unit("run.log");
-  KLSLOG(true, log, "b", err);
+  KLSLOG(true, log, "l", err);
   KLTOWE("t", 0, "x", "kept");
-  rt::flush(log);
+  rt::arm_fault(rt::FaultOp::Write, log, 1, 28);
+  KLTOWE("t", 0, "x", "lost");
+  const std::string report = out();
+  EXPECT_TRUE(report.find("** ERROR during write to unit number") != std::string::npos &&
+              report.find("(IOSTAT value is 28.)") != std::string::npos &&
+              report.find("Is the disk full?") != std::string::npos)
+      << report;
+  KLTOWE("t", 0, "x", "on the terminal");
+  EXPECT_EQ(out(), " on the terminal\n");
+  EXPECT_EQ(read(log, "run.log"), " kept\n");
+  EXPECT_TRUE(write_error_recorded());
+
+  KLTOW("t", 0, "x", "refused", err);
+  EXPECT_EQ(err, "E-WRITE ERROR");
+  EXPECT_EQ(out(), "  \n (ERROR RETURN FROM ROUTINE: KLTOW )\n (E-WRITE ERROR)\n");
+  err = "";
+  KLTOW("t", 0, "x", "once", err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(out(), " once\n");
+}
+
+// Standard output that fails has nowhere to report to: the run ends.
+TEST_F(LineOutputTest, UncheckedWriteToTheTerminalThatFailsEndsTheRun) {
+  Text<70> err;
+  KLSLOG(false, 0, " ", err);
   const int status = test::run_in_child([&] {
-    rt::arm_fault(rt::FaultOp::Write, log, 1, 28);
+    rt::arm_fault(rt::FaultOp::Write, rt::kStdOut, 1, 28);
     KLTOWE("t", 0, "x", "lost");
     KLTOWE("t", 0, "x", "never reached");
   });
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(out(), " kept\n lost\n");  // the terminal copy came first
-  EXPECT_EQ(read(log, "run.log"), " kept\n");
+  EXPECT_EQ(out(), "");
 }
 
 TEST_F(LineOutputTest, CheckedWriterRefusesLinesWiderThanTheUnit) {

@@ -9,6 +9,7 @@
 
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "services/line_output.h"
 #include "services/run_state.h"
 #include "services/unit_table.h"
 #include "support/test_support.h"
@@ -38,6 +39,7 @@ inline void set_run_defaults() {
   KLSECI(true);
   KLSRPT(false, 0);
   KLSWER(false);
+  forget_unreported_write_failure();
   KLSTLF(true);
   KLSCLF(true, true);
   KLSCMP();

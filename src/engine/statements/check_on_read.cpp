@@ -20,16 +20,6 @@ using i8 = std::int64_t;
 constexpr std::string_view kRoomText = "MMRDEL declared in QGSCRS";
 constexpr std::string_view kBlankName = "            ";
 
-// Names equal when letter case and trailing blanks are ignored.
-bool same_name(std::string_view a, std::string_view b) {
-  a = trimmed(a);
-  b = trimmed(b);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (to_upper(a[i]) != to_upper(b[i])) return false;
-  return true;
-}
-
 // Entry pos (1-based) of a list of names, or nothing when pos lies outside
 // 1..limit.
 bool name_at(CharArrayRef list, i8 pos, i8 limit, std::string_view& name) {
@@ -306,14 +296,14 @@ void QGCSE(std::string_view letters, std::string_view header, std::string_view c
       for (i4 i = 1; i <= n && !stop; ++i) {
         const Argument& m = model[static_cast<std::size_t>(i - 1)];
         const Argument& f = file[static_cast<std::size_t>(i - 1)];
-        const bool equal = same_name(f.name, c.set_name(m.set));
+        const bool equal = text_eq_any_case(f.name, c.set_name(m.set));
         std::string_view fel = kBlankName;
         const bool fel_in = name_at(rdstel, f.start + f.element - 1, f.end, fel);
         if (!equal && Comparison::fires(c.set_, stage)) {
           stop = done(c.fire(stage, "Set", R"(\n\%\% Set at argument %i on file is '%t' but)", R"( expected '%t'.)",
                              f.name, c.set_name(m.set), i, 0));
         } else if (m.element > 0 && f.element > 0 && equal && c.known(m.set) && f.code == 'k' &&
-                   (!fel_in || !same_name(fel, c.element(m.set, m.element))) &&
+                   (!fel_in || !text_eq_any_case(fel, c.element(m.set, m.element))) &&
                    Comparison::fires(c.element_, stage)) {
           stop = done(c.fire(stage, "Element", R"(\n\%\% Element at argument %i on file is '%t' but)",
                              R"(\n  expected '%t'.)", fel, c.element(m.set, m.element), i, 0));
@@ -333,11 +323,11 @@ void QGCSE(std::string_view letters, std::string_view header, std::string_view c
         for (i4 i = 1; i <= n && !fired; ++i) {
           const Argument& m = model[static_cast<std::size_t>(i - 1)];
           const Argument& f = file[static_cast<std::size_t>(i - 1)];
-          if (!same_name(f.name, c.set_name(m.set)) || !c.known(m.set) || f.code != 'k') continue;
+          if (!text_eq_any_case(f.name, c.set_name(m.set)) || !c.known(m.set) || f.code != 'k') continue;
           for (i4 j = 1; j <= c.size(m.set); ++j) {
             std::string_view fel = kBlankName;
             const bool in = name_at(rdstel, f.start + j - 1, f.end, fel);
-            if (in && same_name(fel, c.element(m.set, j))) continue;
+            if (in && text_eq_any_case(fel, c.element(m.set, j))) continue;
             if (Comparison::fires(c.element_, stage)) {
               c.fire(stage, "Element", R"(\n\%\% Element number %i in set at argument %i on file)",
                      R"(\n  is '%t' but expected '%t'.)", fel, c.element(m.set, j), j, i);
@@ -352,7 +342,7 @@ void QGCSE(std::string_view letters, std::string_view header, std::string_view c
       }
     }
     // (c) the coefficient name
-    if (c.coefficient_ != 'n' && aconly && !same_name(coefnm, fcoefnm) &&
+    if (c.coefficient_ != 'n' && aconly && !text_eq_any_case(coefnm, fcoefnm) &&
         Comparison::fires(c.coefficient_, stage)) {
       done(c.fire(stage, "Coefficient", R"(\n\%\% Coefficient name on file is '%t' but)", R"( expected '%t'.)",
                   fcoefnm, coefnm, 0, 0));

@@ -71,11 +71,12 @@ void open_log_from_statements(const QgopcfArgs& a, Chars err) {
   if (!t.ok() || !log_file_name(only_found, KLBAS1.log_name, t)) return;
 
   bool opened = false;
-  OPFLPN(unit, trimmed(KLBAS1.log_name.view()), "nwk", "formatted", opened, err);
+  {
+    const InputClashNaming naming("log");
+    OPFLPN(unit, trimmed(KLBAS1.log_name.view()), "nwk", "formatted", opened, err);
+  }
   if (!t.ok()) return;
   if (!opened) {
-    report_input_clash("log", KLBAS1.log_name.view(), err);
-    if (!t.ok()) return;
     t.refuse("E-Unable to open log file");
     return;
   }

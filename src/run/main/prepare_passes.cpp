@@ -93,7 +93,8 @@ void settle_command_file_inputs(const MainState& s) {
   rt::settle_possible_inputs([&](std::string_view lname) {
     for (i4 i = 1; i <= files; ++i) {
       const auto row = static_cast<std::size_t>(i);
-      if (text_eq(t.FLLNAM.ref().get(row), lname)) return text_eq(t.FLTYP.ref().get(row), "old");
+      // Case ignored: an extra statement keeps the case it was written in.
+      if (text_eq_any_case(t.FLLNAM.ref().get(row), lname)) return text_eq(t.FLTYP.ref().get(row), "old");
     }
     return false;
   });

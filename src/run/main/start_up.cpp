@@ -182,10 +182,13 @@ bool table_capacities(const MainState& s, Capacities& c) {
     return static_cast<i4>(std::min<std::int64_t>(n, std::numeric_limits<i4>::max()));
   };
   using I = std::int64_t;
-  c.mmnig = cap(I{t.NUMIG} + s.NEXIG + 100);
+  // An xset statement implies at most 2 subsets, each with its statement
+  // entry, whatever the counts make of its expression ("+" and "=" count
+  // none): room for them beside the margins that one-element sets take.
+  c.mmnig = cap(I{t.NUMIG} + s.NEXIG + I{2} * s.NEXST + 100);
   c.dcsrig = cap(I{2} * s.NEXST + s.NUMRIG + s.NEXWR + s.NEXDS);
   c.mmnst = cap(I{t.NUMST} + s.NEXST + 50);
-  c.mmnss = cap(I{t.NUMSS} + s.NEXSS + 50);
+  c.mmnss = cap(I{t.NUMSS} + s.NEXSS + I{2} * s.NEXST + 50);
   c.mmnwr = cap(I{t.NUMWR} + s.NEXWR);
   c.mmntr = cap(I{t.NUMTR} + s.NEXTR);
   c.mmnfl = cap(I{s.NUMFL} + s.NEXFL + 3);
