@@ -1,9 +1,12 @@
 #include "header_array/header_list.h"
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "header_array/ha_support.h"
 #include "platform/memory.h"
+#include "platform/records.h"
 #include "services/file_closing.h"
 
 namespace kel {
@@ -37,7 +40,7 @@ void list_headers(std::string_view name, Lister kind, i4 unit, bool count_only, 
   const i4 have = room(capacity, heads.count());
   Text<4> first;
   for (;;) {
-    rt::RecordReader rec(unit);
+    rt::RecordReader rec(unit, first.size());  // the rest of the record is passed over unread
     i4 status = rec.status();
     if (status == 0 && !rec.get_text(first)) status = rt::kRecordTooShort;
     if (status == rt::kEndOfFile) break;
@@ -191,6 +194,16 @@ void CLNWHF(i4 unit, std::string_view status, Chars err) {
   if (!flush_written(unit, kName, err)) return;
 
   // The header list lives for this call only: counted first, then listed.
+  // The headers the unit kept while it wrote the file serve as well as the
+  // file read back.
+  std::span<const rt::RecordHead> written;
+  const bool kept = rt::known_record_heads(unit, written);
+  auto list = [&](bool count_only, i4 capacity, CharArrayRef heads, i4& nheads) {
+    if (!kept) return LSTHD2(unit, count_only, capacity, "MMHEAD", heads, nheads, err);
+    nheads = static_cast<i4>(written.size());
+    if (count_only) return;
+    for (std::size_t i = 0; i < written.size(); ++i) heads(i + 1) = std::string_view(written[i].text, rt::kRecordHead);
+  };
   std::vector<char> store;
   auto make_list = [&](i4 capacity) {
     const i4 status_alloc = rt::try_resize(store, static_cast<std::size_t>(capacity) * 4, ' ');
@@ -201,13 +214,13 @@ void CLNWHF(i4 unit, std::string_view status, Chars err) {
   };
   i4 nheads = 0;
   if (!make_list(1)) return;
-  LSTHD2(unit, true, 1, "MMHEAD", CharArrayRef(store.data(), 4, 1), nheads, err);
+  list(true, 1, CharArrayRef(store.data(), 4, 1), nheads);
   if (traced(kName, err)) return;
   rt::release(store);
   const i4 capacity = std::max(nheads, 1);
   if (!make_list(capacity)) return;
   const CharArrayRef heads(store.data(), 4, static_cast<std::size_t>(capacity));
-  LSTHD2(unit, false, capacity, "MMHEAD", heads, nheads, err);
+  list(false, capacity, heads, nheads);
   if (traced(kName, err)) return;
   bool no_duplicates = true;
   DUPHD(capacity, nheads, heads, no_duplicates, err);

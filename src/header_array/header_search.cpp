@@ -4,6 +4,8 @@
 
 #include "header_array/description_record.h"
 #include "header_array/ha_support.h"
+#include "platform/files.h"
+#include "platform/records.h"
 
 namespace kel {
 
@@ -15,14 +17,16 @@ enum class Search { Found, Missing, Failed };
 
 // The wrap-once search: reads the first work.size() characters of every
 // record from the current position; at the first end of the file rewinds and
-// goes on from the start; at the second gives up (the file at its end).
+// goes on from the start; at the second gives up (the file at its end). A
+// search that starts at the first record has seen every record at the first
+// end and gives up there, in the same state.
 // A read failure is reported through KLRERR and traced with name.
 template <class Match>
 Search wrap_search(std::string_view name, i4 unit, Chars work, Match match, Chars err,
                    std::string_view header_for_note = {}) {
-  int ends = 1;
+  int ends = rt::at_first_record(unit) ? 2 : 1;
   for (;;) {
-    rt::RecordReader rec(unit);
+    rt::RecordReader rec(unit, work.size());  // the rest of the record is passed over unread
     i4 status = rec.status();
     if (status == 0 && !rec.get_text(work)) status = rt::kRecordTooShort;
     if (status == 0) {

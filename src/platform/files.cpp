@@ -147,7 +147,8 @@ i4 refill(Unit& u, std::int64_t off, std::size_t want) {
   u.base = off;
   u.len = keep;
   // Records taken by number are seldom neighbours: read less ahead for them.
-  const std::size_t ahead = u.options.access == Access::Direct ? std::max(want, kBlock / 8) : kBlock;
+  std::size_t ahead = u.options.access == Access::Direct ? std::max(want, kBlock / 8) : kBlock;
+  if (u.read_ahead > 0) ahead = std::min(ahead, std::max(want, u.read_ahead));
   while (u.len < want) {
     std::size_t got = 0;
     const i4 st = sys_read(u, off + static_cast<std::int64_t>(u.len), u.buf.get() + u.len, ahead - std::min(ahead, u.len), got, u.in_order);
@@ -267,6 +268,7 @@ i4 truncate_at(Unit& u, std::int64_t off) {
     if (errno != EINTR) return errno;
   }
   u.size = off;
+  forget_heads_from(u, off);
   return kOk;
 }
 
@@ -526,6 +528,12 @@ std::int64_t unit_file_size(i4 unit) {
   const Unit* u = detail::find_unit(unit, st);
   if (u == nullptr || u->in_order) return -1;
   return u->size;
+}
+
+bool at_first_record(i4 unit) {
+  i4 st = kOk;
+  const Unit* u = detail::find_unit(unit, st);
+  return u != nullptr && !u->in_order && u->pos == 0;
 }
 
 void redirect_terminal(std::string_view input_path, std::string_view output_path) {

@@ -62,6 +62,9 @@ bool same_file(std::string_view a, std::string_view b);
 i4 remove_file(std::string_view name);
 // Size in bytes of the file on a unit (-1 when unknown).
 std::int64_t unit_file_size(i4 unit);
+// Whether the unit is connected to a file that can be positioned and its
+// next record is the file's first.
+bool at_first_record(i4 unit);
 
 // For tests: take the terminal's input from a file and send its output to a
 // file (empty names restore standard input and output).

@@ -80,15 +80,23 @@ i4 size_record(Unit& u, std::size_t n) {
   return kOk;
 }
 
-// Reads the record that starts at the unit's position. With load, its bytes
-// are given in data (in the unit's buffer or record store); without, only
-// the length markers are read. The position moves past the record only when
-// it is whole.
-i4 next_record(Unit& u, bool load, const std::byte*& data, std::size_t& size) {
+// How much of a record next_record gives: all of it, or only its first bytes.
+constexpr std::size_t kWholeRecord = std::numeric_limits<std::size_t>::max();
+// While a record is passed over, the file is read ahead only this far, so
+// that the bytes passed over are not read.
+constexpr std::size_t kSkimAhead = std::size_t{1} << 14;
+
+// Reads the record that starts at the unit's position. Its first min(want,
+// size) bytes are given in data (in the unit's buffer or record store); size
+// is the record's length. Only the length markers and those bytes are read.
+// The position moves past the record only when it is whole.
+i4 next_record(Unit& u, std::size_t want, const std::byte*& data, std::size_t& size) {
   data = nullptr;
   size = 0;
   detail::before_read(u);
+  detail::ReadAhead ahead(u, want == kWholeRecord ? 0 : kSkimAhead);
   std::span<const std::byte> have;
+  static_assert(kRecordHead <= kMarker, "the first read holds the record's head");
   if (const i4 st = detail::readable(u, u.pos, 2 * kMarker, have); st != kOk) return st;
   if (have.empty()) {
     u.at_eof = true;
@@ -97,39 +105,42 @@ i4 next_record(Unit& u, bool load, const std::byte*& data, std::size_t& size) {
   if (have.size() < kMarker) return kBadFraming;
   const std::uint32_t len = load_le32(have.data());
   const std::int64_t total = static_cast<std::int64_t>(len) + 2 * kMarker;
+  // The record's first bytes came with its length: kept for the unit's list
+  // of heads even where the record is passed over unread.
+  std::byte head[kRecordHead] = {};
+  if (len >= kRecordHead && have.size() >= kMarker + kRecordHead) std::memcpy(head, have.data() + kMarker, kRecordHead);
   // A length the rest of the file cannot hold is damage, not a reason to allocate.
   if (!u.in_order && u.pos + total > u.size) return kBadFraming;
 
+  const std::size_t give = std::min<std::size_t>(want, len);
   std::byte trailer[kMarker];
-  if (load && (len + 2 * kMarker <= detail::kBlock)) {
+  if (give == len && len + 2 * kMarker <= detail::kBlock) {
     if (const i4 st = detail::readable(u, u.pos, static_cast<std::size_t>(total), have); st != kOk) return st;
     if (have.size() < static_cast<std::size_t>(total)) return kBadFraming;
     data = have.data() + kMarker;
     std::memcpy(trailer, have.data() + kMarker + len, kMarker);
   } else {
+    if (give < len && u.in_order) return kWrongAccess;  // passing over needs positioning
+    // A file's length was checked above; from a pipe the record grows as
+    // its bytes arrive, so that a damaged length costs no more than the data.
+    const std::size_t chunk = u.in_order ? std::size_t{1} << 24 : std::max<std::size_t>(give, 1);
+    std::size_t filled = 0;
     std::size_t got = 0;
-    if (load) {
-      // A file's length was checked above; from a pipe the record grows as
-      // its bytes arrive, so that a damaged length costs no more than the data.
-      const std::size_t chunk = u.in_order ? std::size_t{1} << 24 : len;
-      std::size_t filled = 0;
-      while (filled < len) {
-        const std::size_t step = std::min<std::size_t>(len - filled, chunk);
-        if (const i4 st = size_record(u, filled + step); st != kOk) return st;
-        const std::int64_t at = u.pos + static_cast<std::int64_t>(kMarker + filled);
-        if (const i4 st = detail::read_at(u, at, u.record.data() + filled, step, got); st != kOk) return st;
-        if (got < step) return kBadFraming;
-        filled += step;
-      }
-      data = u.record.data();
-    } else if (u.in_order) {
-      return kWrongAccess;  // skipping needs positioning
+    while (filled < give) {
+      const std::size_t step = std::min<std::size_t>(give - filled, chunk);
+      if (const i4 st = size_record(u, filled + step); st != kOk) return st;
+      const std::int64_t at = u.pos + static_cast<std::int64_t>(kMarker + filled);
+      if (const i4 st = detail::read_at(u, at, u.record.data() + filled, step, got); st != kOk) return st;
+      if (got < step) return kBadFraming;
+      filled += step;
     }
+    if (give > 0) data = u.record.data();
     const std::int64_t at = u.pos + static_cast<std::int64_t>(kMarker + len);
     if (const i4 st = detail::read_at(u, at, trailer, kMarker, got); st != kOk) return st;
     if (got < kMarker) return kBadFraming;
   }
   if (load_le32(trailer) != len) return kBadFraming;
+  detail::note_record(u, u.pos, head, len, false);
   u.pos += total;
   u.at_eof = false;
   size = len;
@@ -255,20 +266,33 @@ i4 RecordWriter::finish() {
   if ((st = detail::prepare_sequential_write(*u)) != kOk) return status_ = st;
   std::byte marker[kMarker];
   store_le32(marker, static_cast<std::uint32_t>(len));
-  std::int64_t at = u->pos;
-  if ((st = detail::write_at(*u, at, marker, kMarker)) != kOk) return status_ = st;
+  const std::int64_t start = u->pos;
+  std::int64_t at = start;
+  st = detail::write_at(*u, at, marker, kMarker);
   at += kMarker;
-  if ((st = detail::write_at(*u, at, u->record.data(), len)) != kOk) return status_ = st;
+  if (st == kOk) st = detail::write_at(*u, at, u->record.data(), len);
   at += static_cast<std::int64_t>(len);
-  if ((st = detail::write_at(*u, at, marker, kMarker)) != kOk) return status_ = st;
+  if (st == kOk) st = detail::write_at(*u, at, marker, kMarker);
+  if (st != kOk) {
+    detail::forget_heads_from(*u, start);  // what the file holds from there on is not known
+    return status_ = st;
+  }
   u->pos = at + static_cast<std::int64_t>(kMarker);
+  detail::note_record(*u, start, u->record.data(), len, true);
   return status_ = kOk;
 }
 
 RecordReader::RecordReader(i4 unit) : unit_(unit) {
   Unit* u = unit_for(unit, FaultOp::Read, unformatted_sequential, status_);
   if (u == nullptr) return;
-  status_ = next_record(*u, true, data_, size_);
+  status_ = next_record(*u, kWholeRecord, data_, size_);
+}
+
+RecordReader::RecordReader(i4 unit, std::size_t first) : unit_(unit) {
+  Unit* u = unit_for(unit, FaultOp::Read, unformatted_sequential, status_);
+  if (u == nullptr) return;
+  status_ = next_record(*u, u->in_order ? kWholeRecord : first, data_, size_);
+  size_ = std::min(size_, first);
 }
 
 bool RecordReader::take(void* out, std::size_t n) {
@@ -315,13 +339,55 @@ std::span<const std::byte> RecordReader::rest() const {
   return {data_ + pos_, size_ - pos_};
 }
 
+bool known_record_heads(i4 unit, std::span<const RecordHead>& heads) {
+  heads = {};
+  i4 st = kOk;
+  const Unit* u = detail::find_unit(unit, st);
+  if (u == nullptr || u->in_order || !unformatted_sequential(*u) || u->heads_end != u->size) return false;
+  heads = u->heads;
+  return true;
+}
+
+namespace detail {
+
+namespace {
+// More headers than this are read back from the file instead of kept.
+constexpr std::size_t kMaxHeads = std::size_t{1} << 16;
+}  // namespace
+
+void forget_heads_from(Unit& u, std::int64_t off) {
+  while (!u.heads.empty() && u.heads.back().at >= off) u.heads.pop_back();
+  u.heads_end = std::min(u.heads_end, off);
+}
+
+void note_record(Unit& u, std::int64_t at, const std::byte* data, std::size_t size, bool written) {
+  if (written) forget_heads_from(u, at);  // the file now ends after this record
+  // The list grows only by the record that follows it, and stops before a
+  // record too short for a head.
+  if (at != u.heads_end || size < kRecordHead) return;
+  if (!std::all_of(data, data + kRecordHead, [](std::byte b) { return b == std::byte{' '}; })) {
+    if (u.heads.size() >= kMaxHeads) return;
+    RecordHead h;
+    h.at = at;
+    std::memcpy(h.text, data, kRecordHead);
+    try {
+      u.heads.push_back(h);
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+  }
+  u.heads_end = at + static_cast<std::int64_t>(size + 2 * kMarker);
+}
+
+}  // namespace detail
+
 i4 skip_record(i4 unit) {
   i4 st = kOk;
   Unit* u = unit_for(unit, FaultOp::Read, unformatted_sequential, st);
   if (u == nullptr) return st;
   const std::byte* data = nullptr;
   std::size_t size = 0;
-  return next_record(*u, u->in_order, data, size);
+  return next_record(*u, u->in_order ? kWholeRecord : 0, data, size);
 }
 
 i4 backspace(i4 unit) {

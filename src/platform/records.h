@@ -52,6 +52,9 @@ class RecordWriter {
 class RecordReader {
  public:
   explicit RecordReader(i4 unit);
+  // Reads only the first bytes of the next record, passing over the rest:
+  // the reader holds the record cut to at most first bytes.
+  RecordReader(i4 unit, std::size_t first);
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
 
@@ -80,6 +83,22 @@ class RecordReader {
 
 // Reads and discards the next unformatted record (only its length markers are read).
 i4 skip_record(i4 unit);
+
+// The first bytes of a record, as a list of a file's headers needs them.
+inline constexpr std::size_t kRecordHead = 4;
+struct RecordHead {
+  std::int64_t at = 0;           // where the record starts in the file
+  char text[kRecordHead] = {};   // its first bytes
+};
+
+// A unit keeps the first bytes of the unformatted records it reads or
+// writes in order from the file's first record, so that the file need not be
+// read again for them. True when that list covers the whole file (no record
+// shorter than kRecordHead bytes stopped it, and it did not outgrow its
+// bound): heads then holds, in file order, the records whose first
+// kRecordHead bytes are not all blank (valid until the next operation on the
+// unit).
+bool known_record_heads(i4 unit, std::span<const RecordHead>& heads);
 
 // Direct access: record n (from 1) of the unit's fixed record length. A
 // record shorter than the length is padded (blanks for formatted, zero bytes

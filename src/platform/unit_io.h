@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/records.h"
 
 namespace kel::rt::detail {
 
@@ -53,7 +54,28 @@ struct Unit {
   std::size_t len = 0;
 
   std::vector<std::byte> record;  // the record being built or read
+  std::size_t read_ahead = 0;     // bytes a refill reads ahead; 0: the usual amount
+
+  // The heads of the records from the file's start to heads_end, as far as
+  // the unit has read or written them in order (records.h: known_record_heads).
+  std::int64_t heads_end = 0;
+  std::vector<RecordHead> heads;
 };
+
+// Makes the unit read ahead only bytes far (0: the usual amount) while it lives.
+struct ReadAhead {
+  Unit& u;
+  ReadAhead(Unit& unit, std::size_t bytes) : u(unit) { u.read_ahead = bytes; }
+  ~ReadAhead() { u.read_ahead = 0; }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+};
+
+// After the unit read or wrote (written: the file now ends after it) a
+// record of size bytes at offset at: keeps its head.
+void note_record(Unit& u, std::int64_t at, const std::byte* data, std::size_t size, bool written);
+// Forgets the heads of records from offset off on (the file was cut there).
+void forget_heads_from(Unit& u, std::int64_t off);
 
 // The unit, or nullptr with status set (kBadUnit, kNotConnected).
 Unit* find_unit(i4 unit, i4& status);

@@ -1,5 +1,7 @@
 #include "header_array/header_list.h"
 
+#include <cerrno>
+
 #include "ha_fixture.h"
 
 namespace kel::test {
@@ -145,8 +147,9 @@ TEST_F(HeaderListTest, ListingCountsAndSorts) {
 }
 
 TEST_F(HeaderListTest, ClosingANewFileFollowsTheDuplicatePolicy) {
-  const std::string bytes = frame({Rec().text("ABCD"), Rec().text("    ").i4v(1), Rec().text("xyz1"),
-                                   Rec().text("    ").i4v(1), Rec().text("abcd"), Rec().text("    ").i4v(1)});
+  const std::vector<Rec> records = {Rec().text("ABCD"), Rec().text("    ").i4v(1), Rec().text("xyz1"),
+                                    Rec().text("    ").i4v(1), Rec().text("abcd"), Rec().text("    ").i4v(1)};
+  const std::string bytes = frame(records);
   struct Case {
     const char* policy;
     bool kept;
@@ -158,25 +161,37 @@ TEST_F(HeaderListTest, ClosingANewFileFollowsTheDuplicatePolicy) {
       {"w", true, "W-Duplicate headers", ""},
       {"i", true, "W-Duplicate headers", ""},
   };
-  for (const auto& c : cases) {
-    set_policy(c.policy);
-    open_bytes("new.har", bytes);
-    Text<70> err;
-    CLNWHF(kUnit, "keep", err);
-    EXPECT_EQ(trimmed(err.view()), c.err) << c.policy;
-    EXPECT_FALSE(rt::is_connected(kUnit));
-    EXPECT_EQ(file_exists(dir.file("new.har")), c.kept) << c.policy;
-    const std::string out = shown();
-    EXPECT_NE(out.find("1 ABCD 3 abcd"), std::string::npos) << out;
-    EXPECT_NE(out.find("Headers above are on file"), std::string::npos) << out;
-    if (!c.note.empty()) {
-      EXPECT_NE(out.find(c.note), std::string::npos) << out;
+  // The file as it was found (read back at its close) and as written
+  // through the unit (its headers kept, the file not read at all).
+  for (const bool written : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(written ? "written" : "found");
+      set_policy(c.policy);
+      if (written) {
+        open_new("new.har");
+        for (const Rec& r : records) ASSERT_EQ(rt::RecordWriter(kUnit).put_text(r.bytes()).finish(), 0);
+        rt::arm_fault(rt::FaultOp::Read, kUnit, 1, EIO);
+      } else {
+        open_bytes("new.har", bytes);
+      }
+      Text<70> err;
+      CLNWHF(kUnit, "keep", err);
+      rt::disarm_faults();
+      EXPECT_EQ(trimmed(err.view()), c.err) << c.policy;
+      EXPECT_FALSE(rt::is_connected(kUnit));
+      EXPECT_EQ(file_exists(dir.file("new.har")), c.kept) << c.policy;
+      const std::string out = shown();
+      EXPECT_NE(out.find("1 ABCD 3 abcd"), std::string::npos) << out;
+      EXPECT_NE(out.find("Headers above are on file"), std::string::npos) << out;
+      if (!c.note.empty()) {
+        EXPECT_NE(out.find(c.note), std::string::npos) << out;
+      }
+      Text<1> policy;
+      Text<1> occurred;
+      Text<70> e;
+      KLDPHS("?", policy, occurred, 0, e);
+      EXPECT_EQ(occurred.view(), "y");
     }
-    Text<1> policy;
-    Text<1> occurred;
-    Text<70> e;
-    KLDPHS("?", policy, occurred, 0, e);
-    EXPECT_EQ(occurred.view(), "y");
   }
 }
 

@@ -1,5 +1,7 @@
 #include "header_array/header_search.h"
 
+#include <cerrno>
+
 #include "ha_fixture.h"
 #include "header_array/array_skip.h"
 
@@ -81,6 +83,18 @@ TEST_F(SearchTest, ExactSearchesLeaveTheFileAtItsEndWhenTheHeaderIsAbsent) {
   POSFIL(kUnit, "ABCD", wrong, err);
   EXPECT_EQ(trimmed(err.view()), check_text("E 1 110"));
   term.take();
+}
+
+TEST_F(SearchTest, ASearchFromTheFirstRecordReadsTheFileOnce) {
+  // Twelve records and the end: a thirteenth read would begin a second pass.
+  rt::arm_fault(rt::FaultOp::Read, kUnit, 14, EIO);
+  Text<4> work;
+  Text<70> err;
+  bool found = true;
+  PSFILS(kUnit, "ZZZZ", work, found, err);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(err.blank()) << err.view();
+  EXPECT_EQ(next_record_start(), "EOF");
 }
 
 TEST_F(SearchTest, LongHeaderSearchWithAndWithoutCase) {

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fault.h"
@@ -127,6 +129,82 @@ TEST_F(Records, WriteAfterReadOrRewindMakesTheLastRecord) {
   ASSERT_EQ(rewind(kUnit), kOk);
   ASSERT_EQ(write_ints(kUnit, {10}), kOk);
   EXPECT_EQ(unit_file_size(kUnit), 12);
+}
+
+// The non-blank heads a unit kept, as one text ("ABCD EFGH "), or "unknown".
+std::string kept_heads(i4 unit) {
+  std::span<const RecordHead> heads;
+  if (!known_record_heads(unit, heads)) return "unknown";
+  std::string list;
+  for (const RecordHead& h : heads) list.append(h.text, kRecordHead).push_back(' ');
+  return list;
+}
+
+i4 write_text(i4 unit, std::string_view text) { return RecordWriter(unit).put_text(text).finish(); }
+
+TEST_F(Records, AReaderOfTheFirstBytesPassesOverTheRestOfEachRecord) {
+  ASSERT_EQ(open(kUnit, "f.bin", unformatted(OpenStatus::New)), kOk);
+  const std::string big(std::size_t{3} << 19, 'b');  // longer than a unit's buffer
+  for (std::string_view t : {std::string_view("ab"), std::string_view("abcd"), std::string_view(big), std::string_view("wxyz!")})
+    ASSERT_EQ(write_text(kUnit, t), kOk);
+  ASSERT_EQ(rewind(kUnit), kOk);
+  for (std::string_view want : {"ab", "abcd", "bbbb", "wxyz"}) {
+    RecordReader r(kUnit, 4);
+    ASSERT_EQ(r.status(), kOk);
+    EXPECT_EQ(r.size(), want.size());
+    Text<4> got;
+    EXPECT_EQ(r.get_text(got), want.size() == 4) << want;
+    if (want.size() == 4) {
+      EXPECT_EQ(got.view(), want);
+    }
+    EXPECT_FALSE(r.skip(1));  // nothing beyond the bytes asked for
+  }
+  EXPECT_EQ(RecordReader(kUnit, 4).status(), kEndOfFile);
+  ASSERT_EQ(close(kUnit), kOk);
+}
+
+TEST_F(Records, AUnitKeepsTheHeadsOfTheRecordsThatMakeUpItsFile) {
+  ASSERT_EQ(open(kUnit, "f.bin", unformatted(OpenStatus::New)), kOk);
+  EXPECT_EQ(kept_heads(kUnit), "");
+  for (std::string_view t : {"ABCD", "    data", "EFGHIJ", "wxyz"}) ASSERT_EQ(write_text(kUnit, t), kOk);
+  EXPECT_EQ(kept_heads(kUnit), "ABCD EFGH wxyz ");
+  // A write after a backspace or a read makes its record the last one.
+  ASSERT_EQ(backspace(kUnit), kOk);
+  ASSERT_EQ(backspace(kUnit), kOk);
+  ASSERT_EQ(write_text(kUnit, "    more"), kOk);
+  EXPECT_EQ(kept_heads(kUnit), "ABCD ");
+  ASSERT_EQ(rewind(kUnit), kOk);
+  EXPECT_EQ(first_int(kUnit), 0x44434241);
+  ASSERT_EQ(write_text(kUnit, "QRST"), kOk);
+  EXPECT_EQ(kept_heads(kUnit), "ABCD QRST ");
+  ASSERT_EQ(endfile(kUnit), kOk);
+  ASSERT_EQ(rewind(kUnit), kOk);
+  ASSERT_EQ(endfile(kUnit), kOk);
+  EXPECT_EQ(kept_heads(kUnit), "");
+  // A record too short for a head leaves the file to be read back.
+  ASSERT_EQ(write_text(kUnit, "AB"), kOk);
+  EXPECT_EQ(kept_heads(kUnit), "unknown");
+  ASSERT_EQ(close(kUnit), kOk);
+
+  // A file that held records when it was opened is known as far as the unit
+  // read it from its first record.
+  ASSERT_EQ(open(kUnit, "f.bin", unformatted(OpenStatus::Old)), kOk);
+  EXPECT_EQ(kept_heads(kUnit), "unknown");
+  EXPECT_EQ(first_int(kUnit), -1000 - kRecordTooShort);
+  EXPECT_EQ(kept_heads(kUnit), "unknown");
+  ASSERT_EQ(rewind(kUnit), kOk);
+  ASSERT_EQ(write_text(kUnit, "NEW1"), kOk);
+  EXPECT_EQ(kept_heads(kUnit), "NEW1 ");
+  ASSERT_EQ(write_text(kUnit, "    data"), kOk);
+  ASSERT_EQ(close(kUnit), kOk);
+  ASSERT_EQ(open(kUnit, "f.bin", unformatted(OpenStatus::Old)), kOk);
+  ASSERT_EQ(skip_record(kUnit), kOk);
+  EXPECT_EQ(kept_heads(kUnit), "unknown");
+  ASSERT_EQ(skip_record(kUnit), kOk);  // records passed over count as read
+  EXPECT_EQ(kept_heads(kUnit), "NEW1 ");
+  ASSERT_EQ(write_text(kUnit, "ZZZZ"), kOk);
+  EXPECT_EQ(kept_heads(kUnit), "NEW1 ZZZZ ");
+  ASSERT_EQ(close(kUnit), kOk);
 }
 
 TEST_F(Records, AfterTheEndBackspaceLeavesTheFileAtItsEnd) {
