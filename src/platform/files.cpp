@@ -409,6 +409,7 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   if (S_ISREG(sb.st_mode)) {
     if (exists && !writes) detail::note_read(sb.st_dev, sb.st_ino);
     else detail::note_written(sb.st_dev, sb.st_ino);
+    if (!exists) detail::note_created(sb.st_dev, sb.st_ino);
   }
   return kOk;
 }
@@ -430,6 +431,10 @@ i4 close(i4 unit, bool remove) {
     // An input of the run is let go but never deleted.
     detail::disconnect(unit, *u, false);
     return kInputFile;
+  }
+  if (remove && !u->in_order && detail::put_aside(u->name, dev, ino)) {
+    // Put aside while the run's inputs are not all known: deleted later.
+    return detail::disconnect(unit, *u, false);
   }
   st = detail::disconnect(unit, *u, remove);
   if (remove && st == kOk) detail::note_deleted(dev, ino);
@@ -477,6 +482,7 @@ void close_all() {
     Unit& u = detail::table()[static_cast<std::size_t>(n)];
     if (u.connected) detail::disconnect(n, u, false);
   }
+  drop_replaced_files();
 }
 
 bool is_connected(i4 unit) {
@@ -518,6 +524,7 @@ i4 remove_file(std::string_view name) {
   ino_t ino = 0;
   const bool exists = detail::identity(path, dev, ino);
   if (detail::is_input(path, exists, dev, ino)) return kInputFile;
+  if (exists && detail::put_aside(path, dev, ino)) return kOk;
   if (::unlink(path.c_str()) != 0) return errno;
   if (exists) detail::note_deleted(dev, ino);
   return kOk;

@@ -1,6 +1,7 @@
 #include "platform/input_files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -27,12 +28,21 @@ struct NamedInput {
   std::string tag;
 };
 
+// A file put aside in place of its deletion, and its hidden name.
+struct Held {
+  std::string path;
+  std::string aside;
+};
+
 // A run has few files: short lists searched from the front serve.
 struct Roles {
   std::vector<NamedInput> named;
   std::vector<FileId> inputs;  // opened read-only
   std::vector<FileId> written;
+  std::vector<FileId> created;
   bool case_sensitive = false;
+  bool holding = false;
+  std::vector<Held> held;
 };
 
 Roles& roles() {
@@ -97,6 +107,27 @@ void note_written(dev_t dev, ino_t ino) {
 void note_deleted(dev_t dev, ino_t ino) {
   // A deleted file's inode may be given to a file made later.
   drop(roles().written, FileId{dev, ino});
+  drop(roles().created, FileId{dev, ino});
+}
+
+void note_created(dev_t dev, ino_t ino) { add(roles().created, FileId{dev, ino}); }
+
+bool put_aside(const std::string& path, dev_t dev, ino_t ino) {
+  Roles& r = roles();
+  if (!r.holding || holds(r.created, FileId{dev, ino})) return false;
+  const std::size_t slash = path.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  for (int n = 1; n <= 99; ++n) {
+    const std::string aside = path.substr(0, base) + ".kl-held-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(n) + "-" + path.substr(base);
+    struct stat st;
+    if (::lstat(aside.c_str(), &st) == 0) continue;
+    if (::rename(path.c_str(), aside.c_str()) != 0) return false;
+    r.held.push_back(Held{path, aside});
+    drop(r.written, FileId{dev, ino});
+    return true;
+  }
+  return false;
 }
 
 bool is_input(std::string_view path, bool exists, dev_t dev, ino_t ino) {
@@ -133,13 +164,51 @@ bool is_input_file(std::string_view name) {
   return detail::is_input(name, exists, id.dev, id.ino);
 }
 
+void hold_replaced_files(bool on) { detail::roles().holding = on; }
+
+void settle_replaced_files(const std::function<void(std::string_view name)>& give_back) {
+  auto& r = detail::roles();
+  r.holding = false;
+  std::vector<detail::Held> held;
+  held.swap(r.held);
+  for (const detail::Held& h : held) {
+    bool input = false;
+    for (const detail::NamedInput& n : r.named)
+      if (detail::same_name(n.name, h.path)) input = true;
+    if (!input) {
+      ::unlink(h.aside.c_str());
+      continue;
+    }
+    give_back(h.path);
+    if (::rename(h.aside.c_str(), h.path.c_str()) == 0) {
+      detail::FileId id{};
+      if (detail::regular_file(h.path, id)) {
+        for (detail::NamedInput& n : r.named)
+          if (detail::same_name(n.name, h.path)) {
+            n.exists = true;
+            n.id = id;
+          }
+      }
+    }
+  }
+}
+
+void drop_replaced_files() {
+  auto& r = detail::roles();
+  for (const detail::Held& h : r.held) ::unlink(h.aside.c_str());
+  r.held.clear();
+  r.holding = false;
+}
+
 void set_file_name_case(bool case_sensitive) { detail::roles().case_sensitive = case_sensitive; }
 
 void forget_input_files() {
   auto& r = detail::roles();
+  drop_replaced_files();
   r.named.clear();
   r.inputs.clear();
   r.written.clear();
+  r.created.clear();
   r.case_sensitive = false;
 }
 

@@ -33,6 +33,18 @@ bool is_input_file(std::string_view name);
 // false (the start value), names that differ only in case are one name.
 void set_file_name_case(bool case_sensitive);
 
+// While the run's inputs are not all known (files are named before the
+// Command file is), an existing file that the run did not make and deletes
+// to replace it is put aside under a hidden name in its directory instead,
+// so that it can be given back should it prove to be an input.
+void hold_replaced_files(bool on);
+// Ends the holding once the inputs are known: for each file put aside whose
+// name is now an input's, give_back(name) lets go of the file that took its
+// place, and the file is put back; every other file put aside is deleted.
+void settle_replaced_files(const std::function<void(std::string_view name)>& give_back);
+// Deletes every file still put aside (the run ends before its inputs are known).
+void drop_replaced_files();
+
 // For tests: forget every input and every file the run wrote.
 void forget_input_files();
 
@@ -43,6 +55,11 @@ namespace detail {
 void note_read(dev_t dev, ino_t ino);
 void note_written(dev_t dev, ino_t ino);
 void note_deleted(dev_t dev, ino_t ino);
+// An open that made the file: the run owns it whatever it does with it.
+void note_created(dev_t dev, ino_t ino);
+// Before the run deletes the file at path: true when it was put aside
+// instead (holding, and not a file the run made).
+bool put_aside(const std::string& path, dev_t dev, ino_t ino);
 // The one check before a file is written, created or deleted: whether the
 // name (trimmed) or, when exists, the identity is an input's.
 bool is_input(std::string_view path, bool exists, dev_t dev, ino_t ino);

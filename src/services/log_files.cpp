@@ -244,6 +244,37 @@ void report_input_clash(std::string_view kind, std::string_view name, Chars err)
         0, 0, 0.0f, 0.0f, err);
 }
 
+void give_back_replaced_input(std::string_view name, Chars err) {
+  const i4 unit = rt::unit_of_file(name);
+  if (unit < 0) return;
+  Text<70> own;
+  Text<1> mode;
+  i4 log_unit = 0;
+  KLLOG(mode, log_unit, own);
+  bool report = false, sif = false;
+  i4 report_unit = 0, sif_unit = 0;
+  KLRPT(report, report_unit, own);
+  KLSIF(sif, sif_unit, own);
+  std::string_view kind;
+  std::string_view given_up;
+  if (mode[0] != 'n' && log_unit == unit) {
+    KLSLOG(false, 0, " ", own);
+    kind = "log";
+  } else if (report && report_unit == unit) {
+    KLSRPT(false, 0);
+    kind = "Report";
+    given_up = "(Not writing a report file)";
+  } else if (sif && sif_unit == unit) {
+    KLSSIF(false, 0, own);
+    given_up = "(Not storing inputs on a file)";
+  }
+  rt::close(unit, true);
+  Text<70> lines;
+  if (!kind.empty()) report_input_clash(kind, name, lines);
+  if (!given_up.empty()) KLTO1(R"(\n %t)", given_up, 0, lines);
+  if (kind == "log" && !err.is_error()) err = "E-Unable to open log file";
+}
+
 namespace {
 
 std::string_view& clash_kind() {

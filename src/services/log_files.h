@@ -35,6 +35,14 @@ void KLLFRP(Chars err);
 // the clash, before the opener's own failure; nothing otherwise.
 void report_input_clash(std::string_view kind, std::string_view name, Chars err);
 
+// A log, Report or SIF file made before the Command file was known took the
+// place of a file that proves to be an input of the run (the platform put
+// that file aside and now puts it back): the new file on its unit is let go
+// and deleted. A log file names the clash and err becomes "E-Unable to open
+// log file" (the caller writes the trace); a Report file names the clash
+// and the run goes on without it, as does a SIF file.
+void give_back_replaced_input(std::string_view name, Chars err);
+
 // While one exists, the named-file opener, explaining why a new file could
 // not be opened, adds report_input_clash's line for this kind of file, so
 // that the line comes before the opener asks for another name or fails.

@@ -213,6 +213,48 @@ TEST_F(InputFilesRun, AReportOrSifFileNeverReplacesTheTerminalsInputFile) {
   }
 }
 
+// A Command file named in the options, after a log or Report file was made:
+// a file it reads that such a file replaced is given back once it is read
+// (the Report file is given up, the log file stops the run), its log
+// statement cannot replace one, and a file replaced that it does not read
+// is gone without a trace.
+TEST_F(InputFilesRun, FilesMadeBeforeTheCommandFileIsKnownGiveItsInputsBack) {
+  const std::string data = input_data();
+  const std::string cmf = files_statements("out.har");
+  struct Case {
+    std::string answers;
+    std::string statements;
+    int status;
+    std::vector<std::string> lines;
+  };
+  const std::string clash = " %% The Report file cannot be '" + data + "', an input file of this run.";
+  const std::string log_clash = " %% The log file cannot be '" + data + "', an input file of this run.";
+  const std::vector<Case> cases = {
+      {"rpt\n" + data + "\ncmf\nrun.cmf\n", "", 0,
+       {"(Finished reading the command file.)", clash, "(Not writing a report file)",
+        "(The program has completed without error.)"}},
+      {"log\nb\n" + data + "\ncmf\nrun.cmf\n", "", 1,
+       {"(Finished reading the command file.)", log_clash, "(ERROR RETURN FROM ROUTINE: Main Program)",
+        "(E-Unable to open log file)", "(The program terminated with an error.)"}},
+      {"cmf\nrun.cmf\n", "log file = " + data + " ;\n", 1,
+       {" **UNABLE TO OPEN NEW FILE '" + data + "'.", log_clash, "(E-Unable to open log file)"}},
+      {"rpt\nother.txt\ncmf\nrun.cmf\n", "", 0, {"(The program has completed without error.)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers + c.statements);
+    test::write_file(file("run.cmf"), cmf + c.statements);
+    test::write_file(file("other.txt"), "replaced\n");
+    test::write_file(file("answers.sti"), c.answers);
+    const std::string before = test::read_file(file(data));
+    EXPECT_EQ(run_with({"-sti", "answers.sti"}), c.status) << terminal;
+    const std::vector<std::string_view> lines(c.lines.begin(), c.lines.end());
+    EXPECT_TRUE(in_order(terminal, lines));
+    EXPECT_EQ(test::read_file(file(data)), before);
+    for (const std::string& name : files()) EXPECT_FALSE(name.starts_with(".")) << name;
+  }
+  EXPECT_TRUE(test::read_file(file("other.txt")).starts_with("[Result]"));
+}
+
 // The same from a Stored-input file, where a file that cannot be opened
 // ends the run: the line that names the clash comes before the failure.
 TEST_F(InputFilesRun, AReportOrLogFileOfAStoredInputFileNamesTheClashBeforeItsFailure) {

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/records.h"
@@ -143,6 +145,48 @@ TEST_F(InputFiles, PossibleInputsAreKeptUntilSettled) {
   ASSERT_EQ(open(kInputUnit, "out.har", options(OpenStatus::Replace)), kOk);
   EXPECT_EQ(close(kInputUnit), kOk);
   EXPECT_EQ(test::read_file(dir.file("in.har")), "in");
+}
+
+// While the inputs are not all known, a file that the run did not make is
+// put aside when it deletes it; once they are known, one that proves to be
+// an input comes back and the others are gone. A file the run made is
+// deleted at once.
+TEST_F(InputFiles, AFileReplacedBeforeTheInputsAreKnownComesBackWhenItIsOne) {
+  const auto hidden = [&] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename().string().starts_with(".")) ++n;
+    return n;
+  };
+  test::write_file(dir.file("data.har"), "data\n");
+  test::write_file(dir.file("other.txt"), "other\n");
+  hold_replaced_files(true);
+  ASSERT_EQ(remove_file(dir.file("data.har")), kOk);
+  ASSERT_EQ(open(kInputUnit, dir.file("other.txt"), options(OpenStatus::Old)), kOk);
+  ASSERT_EQ(close(kInputUnit, true), kOk);
+  ASSERT_EQ(open(kInputUnit, dir.file("made.txt"), options(OpenStatus::New)), kOk);
+  ASSERT_EQ(close(kInputUnit, true), kOk);
+  EXPECT_EQ(hidden(), 2);
+  // The file that took data.har's place.
+  test::write_file(dir.file("data.har"), "new\n");
+  note_possible_input(dir.file("DATA.har"), "IN");
+  std::vector<std::string> given_back;
+  settle_replaced_files([&](std::string_view name) { given_back.emplace_back(name); });
+  EXPECT_EQ(given_back, std::vector<std::string>{dir.file("data.har")});
+  EXPECT_EQ(test::read_file(dir.file("data.har")), "data\n");
+  EXPECT_FALSE(test::file_exists(dir.file("other.txt")));
+  EXPECT_EQ(hidden(), 0);
+  // No longer holding: a deletion deletes.
+  test::write_file(dir.file("late.txt"), "late\n");
+  ASSERT_EQ(remove_file(dir.file("late.txt")), kOk);
+  EXPECT_EQ(hidden(), 0);
+  // A run that ends before its inputs are known leaves nothing aside.
+  hold_replaced_files(true);
+  test::write_file(dir.file("end.txt"), "end\n");
+  ASSERT_EQ(remove_file(dir.file("end.txt")), kOk);
+  EXPECT_EQ(hidden(), 1);
+  close_all();
+  EXPECT_EQ(hidden(), 0);
 }
 
 }  // namespace

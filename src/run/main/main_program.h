@@ -29,6 +29,12 @@ ExitEntry start_up(MainState& s);
 // the element scratch file.
 ExitEntry model_tables(MainState& s);
 
+// Once the run's inputs are known (the Command file read, or the data files
+// opened): the files that a log, Report or SIF file made before replaced are
+// deleted, or given back when they prove to be inputs; false when that
+// stops the run (ERRMES set).
+bool settle_replaced_files(MainState& s);
+
 // From the extra statements to the counters of the first pass: the action
 // switches, the banner, the main and data files, the end of the temporary log.
 ExitEntry prepare_passes(MainState& s);

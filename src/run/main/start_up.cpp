@@ -15,6 +15,7 @@
 #include "extra/extra_statements.h"
 #include "model/model_subsets.h"
 #include "platform/files.h"
+#include "platform/input_files.h"
 #include "run/blocks/cd9077.h"
 #include "run/blocks/cplog5.h"
 #include "run/blocks/cplog6.h"
@@ -45,6 +46,7 @@
 #include "services/command_file_inputs.h"
 #include "services/date_time.h"
 #include "services/debug_options.h"
+#include "services/log_files.h"
 #include "services/memory_probe.h"
 #include "services/run_state.h"
 #include "services/startup.h"
@@ -82,10 +84,21 @@ bool read_command_file(MainState& s) {
   CMDBOP(m.MMCMCH, m.CMCH, m.MMCM, m.CMST, m.CMEN, m.NUMCM, kDebugLimit, QGDEBG.all(), err);
   if (err.is_error()) return false;
   // A Command file named on the command line was read for its data files
-  // at start-up.
-  if (KLBAS1.cmf_given == 0) note_command_file_inputs(s.CMFUN);
-  return true;
+  // at start-up; one named in the options is read again by its name (its
+  // unit is closed by now).
+  if (KLBAS1.cmf_given == 0) note_command_file_inputs(KLBAS1.cmf_name.view(), err);
+  return !err.is_error();
 }
+
+}  // namespace
+
+bool settle_replaced_files(MainState& s) {
+  Chars err = s.ERRMES;
+  rt::settle_replaced_files([&](std::string_view name) { give_back_replaced_input(name, err); });
+  return !err.is_error();
+}
+
+namespace {
 
 // The option statements of the Command file.
 void option_statements(MainState& s) {
@@ -315,6 +328,8 @@ ExitEntry start_up(MainState& s) {
 
   QGIPFL();
   set_defaults_a(s);
+  // Files named before the Command file replace no file it reads.
+  rt::hold_replaced_files(true);
   KLSTRT(kBanner, kYearsText, true, false, kLibraryName, kProgramVersion, err);
   if (err.is_error()) return failed;
   if (KLBAS1.log_given != 0 || KLBAS1.lon_given != 0) {
@@ -337,6 +352,7 @@ ExitEntry start_up(MainState& s) {
   KLALCM("p", 1, 1, err);
   if (err.is_error()) return failed;
   if (s.USECMF && !read_command_file(s)) return failed;
+  if (s.USECMF && !settle_replaced_files(s)) return ExitEntry::message;
   auto& m = KLCM;
   QGCEXS(s.USECMF, m.MMCMCH, m.CMCH, m.MMCM, m.CMST, m.CMEN, m.NUMCM, s.NEXFL, s.NEXST, s.NEXSS, s.NEXWR, s.NEXDS,
          s.NEXIG, s.NEXTR, kDebugLimit, QGDEBG.all(), err);
