@@ -170,8 +170,8 @@ void SSAL1C(i4 CSNO, i4 MMNST, std::span<const i4> SSZ, Chars err) {
     return;
   }
   const float fill = QGINCF.fill ? QGINCF.value : 0.0f;
-  if (!allocate_arrays("SSAL1C", c->allocated, err, LargeArrayRequest<float>{c->values, static_cast<std::size_t>(n), fill}))
-    return;
+  using Request = ArrayRequest<float, rt::LastingBlockAllocator<float>>;
+  if (!allocate_arrays("SSAL1C", c->allocated, err, Request{c->values, static_cast<std::size_t>(n), fill})) return;
   c->extent = extent;
 }
 

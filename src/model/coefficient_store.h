@@ -18,7 +18,7 @@ inline constexpr i4 kNumStorages = 46;
 // One storage: its values and the extents it was allocated with (the third
 // extent is 1 for a storage of 2 indices). Before allocation every extent is 0.
 struct CoefficientStorage {
-  rt::LargeArray<float> values;
+  rt::LastingArray<float> values;
   std::array<i4, 3> extent{0, 0, 0};
   bool allocated = false;
 

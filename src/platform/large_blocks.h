@@ -4,6 +4,12 @@
 // touched, so that filling it takes one page fault per 2 MiB instead of one
 // per 4 KiB. Where the system offers no huge pages the block is used with
 // ordinary pages; nothing is reported. Smaller blocks come from operator new.
+//
+// Arrays that live as long as the run (the coefficient storages) are packed
+// one after the other into shared stretches of memory instead, so that no
+// array leaves the rest of its last huge page unused: the memory they hold
+// is their own size plus at most one huge page. A stretch goes back to the
+// system when every array in it is freed.
 #pragma once
 
 #include <algorithm>
@@ -20,35 +26,51 @@ void* allocate_large(std::size_t bytes) noexcept;
 // Gives back a block of allocate_large(bytes).
 void free_large(void* p, std::size_t bytes) noexcept;
 
-template <class T>
-struct LargeBlockAllocator {
+// The same for arrays that live as long as the run, packed.
+void* allocate_lasting(std::size_t bytes) noexcept;
+void free_lasting(void* p, std::size_t bytes) noexcept;
+
+template <class T, void* (*Allocate)(std::size_t) noexcept, void (*Free)(void*, std::size_t) noexcept>
+struct BlockAllocator {
   using value_type = T;
-  LargeBlockAllocator() noexcept = default;
   template <class U>
-  LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept {}
+  struct rebind {
+    using other = BlockAllocator<U, Allocate, Free>;
+  };
+  BlockAllocator() noexcept = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U, Allocate, Free>&) noexcept {}
 
   T* allocate(std::size_t n) {
     if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
-    void* p = allocate_large(n * sizeof(T));
+    void* p = Allocate(n * sizeof(T));
     if (p == nullptr) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
-  void deallocate(T* p, std::size_t n) noexcept { free_large(p, n * sizeof(T)); }
+  void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
 
   template <class U>
-  bool operator==(const LargeBlockAllocator<U>&) const noexcept {
+  bool operator==(const BlockAllocator<U, Allocate, Free>&) const noexcept {
     return true;
   }
 };
 
+template <class T>
+using LargeBlockAllocator = BlockAllocator<T, allocate_large, free_large>;
+template <class T>
+using LastingBlockAllocator = BlockAllocator<T, allocate_lasting, free_lasting>;
+
 // An array that can be large; sized through try_resize like any other.
 template <class T>
 using LargeArray = std::vector<T, LargeBlockAllocator<T>>;
+// A large array that lives as long as the run.
+template <class T>
+using LastingArray = std::vector<T, LastingBlockAllocator<T>>;
 
-// A large array equals a vector of another allocator with the same values.
-template <class T, class A>
-  requires(!std::is_same_v<A, LargeBlockAllocator<T>>)
-bool operator==(const LargeArray<T>& a, const std::vector<T, A>& b) {
+// Arrays of the same values are equal whatever their allocators.
+template <class T, class A, class B>
+  requires(!std::is_same_v<A, B>)
+bool operator==(const std::vector<T, A>& a, const std::vector<T, B>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 

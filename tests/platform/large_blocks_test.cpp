@@ -34,6 +34,29 @@ TEST(LargeBlocks, ArraysOfAnySizeAreFilledGrownAndGivenBack) {
   EXPECT_EQ(v.capacity(), 0u);
 }
 
+TEST(LargeBlocks, LastingArraysArePackedSoThatTheyShareHugePages) {
+  std::vector<LastingArray<float>> arrays(3);
+  const std::size_t n = (std::size_t{5} << 20) / sizeof(float) + 123;  // 5 MiB and a little
+  for (LastingArray<float>& a : arrays) ASSERT_EQ(try_resize(a, n, 2.5f), kOk);
+  for (const LastingArray<float>& a : arrays) {
+    EXPECT_EQ(a.front(), 2.5f);
+    EXPECT_EQ(a.back(), 2.5f);
+  }
+#if !defined(__SANITIZE_ADDRESS__)
+  // Each array ends within a cache line of where the one before it starts.
+  for (std::size_t i = 1; i < arrays.size(); ++i) {
+    const auto end = reinterpret_cast<std::uintptr_t>(arrays[i].data() + n);
+    const auto next = reinterpret_cast<std::uintptr_t>(arrays[i - 1].data());
+    EXPECT_LE(end, next);
+    EXPECT_LT(next - end, 64u);
+  }
+#endif
+  for (LastingArray<float>& a : arrays) release(a);
+  // Freed and allocated again: still usable.
+  ASSERT_EQ(try_resize(arrays[0], n, 1.0f), kOk);
+  EXPECT_EQ(arrays[0][n / 2], 1.0f);
+}
+
 TEST(LargeBlocks, ABlockTheSystemRefusesIsReportedAndTheArrayKept) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer ends the process on a request beyond its limit";
