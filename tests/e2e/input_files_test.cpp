@@ -104,6 +104,31 @@ TEST_F(InputFilesRun, ANewFileOfTheCommandFileNeverReplacesAnInput) {
   }
 }
 
+// Further kinds of file the run writes, each named like the input in
+// another spelling: the Display file, and text and GAMS files of extra
+// statements. Their own name checks refuse them first; the input stays.
+TEST_F(InputFilesRun, DisplayTextAndGamsFilesNeverReplaceAnInput) {
+  const std::string data = input_data();
+  std::string upper = data;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  struct Case {
+    std::string statements;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"display file = ./" + data + " ;\nxdisplay FACTSUPPLY ;\n", "(E-Display file is same as for another file)"},
+      {"xfile (new,text) XT \"" + upper + "\" ;\nxwrite FACTSUPPLY to file XT ;\n", "(E-File name conflict)"},
+      {"xfile (new,gams) XG \"" + data + "\" ;\nxwrite FACTSUPPLY to file XG ;\n", "(E-File name conflict)"},
+  };
+  const std::string before = test::read_file(file(data));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statements);
+    EXPECT_EQ(run(files_statements("out.har") + c.statements), 1) << terminal;
+    EXPECT_TRUE(in_order(terminal, {c.error, "(The program terminated with an error.)"}));
+    EXPECT_EQ(test::read_file(file(data)), before);
+  }
+}
+
 // The log file of the statement "log file = <cmf>.har ;", and a data file
 // of that name read by the run.
 TEST_F(InputFilesRun, ALogNamedAfterTheCommandFileNeverReplacesItsData) {
