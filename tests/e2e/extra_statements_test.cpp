@@ -411,6 +411,25 @@ TEST_F(ExtraStatementsRun, SetsOfExtraStatements) {
   EXPECT_TRUE(no_scratch_files());
 }
 
+// A write of all sets puts every set's element names on its file, one
+// header a set; a write of one set its names under the header given.
+TEST_F(ExtraStatementsRun, WritesOfSets) {
+  ASSERT_EQ(run_extra({"xfile (new) XSET \"xset.har\" ;", "xfile (new) XOUT \"xout.har\" ;",
+                       "xwrite (allsets) to file XSET ;", "xwrite (set) FOCUS to file XOUT header \"XFOC\" ;"}),
+            0)
+      << terminal;
+  std::vector<std::string> sets;
+  for (const std::string& h : test::headers_of(file("xset.har")))
+    if (h.rfind("XX", 0) != 0) sets.push_back(h);
+  EXPECT_EQ(sets.size(), model.sets.size());
+  for (const char* h : {"REGN", "GOOD", "MARG", "FOCS", "PART"})
+    EXPECT_NE(std::find(sets.begin(), sets.end(), h), sets.end()) << h;
+  const std::vector<std::string> out = test::headers_of(file("xout.har"));
+  EXPECT_NE(std::find(out.begin(), out.end(), "XFOC"), out.end());
+  EXPECT_NE(terminal.find("(2 character strings, each of length 12 written. Header 'XFOC')"), std::string::npos);
+  EXPECT_TRUE(no_scratch_files());
+}
+
 // Each xset statement of a disjoint union or of an equality implies two
 // subsets that the counts of the extra statements leave out: the tables have
 // room for them beyond the margins that one-element sets take.
