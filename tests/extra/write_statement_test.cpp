@@ -250,6 +250,31 @@ TEST_F(WriteStatementTest, TheDestinationAndTheEnd) {
   }
 }
 
+TEST_F(WriteStatementTest, EveryPrefixEndsInAReportOrTheStatementsTokens) {
+  const std::vector<std::string> statements = {
+      "xwrite (all,c,MAN)(all,r,REG) V(c,r) to file OUT header \"VM\" longname \"V of MAN\" #Note# ;",
+      "xwrite (all,c,COM) V(c,\"eu\") to file OUT header \"VEU\" ;",
+      "xwrite (BY_ELEMENTS) M to file OUT header \"MAP\" ;",
+      "xwrite (set) REG to file OUT header \"SREG\" ;",
+      "xwrite (ALLSETS) to file OUT #All# ;",
+      "xwrite W to file TXT #Info# ;",
+      "xdisplay (all,i,COM) W(i+1) #Shown# ;",
+      "xdisplay V(\"food\",\"eu\") ;",
+  };
+  for (const std::string& statement : statements) {
+    for (std::size_t cut = statement.find(' ') + 1; cut < statement.size(); ++cut) {
+      fresh();
+      DXINC5.NUMWR = 0;
+      numds = 0;
+      const std::string prefix = statement.substr(0, cut) + " ;";
+      parse(prefix);
+      EXPECT_FALSE(err.is_error()) << prefix << " " << err.view();
+      EXPECT_LE(QBSDI.RDCPOS, src.endpos) << prefix;
+      EXPECT_LE(nrec, kRecords) << prefix;
+    }
+  }
+}
+
 TEST_F(WriteStatementTest, TheEndOfTheTextAndTheCounts) {
   // The text ends while the destination is read.
   WriteDisplayResults r = parse("xwrite W to");
