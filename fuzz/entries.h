@@ -19,7 +19,8 @@ void command_file(const std::uint8_t* data, std::size_t size);
 // Answers from the terminal (and from a text file), each read as the
 // program reads one, until the input ends or a reader fails.
 void answers(const std::uint8_t* data, std::size_t size);
-// Free-form values from a text in memory and from a file, at strides.
+// Free-form values from a text in memory and from a file, at strides; then
+// the file read as a text data file, array after array.
 void free_form(const std::uint8_t* data, std::size_t size);
 
 }  // namespace kel::fuzz
