@@ -24,9 +24,14 @@ cp examples/main_job.cmf "$work/"
 cd "$work"
 
 # Wall seconds, user+system seconds and peak resident kilobytes of a command.
+# The wall time is taken to the microsecond (time's own is in hundredths,
+# too coarse for the floor).
 timed() {
-  /usr/bin/time -f "%e %U %S %M" -o times.txt "$@" > /dev/null < /dev/null
-  awk '{ printf "%s %.3f %s\n", $1, $2 + $3, $4 }' times.txt
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f "%U %S %M" -o times.txt "$@" > /dev/null < /dev/null
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) '{ printf "%.6f %.3f %s\n", ns / 1e9, $1 + $2, $3 }' times.txt
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -59,7 +64,7 @@ for scale in ${KEL_BENCH_SCALES:-1 2 4 8}; do
   case $scale in 1) n=110 ;; 2) n=139 ;; 4) n=175 ;; 8) n=220 ;; esac
   read -r values run floor ratio cpu peak in_b out_b < <(measure "$n")
   [ -n "$base" ] || base=$run
-  printf "%-5s %11s %9.3f %9.3f %9.2f %9.3f %9.2f %10.1f\n" "${scale}x" "$values" "$run" "$floor" "$ratio" "$cpu" \
+  printf "%-5s %11s %9.4f %9.4f %9.2f %9.3f %9.2f %10.1f\n" "${scale}x" "$values" "$run" "$floor" "$ratio" "$cpu" \
     "$(awk -v a="$run" -v b="$base" 'BEGIN { print a / b }')" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
 done
 echo "load average at end:   $(cut -d' ' -f1-3 /proc/loadavg)"
