@@ -1,4 +1,4 @@
-// Intertemporal element specifications of a SET statement: a stem and a
+// Intertemporal element ranges of a SET statement: a stem and a
 // range whose ends are integers or integer coefficients plus integers.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ struct FaultCase {
   std::string lines;
 };
 
-TEST_F(SetIntertemporalTest, FaultsOfTheSpecification) {
+TEST_F(SetIntertemporalTest, FaultsOfTheRange) {
   const std::vector<FaultCase> cases = {
       {"SIZE 5 (p[0] - p[10])", "Semantic", ")", " Number of elements 11 does not agree with set size 5 specified.\n"},
       {"SIZE 5 (p[0] - p[NT])", "Semantic", ")",

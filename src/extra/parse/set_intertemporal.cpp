@@ -1,6 +1,5 @@
 // Elements of a SET statement that are made when the set is carried out from
-// an
-// intertemporal specification (p[start] - p[end], each end an integer, an
+// an intertemporal element range (p[start] - p[end], each end an integer, an
 // integer coefficient or a coefficient plus or minus an integer).
 #include <algorithm>
 

@@ -78,7 +78,7 @@ class SetParser {
   i4 previous_len = 0;
   i4 dash_pos = 0;
 
-  // Intertemporal specification.
+  // Intertemporal element range.
   bool second_side = false, sides_both = false;
   i4 sign = 1;
   bool coef_given = false, int_given = false, minus_given = false;
