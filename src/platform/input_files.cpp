@@ -193,11 +193,11 @@ void settle_replaced_files(const std::function<void(std::string_view name)>& giv
   }
 }
 
+// A run that ends before its inputs are all known still gives back a held
+// file that the inputs known so far name: losing the new file is better than
+// losing the data.
 void drop_replaced_files() {
-  auto& r = detail::roles();
-  for (const detail::Held& h : r.held) ::unlink(h.aside.c_str());
-  r.held.clear();
-  r.holding = false;
+  settle_replaced_files([](std::string_view) {});
 }
 
 void set_file_name_case(bool case_sensitive) { detail::roles().case_sensitive = case_sensitive; }

@@ -185,8 +185,15 @@ TEST_F(InputFiles, AFileReplacedBeforeTheInputsAreKnownComesBackWhenItIsOne) {
   test::write_file(dir.file("end.txt"), "end\n");
   ASSERT_EQ(remove_file(dir.file("end.txt")), kOk);
   EXPECT_EQ(hidden(), 1);
+  // ... but gives back a held file that the inputs known so far name.
+  test::write_file(dir.file("kept.har"), "kept\n");
+  ASSERT_EQ(remove_file(dir.file("kept.har")), kOk);
+  test::write_file(dir.file("kept.har"), "new\n");
+  note_input_file(dir.file("kept.har"));
+  EXPECT_EQ(hidden(), 2);
   close_all();
   EXPECT_EQ(hidden(), 0);
+  EXPECT_EQ(test::read_file(dir.file("kept.har")), "kept\n");
 }
 
 }  // namespace
