@@ -19,6 +19,7 @@
 #include "platform/format.h"
 #include "spread_values.h"
 #include "platform/status.h"
+#include "scratch_unit.h"
 #include "platform/system.h"
 #include "services/run_state.h"
 #include "services/unit_table.h"
@@ -45,34 +46,11 @@ const std::vector<float>& values() {
   return v;
 }
 
-// A file in a directory of its own, on a unit of the unit table at width 132.
-struct Scratch {
-  std::string dir, file;
-  i4 unit = 0;
-  Scratch() {
-    std::string pattern = rt::temp_directory() + "/kel-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir = pattern;
-    file = dir + "/run.dis";
-    kel::KLRUN.start();
+// The Display file at width 132.
+struct Scratch : kel::bench::ScratchUnit {
+  Scratch() : ScratchUnit("run.dis") {
     Text<70> e;
-    kel::KLSLOG(false, 0, "n", e);
-    kel::UNIT_TABLE.reset();
-    kel::KLUNIT("new", unit, e);
     kel::KLUNIT("w132", unit, e);
-  }
-  ~Scratch() {
-    ::unlink(file.c_str());
-    ::rmdir(dir.c_str());
-  }
-  bool open() {
-    rt::OpenOptions o;
-    o.status = rt::OpenStatus::Replace;
-    return rt::open(unit, file, o) == rt::kOk;
-  }
-  double size() const {
-    struct stat st {};
-    return ::stat(file.c_str(), &st) == 0 ? static_cast<double>(st.st_size) : 0.0;
   }
 };
 

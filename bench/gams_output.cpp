@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/status.h"
+#include "scratch_unit.h"
 #include "platform/system.h"
 #include "services/run_state.h"
 #include "services/unit_table.h"
@@ -48,38 +49,8 @@ struct Sets {
   }
 };
 
-struct Scratch {
-  std::string dir, file;
-  i4 unit = 0;
-  Scratch() {
-    std::string pattern = rt::temp_directory() + "/kel-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir = pattern;
-    file = dir + "/out.gms";
-    kel::KLRUN.start();
-    Text<70> e;
-    kel::KLSEHA("off", e);
-    kel::KLSLOG(false, 0, "n", e);
-    kel::UNIT_TABLE.reset();
-    kel::KLUNIT("new", unit, e);
-  }
-  ~Scratch() {
-    ::unlink(file.c_str());
-    ::rmdir(dir.c_str());
-  }
-  bool open() {
-    rt::OpenOptions o;
-    o.status = rt::OpenStatus::Replace;
-    return rt::open(unit, file, o) == rt::kOk;
-  }
-  std::int64_t size() const {
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (f == nullptr) return 0;
-    std::fseek(f, 0, SEEK_END);
-    const long n = std::ftell(f);
-    std::fclose(f);
-    return n;
-  }
+struct Scratch : kel::bench::ScratchUnit {
+  Scratch() : ScratchUnit("out.gms") {}
 };
 
 const std::vector<float>& values() {
