@@ -275,4 +275,10 @@ void LexToken::read(const StatementSource& src, bool linemode, Chars err) {
   QBSNT2(linemode, cls.chars(), pos, text.chars(), len, src, err);
 }
 
+bool is_word_token(char cls, std::string_view value, std::string_view w, Chars err) {
+  bool equal = false;
+  if (cls == 'n') ICCHEQ(value, w, equal, err);
+  return equal;
+}
+
 }  // namespace kel

@@ -24,6 +24,10 @@ inline constexpr i4 kTokenLength = 80;
 // part of this program: only the array mode (src.extras) reads.
 void QBSNT2(bool linemode, Chars cls, i4& pos, Chars text, i4& len, const StatementSource& src, Chars err);
 
+// Whether a token of class cls with the text value is the word w ("n" class,
+// case ignored).
+bool is_word_token(char cls, std::string_view value, std::string_view w, Chars err);
+
 // The next character: at the statement's end a blank with eot set and
 // RDCPOS unchanged.
 void QBSGNC(bool linemode, bool& eot, bool& eol, Chars ch, const StatementSource& src, Chars err);

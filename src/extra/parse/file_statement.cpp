@@ -81,11 +81,7 @@ void QBSFL(const QbsflArgs& a, Chars err) {
     auto semantic = [&](const ParseMessage& m) {
       if (!err.is_error()) semantic_fault(pos, m, a.src, err);
     };
-    auto word = [&](std::string_view w) {
-      bool equal = false;
-      if (c == 'n') ICCHEQ(value, w, equal, err);
-      return equal;
-    };
+    auto word = [&](std::string_view w) { return is_word_token(c, value, w, err); };
     auto symbol = [&](std::string_view s) { return c == 'o' && value == s; };
 
     if (c == 'f') {

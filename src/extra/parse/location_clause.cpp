@@ -27,11 +27,7 @@ void QBSLOC(const QbslocArgs& a, Chars err) {
   a.stop = true;
   a.readnext = true;
 
-  auto word = [&](std::string_view w) {
-    bool equal = false;
-    if (text_eq(a.cls, "n")) ICCHEQ(a.text, w, equal, err);
-    return equal;
-  };
+  auto word = [&](std::string_view w) { return is_word_token(a.cls.empty() ? ' ' : a.cls[0], a.text, w, err); };
   auto semantic = [&](std::string_view line) {
     if (!err.is_error()) semantic_fault(a.pos, {.p1 = line}, a.src, err);
   };

@@ -159,11 +159,7 @@ void QBSSS(const QbsssArgs& a, Chars err) {
     readnext = true;
     const std::string_view value = text.view().substr(0, static_cast<std::size_t>(len));
     const char c = cls[0];
-    auto word = [&](std::string_view w) {
-      bool equal = false;
-      if (c == 'n') ICCHEQ(value, w, equal, err);
-      return equal;
-    };
+    auto word = [&](std::string_view w) { return is_word_token(c, value, w, err); };
     auto semantic = [&](const ParseMessage& m) {
       if (!err.is_error()) semantic_fault(pos, m, a.src, err);
     };

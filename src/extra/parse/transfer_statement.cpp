@@ -59,11 +59,7 @@ void QBSTR(const QbstrArgs& a, Chars err) {
     if (err.is_error()) return failed();
     const std::string_view value = text.view().substr(0, static_cast<std::size_t>(len));
     const char c = cls[0];
-    auto word = [&](std::string_view w) {
-      bool equal = false;
-      if (c == 'n') ICCHEQ(value, w, equal, err);
-      return equal;
-    };
+    auto word = [&](std::string_view w) { return is_word_token(c, value, w, err); };
     auto semantic = [&](const ParseMessage& m) {
       if (!err.is_error()) semantic_fault(pos, m, a.src, err);
     };
