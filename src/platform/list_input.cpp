@@ -10,7 +10,7 @@ namespace detail {
 
 namespace {
 
-bool parse_value(std::string_view s, float& v) { return parse_real(s, false, 0, 0, v); }
+bool parse_value(std::string_view s, float& v) { return text_to_real(s, v); }
 bool parse_value(std::string_view s, i4& v) { return parse_int(s, v); }
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }

@@ -135,11 +135,10 @@ bool parse_real(std::string_view text, bool field, int decimals, int scale, floa
   float v = 0.0f;
   const auto res = std::from_chars(buf, end, v, std::chars_format::scientific);
   if (res.ec == std::errc::result_out_of_range) {
-    // Too large is refused; too small underflows to zero or a subnormal.
+    // Too large is refused. Too small is a value whose nearest 4-byte real
+    // is zero (one nearest to a subnormal comes back as that subnormal).
     if (digits + exp10 > 0) return false;
-    double dv = 0.0;
-    std::from_chars(buf, end, dv, std::chars_format::scientific);
-    v = static_cast<float>(dv);
+    v = 0.0f;
   } else if (res.ec != std::errc() || res.ptr != end) {
     return false;
   }

@@ -14,11 +14,21 @@ using i4 = std::int32_t;
 // also Inf, Infinity and NaN. In a formatted field (field true) blanks are
 // ignored, an all-blank field is 0, and without a decimal point the last
 // `decimals` digits are the fraction; a mantissa without an exponent is
-// divided by 10^scale. False when the text is not such a number or its
-// magnitude is beyond the 4-byte range (a value too small becomes 0).
+// divided by 10^scale. The value is the nearest 4-byte real, its sign kept
+// (a value too small becomes a subnormal or a signed zero). False when the
+// text is not such a number or its magnitude is beyond the 4-byte range.
 bool parse_real(std::string_view text, bool field, int decimals, int scale, float& value);
 
 // A 4-byte integer: [sign] digits, nothing else; false when not one or out of range.
 bool parse_int(std::string_view text, i4& value);
 
 }  // namespace kel::rt::detail
+
+namespace kel::rt {
+
+// A real as free-form input reads it (parse_real of a value, not a field).
+inline bool text_to_real(std::string_view text, float& value) {
+  return detail::parse_real(text, false, 0, 0, value);
+}
+
+}  // namespace kel::rt

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 
 #include "platform/format.h"
+#include "platform/number_text.h"
 #include "services/checks.h"
 #include "services/error_trace.h"
 
@@ -219,27 +219,11 @@ void KLCHTR(std::string_view text, bool& isnum, float& value, Chars /*err*/) {
   // A mantissa without digits (".", "+.", "E5") and an exponent without
   // digits ("1E", "1E+") are no numbers, whatever the sign.
   if (mantissa_digits == 0 || (exps == 1 && exponent_digits == 0)) return;
-  // The number in from_chars' form: "e" for the exponent letter, no "+"
-  // behind it; on the stack unless it is very long.
-  char small[64];
-  std::string large;
-  char* number = small;
-  if (n - first > sizeof small) {
-    large.resize(n - first);
-    number = large.data();
-  }
-  std::size_t len = 0;
-  for (std::size_t i = first; i < n; ++i) {
-    const char c = text[i];
-    if (exps == 1 && i == exp_at + 1 && c == '+') continue;
-    number[len++] = (c == 'D' || c == 'd') ? 'e' : c;
-  }
-  // A value beyond the range of a 4-byte real (too large, or so small that
-  // it would be lost entirely) is no number either.
+  // The nearest 4-byte real, read as free-form input reads it, so that a
+  // value typed in either form is the same: one too small for a 4-byte real
+  // is a subnormal or a zero of its sign, one too large is no number.
   float r = 0.0f;
-  const auto res = std::from_chars(number, number + len, r);
-  if (res.ec != std::errc() || res.ptr != number + len || std::isinf(r)) return;
-  if (text[0] == '-') r = -r;
+  if (!rt::text_to_real(text.substr(0, n), r)) return;
   value = r;
   isnum = true;
 }

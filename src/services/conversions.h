@@ -33,7 +33,8 @@ void KLCTAI(std::string_view text, bool& isnum, i4& value, Chars err);
 void KLPITC(i4 value, Chars text, i4& count, Chars err);
 // As KLPITC with "-" before a negative value.
 void KLAITC(i4 value, Chars text, i4& count, Chars err);
-// Text to real.
+// Text to real: the nearest 4-byte real, its sign kept (a subnormal, or a
+// signed zero for a value too small); a value too large is no number.
 void KLCHTR(std::string_view text, bool& isnum, float& value, Chars err);
 // Real to text with ndec decimals in a field of the text's length less one.
 void RTOCH(float value, i4 ndec, Chars text, Chars err);

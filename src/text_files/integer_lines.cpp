@@ -24,6 +24,25 @@ void internal_error(std::string_view name, std::string_view text, Chars err) {
   PERETM(name, err);
 }
 
+// An integer of -1,000,000,000 or less needs 11 columns, one more than the
+// plain layout and the spreadsheet form give a value.
+bool wide(i4 v) { return v <= -1'000'000'000; }
+
+// The format of a line of values with a wide one among them: head, then for
+// each value `before`, I10 (I11 for a wide value) and `after`, so that the
+// values behind a wide one move one column right.
+std::string_view widened(std::string_view head, std::string_view before, std::string_view after,
+                         std::span<const i4> values) {
+  static std::string format;
+  format.assign("(").append(head);
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (k > 0) format += ',';
+    format.append(before).append(wide(values[k]) ? "I11" : "I10").append(after);
+  }
+  format += ')';
+  return format;
+}
+
 // Whether the run first, first + stride, ... of count values lies in 1..held.
 bool run_fits(i4 first, i4 count, i4 stride, std::int64_t held) {
   return count <= 0 || (first >= 1 && stride >= 1 && first + std::int64_t{count - 1} * stride <= held);
@@ -74,10 +93,20 @@ void KLOAIE(std::string_view dest, i4 unit, i4 nent, std::span<const i4> a, i4 f
         if (err.is_error()) return PERET(kName);
       }
     }
+    std::array<i4, kPerLine> line{};
     std::array<rt::FmtItem, kPerLine> items{0, 0, 0, 0, 0};
-    for (i4 k = 0; k < n; ++k) items[static_cast<std::size_t>(k)] = a[static_cast<std::size_t>(at - 1 + std::int64_t{k} * stride)];
-    const i4 status = rt::write_internal(value_line, labels ? "(3X,5(1X,I11))" : "(5(1X,I10))",
-                                         std::span<const rt::FmtItem>(items.data(), static_cast<std::size_t>(n)));
+    bool any_wide = false;
+    for (i4 k = 0; k < n; ++k) {
+      const auto j = static_cast<std::size_t>(k);
+      line[j] = a[static_cast<std::size_t>(at - 1 + std::int64_t{k} * stride)];
+      items[j] = line[j];
+      any_wide = any_wide || wide(line[j]);
+    }
+    const auto used = static_cast<std::size_t>(n);
+    const std::string_view format = labels     ? "(3X,5(1X,I11))"
+                                    : any_wide ? widened("", "1X,", "", std::span<const i4>(line.data(), used))
+                                               : "(5(1X,I10))";
+    const i4 status = rt::write_internal(value_line, format, std::span<const rt::FmtItem>(items.data(), used));
     if (status != 0) {
       KLTO2(R"(\n  ** ERROR during internal write.)", R"(\n     (IOSTAT value is %i.))", " ", " ", status, 0, err);
       if (!err.is_error()) err = "E-INTERNAL WRITE ERROR";
@@ -118,16 +147,22 @@ void TXWISS(i4 unit, i4 nent, std::span<const i4> a, i4 first, i4 count, i4 stri
   const i4 per = std::max(1, (l - 1) / 12);
   const std::string format = "(1X," + std::to_string(per) + "(I10,A))";
   static std::vector<rt::FmtItem> items;
+  static std::vector<i4> line;
   items.clear();
   items.reserve(2 * static_cast<std::size_t>(per));
+  line.reserve(static_cast<std::size_t>(per));
   const std::string_view s = sep.substr(0, 1);
   for (i4 v = 1; v <= count;) {
     items.clear();
+    line.clear();
+    bool any_wide = false;
     for (i4 k = 0; k < per && v <= count; ++k, ++v) {
-      items.emplace_back(a[static_cast<std::size_t>(first - 1 + std::int64_t{v - 1} * stride)]);
+      line.push_back(a[static_cast<std::size_t>(first - 1 + std::int64_t{v - 1} * stride)]);
+      any_wide = any_wide || wide(line.back());
+      items.emplace_back(line.back());
       items.emplace_back(s);
     }
-    if (rt::write_formatted(unit, format, items) != 0) {
+    if (rt::write_formatted(unit, any_wide ? widened("1X,", "", ",A", line) : std::string_view(format), items) != 0) {
       done = false;
       KLTO1(R"(\n Error writing integer data to text file in %s)", "spreadsheet form.", 0, err);
       if (err.is_error()) PERET(kName);

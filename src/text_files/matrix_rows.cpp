@@ -69,6 +69,8 @@ void WR2D1R(std::string_view dtype, i4 unit, i4 ndec, i4 valwid, std::string_vie
       const float v = rentry[static_cast<std::size_t>(i)];
       if (lower < v && v < upper)
         rt::edit_fixed(field, valwid, ndec, 0, v);
+      else if (ndec == 0)
+        rt::edit_exp(field, valwid, valwid - 7, 0, 0, v);  // Gw.0 has no digit to show
       else
         rt::edit_general(field, valwid, ndec, 0, 0, v);
       if (v == 0.0f) {

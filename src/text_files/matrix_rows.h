@@ -13,8 +13,9 @@ namespace kel {
 // Writes ROWLAB and then NENTRY entries, each right-justified in VALWID
 // characters and followed by a blank, as one line on the unit (0: the
 // terminal). Reals ("r") are edited Fw.d between LOWER and UPPER, where
-// UPPER = 10**(VALWID-NDEC-1) - 1 and LOWER = -UPPER/10, and Gw.d outside;
-// a zero is marked with "*" on its last decimal, or on the blank after it
+// UPPER = 10**(VALWID-NDEC-1) - 1 and LOWER = -UPPER/10, and Gw.d outside,
+// or with no decimals Ew.(VALWID-7) ("0.12E+09" in 9 columns, its leading 0
+// kept); a zero is marked with "*" on its last decimal, or on the blank after it
 // with no decimals. Integers ("i") are edited I11; their entries are 8-byte
 // so that totals do not wrap, and one outside the 4-byte range shows as
 // 11 asterisks. MXENTR is the declared size of the entry arrays.

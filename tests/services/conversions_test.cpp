@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "services/conversions.h"
@@ -191,8 +194,19 @@ TEST_F(ServicesTest, TextToReal) {
       {"-E5", false, 0},
       {"3.5E38", false, 0},  // beyond the largest 4-byte real
       {"-1e39", false, 0},
-      {"1e-60", false, 0},   // would be lost to zero
       {"3.4028234e38", true, 3.4028234e38f},
+      // Below the 4-byte range: the nearest 4-byte real, sign kept.
+      {"1e-46", true, 0.0f},
+      {"-1e-46", true, -0.0f},
+      {"1e-400", true, 0.0f},
+      {"-1D-400", true, -0.0f},
+      {"1e-60", true, 0.0f},
+      {"-0", true, -0.0f},
+      {"1e-40", true, 1e-40f},  // subnormal
+      {"-1.4e-45", true, -std::numeric_limits<float>::denorm_min()},
+      {"7e-46", true, 0.0f},  // below half the least subnormal
+      {"8e-46", true, std::numeric_limits<float>::denorm_min()},
+      {"1.17549435E-38", true, std::numeric_limits<float>::min()},
       {"", false, 0},
   };
   for (const auto& c : cases) {
@@ -201,7 +215,8 @@ TEST_F(ServicesTest, TextToReal) {
     float v = 99.0f;
     KLCHTR(c.text, isnum, v, err);
     EXPECT_EQ(isnum, c.isnum) << c.text;
-    EXPECT_EQ(v, c.isnum ? c.value : 99.0f) << c.text;
+    // Bit for bit, so that the sign of a zero counts.
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(c.isnum ? c.value : 99.0f)) << c.text;
     EXPECT_EQ(err, "");
   }
   EXPECT_EQ(out(), "");  // no internal-error notice for what a user types

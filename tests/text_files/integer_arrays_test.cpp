@@ -106,7 +106,7 @@ TEST_F(IntegerArrays, LongRowsPositionLabelsAndThePlainLayout) {
   c.nolab = true;
   values = {-1000000000, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
   EXPECT_EQ(body(written(c)), " ! The matrix ABC(%1,%2) with %1 in REG and %2 in FOOD. ++++++++++++++++++++++\n"
-                              "  **********          2          4          6          8\n"
+                              "  -1000000000          2          4          6          8\n"
                               "          10         12\n"
                               "           1          3          5          7          9\n"
                               "          11         13\n");
@@ -142,6 +142,44 @@ TEST_F(IntegerArrays, SpreadsheetFormReadsBackUnchanged) {
                                                       "        224,       341,\n"));
   c.linlen = 5;
   EXPECT_THAT(body(written(c)), ::testing::StartsWith("       -100,\n        -91,\n"));
+}
+
+// An integer of -1,000,000,000 or less takes 11 columns in the plain layout
+// and the spreadsheet form, moving the values behind it on its line one
+// column right; the file reads back unchanged.
+TEST_F(IntegerArrays, WideNegativeIntegersTakeAnExtraColumnAndReadBack) {
+  values = {-1000000000, 7, -999999999, -2147483647 - 1, 5, 6};
+  const std::vector<i4> original = values;
+  struct Case {
+    std::string_view order, sep;
+    const char* rows;
+  } cases[] = {
+      {"row", " ",
+       " ! The matrix ABC(%1,%2) with %1 in REG and %2 in COM. +++++++++++++++++++++++\n"
+       "  -1000000000 -999999999          5\n"
+       "           7 -2147483648          6\n"},
+      {"sso", ",",
+       " -1000000000,-999999999,         5,\n"
+       "          7,-2147483648,         6,\n"},
+  };
+  for (const Case& k : cases) {
+    Call c;
+    c.order = k.order;
+    c.sep = k.sep;
+    c.nolab = true;
+    const std::string file = written(c);
+    EXPECT_TRUE(done) << k.order;
+    EXPECT_EQ(body(file), k.rows) << k.order;
+    values.assign(6, 0);
+    c.acttp = "r";
+    const i4 u = old_file("r.txt", file);
+    call(u, c);
+    rt::close(u);
+    EXPECT_TRUE(done) << k.order;
+    EXPECT_EQ(values, original) << k.order;
+    values = original;
+  }
+  EXPECT_EQ(out(), "");
 }
 
 TEST_F(IntegerArrays, ARowThatCannotBeWrittenLeavesTheOthersButIsNotSuccess) {

@@ -252,6 +252,19 @@ TEST(MatrixPages, IntegerTotalsAreSummedInEightBytes) {
   EXPECT_THAT(lines, ::testing::Contains("   TOTALS" + repeat(' ', 8) + "***********          -3 ***********"));
 }
 
+TEST(MatrixPages, TotalsWithNoDecimalsBeyondTheFixedRangeInEForm) {
+  PrintUnit out;
+  MatrixPrint m;
+  m.nrows = 2;
+  m.ncols = 2;
+  m.valpar[1] = 0;
+  m.r = {7.0e7f, 6.0e7f, -4.0e6f, -7.0e6f};  // column totals 1.3E8 and -1.1E7, matrix total 1.19E8
+  const auto lines = m.print(out);
+  ASSERT_TRUE(m.err.blank()) << m.err.view();
+  EXPECT_THAT(lines, ::testing::Contains("         1" + repeat(' ', 7) + "70000000. -4000000. 66000000."));
+  EXPECT_THAT(lines, ::testing::Contains("   TOTALS" + repeat(' ', 8) + " 0.13E+09 -0.11E+08  0.12E+09"));
+}
+
 TEST(MatrixPages, AnOverflowingTotalLeavesNoFloatingPointFlag) {
   PrintUnit out;
   MatrixPrint m;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,36 @@ TEST(MatrixRows, RealsAreEditedFixedOrGeneralByMagnitude) {
   // The worked widths: 9 characters with 2 decimals.
   EXPECT_EQ(real_row(9, 2, {1.5f, 2.25f, 0.0f, 4.0f, 7.75f}, err),
             "   1 usa              1.50      2.25      0.0*      4.00      7.75");
+}
+
+// With no decimals a value at or beyond the fixed form's limits is shown in
+// E form with VALWID - 7 significant digits, rounded once; asterisks only
+// where even that does not fit.
+TEST(MatrixRows, NoDecimalsBeyondTheFixedRangeInEForm) {
+  Text<70> err;
+  struct Case {
+    i4 valwid;
+    float v;
+    const char* field;  // VALWID characters
+  } cases[] = {
+      {9, 1.2e8f, " 0.12E+09"},
+      {9, 1.0e8f, " 0.10E+09"},        // UPPER itself
+      {9, 99999992.0f, "99999992."},   // the largest 4-byte real below it stays fixed
+      {9, -1.0e7f, "-0.10E+08"},       // LOWER itself
+      {9, -9999999.0f, "-9999999."},
+      {9, 1.25e8f, " 0.13E+09"},       // a tie rounds away from zero
+      {9, -1.05e7f, "-0.11E+08"},
+      {9, -3.4e38f, "-0.34E+39"},
+      {9, std::numeric_limits<float>::infinity(), "      Inf"},
+      {12, 1.0e11f, " 0.10000E+12"},
+      {6, 1.0e5f, "******"},           // no room for a digit
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(real_row(c.valwid, 0, {c.v, 1.0f}, err),
+              std::string(kLabel) + c.field + " " + std::string(static_cast<std::size_t>(c.valwid) - 2, ' ') + "1.")
+        << c.v;
+    EXPECT_TRUE(err.blank());
+  }
 }
 
 TEST(MatrixRows, IntegersAndTheirTotalsBeyondFourBytes) {

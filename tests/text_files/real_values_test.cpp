@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -213,6 +217,27 @@ TEST_F(RealValues, FromAFileByOrder) {
     rt::close(u);
     EXPECT_TRUE(done) << c.text;
     EXPECT_EQ(w, c.want) << c.text;
+  }
+  EXPECT_EQ(out(), "");
+}
+
+// Values beyond the small end of the 4-byte range are the nearest 4-byte
+// real, sign kept, whether read word by word or in free form.
+TEST_F(RealValues, TinyValuesReadAlikeInEveryOrder) {
+  const std::string_view words[] = {"1e-46", "-1e-46", "1e-400", "-1D-400", "1e-40", "-1.4e-45", "7e-46"};
+  const float want[] = {0.0f, -0.0f, 0.0f, -0.0f, 1e-40f, -std::numeric_limits<float>::denorm_min(), 0.0f};
+  constexpr std::size_t n = std::size(want);
+  for (std::string_view order : {"row", "sso"}) {
+    std::string line;
+    for (std::string_view w : words) line.append(w).append(order == "sso" ? "," : " ");
+    std::vector<float> got(n, 9.0f);
+    const i4 u = old_file("v.txt", line + "\n");
+    bool done = false;
+    R7RVTX(u, order, {static_cast<i4>(n), 1, 1, 1, 1, 1, 1}, 1, got, static_cast<i4>(n), 1, done, err);
+    rt::close(u);
+    ASSERT_TRUE(done) << order;
+    for (std::size_t k = 0; k < n; ++k)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got[k]), std::bit_cast<std::uint32_t>(want[k])) << order << ' ' << words[k];
   }
   EXPECT_EQ(out(), "");
 }
