@@ -83,6 +83,34 @@ const char* const kStop =
     " (E-Errors found in \"extra\" statements on Command file)\n"
     " (ERROR RETURN FROM ROUTINE: QGPEAC)\n";
 
+// A statement as typed, the kind of its fault ("" for an accepted
+// statement), the text at whose first character the fault is shown, and the
+// lines after the report.
+struct FaultRow {
+  std::string statement;
+  std::string kind;
+  std::string at;
+  std::vector<std::string> lines;
+};
+
+std::vector<std::string> statements_of(const std::vector<FaultRow>& rows) {
+  std::vector<std::string> statements;
+  for (const FaultRow& r : rows) statements.push_back(r.statement);
+  return statements;
+}
+
+// The report of the fault of row i (statement i + 4), "" for an accepted statement.
+std::string report_of(const std::vector<FaultRow>& rows, std::size_t i) {
+  const FaultRow& r = rows[i];
+  if (r.kind.empty()) return "";
+  const std::size_t at = r.statement.find(r.at, r.statement.find(' '));
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no '" << r.at << "' in " << r.statement;
+    return "";
+  }
+  return report_at(r.statement, r.kind, static_cast<int>(i) + 4, static_cast<int>(at) + 1, r.lines);
+}
+
 TEST_F(ExtraStatementsRun, AGoodRunCarriesOutEveryKind) {
   ASSERT_EQ(run_extra({"XFILE (new) XOUT \"xout.har\" ;", "xfile (new) XTRN \"xtrn.har\" ;",
                        "xset XFAC (Labour, Land) ;", "xsubset XFAC is subset of FACTORS ;",
@@ -209,12 +237,7 @@ TEST_F(ExtraStatementsRun, EveryFaultIsReportedBeforeTheRunStops) {
 // clauses, quantifiers, indices and elements, and a SET statement defined by
 // a condition: the first report of each, at the text given, and its lines.
 TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
-  struct Row {
-    std::string statement;
-    std::string kind;  // "" for an accepted statement
-    std::string at;    // the text at whose first character the fault is shown
-    std::vector<std::string> lines;
-  };
+  using Row = FaultRow;
   const std::string longname(71, 'n');
   const std::vector<Row> rows = {
       {"xfile (new) XOUT \"xout.har\" ;", "", "", {}},
@@ -345,17 +368,7 @@ TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
        {" At present, sets defined by a condition are not",
         "  allowed in \"extra\" statements (that is, those on a Command file)."}},
   };
-  std::vector<std::string> statements;
-  std::string expected;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row& r = rows[i];
-    statements.push_back(r.statement);
-    if (r.kind.empty()) continue;
-    const std::size_t at = r.statement.find(r.at, r.statement.find(' '));
-    ASSERT_NE(at, std::string::npos) << r.statement;
-    expected += report_at(r.statement, r.kind, static_cast<int>(i) + 4, static_cast<int>(at) + 1, r.lines);
-  }
-  EXPECT_EQ(run_extra(statements), 1);
+  EXPECT_EQ(run_extra(statements_of(rows)), 1);
   // Each statement's first report in order; later reports of a statement
   // may come between.
   std::size_t from = 0;
@@ -368,8 +381,7 @@ TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
       EXPECT_EQ(first, std::string::npos) << r.statement;
       continue;
     }
-    const std::size_t at = r.statement.find(r.at, r.statement.find(' '));
-    const std::string block = report_at(r.statement, r.kind, n, static_cast<int>(at) + 1, r.lines);
+    const std::string block = report_of(rows, i);
     const std::size_t found = terminal.find(block, from);
     EXPECT_NE(found, std::string::npos) << "statement " << n << ":\n" << block << "\nterminal from there:\n"
                                         << terminal.substr(std::min(from, terminal.size()), 1500);
@@ -381,6 +393,52 @@ TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
   EXPECT_NE(terminal.find(kStop, from), std::string::npos);
   EXPECT_TRUE(no_scratch_files());
   EXPECT_FALSE(exists("xout.har"));
+}
+
+// Statements whose faults once ended the translation with the internal-error
+// notice, or were reported with more than their fault: each statement's
+// report alone, one after the other, then the stop.
+TEST_F(ExtraStatementsRun, EachFaultIsReportedAloneAndNoneAsAnInternalError) {
+  const std::vector<std::string> kinds = {" Sets 'T3' and 'TT' are intertemporal sets of different",
+                                          "  kinds; one is listed, the other a range."};
+  std::vector<FaultRow> rows = {
+      // Writes are compared with the earlier ones only while no statement has had a fault.
+      {"xfile (new) O6 \"o6.har\" ;", "", "", {}},
+      {"xwrite (allsets) to file O6 ;", "", "", {}},
+      {"xwrite (allsets) to file O6 ;", "Semantic", ";",
+       {" Cannot WRITE(ALLSETS) to this file since is", "  an earlier write to this same file."}},
+      {"xfile (new,gams) XG \"xg.gms\" ;", "", "", {}},
+      {"xwrite FACTSUPPLY(\"Labour\",\"reg1\") to file XG ;", "Semantic", "\"reg1",
+       {" Elements of run-time sets are not allowed in WRITEs to a GAMS file."}},
+      {"xset (intertemporal) TT (p[0] - p[5]) ;", "", "", {}},
+      {"xset (intertemporal) T3 (p0, p1) ;", "", "", {}},
+      {"xsubset T3 is subset of TT ;", "Semantic", "TT", kinds},
+      {"xdisplay (all,i,NOSET) FACTSUPPLY(i,\"reg1\") ;", "Semantic", "NOSET", {" Unknown set."}},
+  };
+  // Eight quantifiers in one statement; the first seven names are entered.
+  std::string eight = "xdisplay ";
+  for (int q = 1; q <= 8; ++q) eight += "(all,q" + std::to_string(q) + ",FACTORS)";
+  rows.push_back({eight + " FACTSUPPLY(q1,q8) ;", "Semantic", "q8,", {" At most 7 ALL quantifiers are allowed in one statement."}});
+  // With i, 8 names so far: 92 more make 100; a name known before is taken
+  // again, the 101st is refused.
+  for (int k = 1; k <= 92; ++k) {
+    const std::string n = "n" + std::to_string(k);
+    rows.push_back({"xdisplay (all,q1,FACTORS)(all," + n + ",REGION) FACTSUPPLY(q1," + n + ") ;", "", "", {}});
+  }
+  rows.push_back({"xdisplay (all,q1,FACTORS)(all,last,REGION) FACTSUPPLY(q1,last) ;", "Semantic", "last,",
+                  {" At most 100 different index names are allowed in the extra statements."}});
+  rows.push_back({"xsubset TT is subset of T3 ;", "Semantic", "T3", kinds});
+  rows.back().lines[0].replace(rows.back().lines[0].find("'T3' and 'TT'"), 13, "'TT' and 'T3'");
+
+  std::string expected;
+  for (std::size_t i = 0; i < rows.size(); ++i) expected += report_of(rows, i);
+  expected += kStop;
+  EXPECT_EQ(run_extra(statements_of(rows)), 1);
+  EXPECT_NE(terminal.find(expected), std::string::npos) << "expected:\n" << expected << "\nterminal:\n" << terminal;
+  EXPECT_EQ(terminal.find("A fatal error has occurred"), std::string::npos);
+  EXPECT_TRUE(no_scratch_files());
+  EXPECT_FALSE(exists("xg.gms"));
+  EXPECT_FALSE(exists("o6.har"));
 }
 
 TEST_F(ExtraStatementsRun, ASubsetIsCarriedOutInThePreliminaryPass) {

@@ -118,6 +118,30 @@ TEST_F(ElementArgumentsTest, Refusals) {
   EXPECT_FALSE(err.is_error());
 }
 
+// Once the tables' margin is used up, an element of a run-time set that
+// would need a new set or subset entry is the statement's fault; one whose
+// set lies in the expected set already is still taken.
+TEST_F(ElementArgumentsTest, FullTablesRefuseTheElement) {
+  const i4 reg3 = add_set("REG3", "r");
+  const i4 usa = check("usa", reg).second;
+  while (DXINC5.NUMST < DXINC5.MMNST) add_set("F" + std::to_string(DXINC5.NUMST), "u");
+  out();
+  const auto before = counts();
+  const std::string line = " Too many elements of run-time sets are used in the extra statements.\n";
+  EXPECT_EQ(check("eu", reg), std::make_pair(0, 0));
+  EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, 10) + " " + line));
+  EXPECT_EQ(info(), line);
+  DXINC5.NUMSS = DXINC5.MMNSS;
+  EXPECT_EQ(check("USA", reg3), std::make_pair(0, 0));
+  EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, 10) + " " + line));
+  EXPECT_EQ(info(), line);
+  DXINC5.NUMSS = before[1];
+  EXPECT_EQ(counts(), before);
+  EXPECT_EQ(check("USA", reg), std::make_pair(1, usa));
+  EXPECT_EQ(out() + info(), "");
+  EXPECT_FALSE(err.is_error());
+}
+
 TEST_F(ElementArgumentsTest, AnUnknownElementStatus) {
   DXINC5.STELST.ref()(static_cast<std::size_t>(abc)) = "z";
   check("a", abc);
