@@ -20,8 +20,14 @@ namespace {
 using test::in_order;
 using test::MainJob;
 
+struct FaultRow;
+
 class ExtraStatementsRun : public MainJob {
  protected:
+  // Runs the rows' statements: the run stops after the translation, with
+  // the report of each faulty statement alone, in order, then the stop;
+  // no internal-error notice, no scratch file left.
+  void expect_reports_alone(const std::vector<FaultRow>& rows);
   // The main job's three statements, then the extra statements (statements 4 on).
   int run_extra(const std::vector<std::string>& statements) {
     std::string cmf = "file INDATA = indata.har ;\nfile OUTDATA = out_outdata.har ;\nlog file = yes ;\n";
@@ -109,6 +115,16 @@ std::string report_of(const std::vector<FaultRow>& rows, std::size_t i) {
     return "";
   }
   return report_at(r.statement, r.kind, static_cast<int>(i) + 4, static_cast<int>(at) + 1, r.lines);
+}
+
+void ExtraStatementsRun::expect_reports_alone(const std::vector<FaultRow>& rows) {
+  std::string expected;
+  for (std::size_t i = 0; i < rows.size(); ++i) expected += report_of(rows, i);
+  expected += kStop;
+  EXPECT_EQ(run_extra(statements_of(rows)), 1);
+  EXPECT_NE(terminal.find(expected), std::string::npos) << "expected:\n" << expected << "\nterminal:\n" << terminal;
+  EXPECT_EQ(terminal.find("A fatal error has occurred"), std::string::npos);
+  EXPECT_TRUE(no_scratch_files());
 }
 
 TEST_F(ExtraStatementsRun, AGoodRunCarriesOutEveryKind) {
@@ -430,15 +446,45 @@ TEST_F(ExtraStatementsRun, EachFaultIsReportedAloneAndNoneAsAnInternalError) {
   rows.push_back({"xsubset TT is subset of T3 ;", "Semantic", "T3", kinds});
   rows.back().lines[0].replace(rows.back().lines[0].find("'T3' and 'TT'"), 13, "'TT' and 'T3'");
 
-  std::string expected;
-  for (std::size_t i = 0; i < rows.size(); ++i) expected += report_of(rows, i);
-  expected += kStop;
-  EXPECT_EQ(run_extra(statements_of(rows)), 1);
-  EXPECT_NE(terminal.find(expected), std::string::npos) << "expected:\n" << expected << "\nterminal:\n" << terminal;
-  EXPECT_EQ(terminal.find("A fatal error has occurred"), std::string::npos);
-  EXPECT_TRUE(no_scratch_files());
+  expect_reports_alone(rows);
   EXPECT_FALSE(exists("xg.gms"));
   EXPECT_FALSE(exists("o6.har"));
+}
+
+// A set difference and a write are carried out along the chain of subset
+// declarations from a set up to the set it lies in, which their groups hold
+// up to a length: a longer chain is refused where the parse finds it.
+TEST_F(ExtraStatementsRun, ChainsOfSubsetDeclarationsLongerThanTheGroupsHold) {
+  // C0 in C1 in ... in C60 in FACTORS: 61 declarations from C0 up.
+  std::vector<FaultRow> rows = {{"xfile (new) XOUT \"xout.har\" ;", "", "", {}}};
+  for (int k = 0; k <= 60; ++k) rows.push_back({"xset C" + std::to_string(k) + " (Labour) ;", "", "", {}});
+  for (int k = 0; k <= 60; ++k) {
+    const std::string big = k == 60 ? "FACTORS" : "C" + std::to_string(k + 1);
+    rows.push_back({"xsubset C" + std::to_string(k) + " is subset of " + big + " ;", "", "", {}});
+  }
+  const std::string write = ") FACTSUPPLY(f,r) to file XOUT header \"";
+  rows.insert(rows.end(),
+              {{"xset D50 = C50 - C0 ;", "", "", {}},
+               {"xset D51 = C51 - C0 ;", "Semantic", "C0",
+                {" Set 'C0' lies in set 'C51' only through a chain of more than 50", "  subset declarations."}},
+               {"xwrite (all,f,C1)(all,r,REGION" + write + "W60\" ;", "", "", {}},
+               {"xwrite (all,f,C0)(all,r,REGION" + write + "W61\" ;", "Semantic", ") to",
+                {" The sets of the arguments lie in the sets the coefficient declares",
+                 "  only through more than 60 subset declarations."}}});
+  expect_reports_alone(rows);
+}
+
+// Each element of a run-time set takes a one-element set and its subset
+// relation from the room the tables keep for them: the element that finds
+// none is refused where it stands, and an element met before still finds its set.
+TEST_F(ExtraStatementsRun, ElementsOfRunTimeSetsBeyondTheRoomForThem) {
+  std::vector<FaultRow> rows;
+  const auto display = [](int k) { return "xdisplay FACTSUPPLY(\"Labour\",\"e" + std::to_string(k) + "\") ;"; };
+  for (int k = 1; k <= 50; ++k) rows.push_back({display(k), "", "", {}});
+  rows.push_back({display(51), "Semantic", "\"e51",
+                  {" Too many elements of run-time sets are used in the extra statements."}});
+  rows.push_back({display(1), "", "", {}});
+  expect_reports_alone(rows);
 }
 
 TEST_F(ExtraStatementsRun, ASubsetIsCarriedOutInThePreliminaryPass) {

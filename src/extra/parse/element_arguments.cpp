@@ -186,11 +186,15 @@ struct Element {
       }
     }
     i4 s = equal_named;
-    // The tables keep a margin for the sets and subsets of such elements:
-    // once it is used up, the element is the statement's fault.
+    // The tables keep a margin for the sets and subsets of such elements,
+    // which the counted statements still to come do not need: once it is
+    // used up (or a table is full), the element is the statement's fault.
     const bool set_needed = s == 0;
-    if ((set_needed && a.numst + 1 > set_room()) || a.numss + 1 > subset_room() ||
-        a.numig + (set_needed ? 2 : 1) > statement_room()) {
+    const i4 statements = set_needed ? 2 : 1;
+    const bool margin = (!set_needed || ONEEL.sets < kOneElementSets) && ONEEL.subsets < kOneElementSubsets &&
+                        ONEEL.statements + statements <= kOneElementStatements;
+    if (!margin || (set_needed && a.numst + 1 > set_room()) || a.numss + 1 > subset_room() ||
+        a.numig + statements > statement_room()) {
       QBSME2(QBSDI.LINNUM, a.pos, a.src, err);
       if (!err.is_error())
         explain_to(a.unit, {.p1 = " Too many elements of run-time sets are used in the extra statements."}, err);
@@ -198,6 +202,9 @@ struct Element {
     }
     if (set_needed && !new_set(element, s)) return false;
     if (!new_subset(s)) return false;
+    ONEEL.sets += set_needed ? 1 : 0;
+    ++ONEEL.subsets;
+    ONEEL.statements += statements;
     a.elno = 1;
     a.elset = s;
     return true;
