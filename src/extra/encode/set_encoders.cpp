@@ -16,7 +16,6 @@ namespace kel {
 
 namespace {
 
-
 std::size_t at(i4 i) { return static_cast<std::size_t>(i); }
 
 // The number of entries a set-table routine may touch.
