@@ -82,6 +82,7 @@ class Translation {
     UNITS1.ELUN = a_.el2un;
     UNITS1.TKUN = 0;
     nin_ = 0;
+    ONEEL.reset();
     DXL1.word1 = true;
     DXL1.word2 = false;
     PFLGL.SEMCHK = true;

@@ -20,8 +20,14 @@ namespace {
 using test::in_order;
 using test::MainJob;
 
+struct FaultRow;
+
 class ExtraStatementsRun : public MainJob {
  protected:
+  // Runs the rows' statements: the run stops after the translation, with
+  // the report of each faulty statement alone, in order, then the stop;
+  // no internal-error notice, no scratch file left.
+  void expect_reports_alone(const std::vector<FaultRow>& rows);
   // The main job's three statements, then the extra statements (statements 4 on).
   int run_extra(const std::vector<std::string>& statements) {
     std::string cmf = "file INDATA = indata.har ;\nfile OUTDATA = out_outdata.har ;\nlog file = yes ;\n";
@@ -82,6 +88,44 @@ const char* const kStop =
     "  \n (ERROR RETURN FROM ROUTINE: QGPEND)\n"
     " (E-Errors found in \"extra\" statements on Command file)\n"
     " (ERROR RETURN FROM ROUTINE: QGPEAC)\n";
+
+// A statement as typed, the kind of its fault ("" for an accepted
+// statement), the text at whose first character the fault is shown, and the
+// lines after the report.
+struct FaultRow {
+  std::string statement;
+  std::string kind;
+  std::string at;
+  std::vector<std::string> lines;
+};
+
+std::vector<std::string> statements_of(const std::vector<FaultRow>& rows) {
+  std::vector<std::string> statements;
+  for (const FaultRow& r : rows) statements.push_back(r.statement);
+  return statements;
+}
+
+// The report of the fault of row i (statement i + 4), "" for an accepted statement.
+std::string report_of(const std::vector<FaultRow>& rows, std::size_t i) {
+  const FaultRow& r = rows[i];
+  if (r.kind.empty()) return "";
+  const std::size_t at = r.statement.find(r.at, r.statement.find(' '));
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no '" << r.at << "' in " << r.statement;
+    return "";
+  }
+  return report_at(r.statement, r.kind, static_cast<int>(i) + 4, static_cast<int>(at) + 1, r.lines);
+}
+
+void ExtraStatementsRun::expect_reports_alone(const std::vector<FaultRow>& rows) {
+  std::string expected;
+  for (std::size_t i = 0; i < rows.size(); ++i) expected += report_of(rows, i);
+  expected += kStop;
+  EXPECT_EQ(run_extra(statements_of(rows)), 1);
+  EXPECT_NE(terminal.find(expected), std::string::npos) << "expected:\n" << expected << "\nterminal:\n" << terminal;
+  EXPECT_EQ(terminal.find("A fatal error has occurred"), std::string::npos);
+  EXPECT_TRUE(no_scratch_files());
+}
 
 TEST_F(ExtraStatementsRun, AGoodRunCarriesOutEveryKind) {
   ASSERT_EQ(run_extra({"XFILE (new) XOUT \"xout.har\" ;", "xfile (new) XTRN \"xtrn.har\" ;",
@@ -209,12 +253,7 @@ TEST_F(ExtraStatementsRun, EveryFaultIsReportedBeforeTheRunStops) {
 // clauses, quantifiers, indices and elements, and a SET statement defined by
 // a condition: the first report of each, at the text given, and its lines.
 TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
-  struct Row {
-    std::string statement;
-    std::string kind;  // "" for an accepted statement
-    std::string at;    // the text at whose first character the fault is shown
-    std::vector<std::string> lines;
-  };
+  using Row = FaultRow;
   const std::string longname(71, 'n');
   const std::vector<Row> rows = {
       {"xfile (new) XOUT \"xout.har\" ;", "", "", {}},
@@ -345,17 +384,7 @@ TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
        {" At present, sets defined by a condition are not",
         "  allowed in \"extra\" statements (that is, those on a Command file)."}},
   };
-  std::vector<std::string> statements;
-  std::string expected;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row& r = rows[i];
-    statements.push_back(r.statement);
-    if (r.kind.empty()) continue;
-    const std::size_t at = r.statement.find(r.at, r.statement.find(' '));
-    ASSERT_NE(at, std::string::npos) << r.statement;
-    expected += report_at(r.statement, r.kind, static_cast<int>(i) + 4, static_cast<int>(at) + 1, r.lines);
-  }
-  EXPECT_EQ(run_extra(statements), 1);
+  EXPECT_EQ(run_extra(statements_of(rows)), 1);
   // Each statement's first report in order; later reports of a statement
   // may come between.
   std::size_t from = 0;
@@ -368,8 +397,7 @@ TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
       EXPECT_EQ(first, std::string::npos) << r.statement;
       continue;
     }
-    const std::size_t at = r.statement.find(r.at, r.statement.find(' '));
-    const std::string block = report_at(r.statement, r.kind, n, static_cast<int>(at) + 1, r.lines);
+    const std::string block = report_of(rows, i);
     const std::size_t found = terminal.find(block, from);
     EXPECT_NE(found, std::string::npos) << "statement " << n << ":\n" << block << "\nterminal from there:\n"
                                         << terminal.substr(std::min(from, terminal.size()), 1500);
@@ -381,6 +409,82 @@ TEST_F(ExtraStatementsRun, FurtherFaultsOfEachKind) {
   EXPECT_NE(terminal.find(kStop, from), std::string::npos);
   EXPECT_TRUE(no_scratch_files());
   EXPECT_FALSE(exists("xout.har"));
+}
+
+// Statements whose faults once ended the translation with the internal-error
+// notice, or were reported with more than their fault: each statement's
+// report alone, one after the other, then the stop.
+TEST_F(ExtraStatementsRun, EachFaultIsReportedAloneAndNoneAsAnInternalError) {
+  const std::vector<std::string> kinds = {" Sets 'T3' and 'TT' are intertemporal sets of different",
+                                          "  kinds; one is listed, the other a range."};
+  std::vector<FaultRow> rows = {
+      // Writes are compared with the earlier ones only while no statement has had a fault.
+      {"xfile (new) O6 \"o6.har\" ;", "", "", {}},
+      {"xwrite (allsets) to file O6 ;", "", "", {}},
+      {"xwrite (allsets) to file O6 ;", "Semantic", ";",
+       {" Cannot WRITE(ALLSETS) to this file since is", "  an earlier write to this same file."}},
+      {"xfile (new,gams) XG \"xg.gms\" ;", "", "", {}},
+      {"xwrite FACTSUPPLY(\"Labour\",\"reg1\") to file XG ;", "Semantic", "\"reg1",
+       {" Elements of run-time sets are not allowed in WRITEs to a GAMS file."}},
+      {"xset (intertemporal) TT (p[0] - p[5]) ;", "", "", {}},
+      {"xset (intertemporal) T3 (p0, p1) ;", "", "", {}},
+      {"xsubset T3 is subset of TT ;", "Semantic", "TT", kinds},
+      {"xdisplay (all,i,NOSET) FACTSUPPLY(i,\"reg1\") ;", "Semantic", "NOSET", {" Unknown set."}},
+  };
+  // Eight quantifiers in one statement; the first seven names are entered.
+  std::string eight = "xdisplay ";
+  for (int q = 1; q <= 8; ++q) eight += "(all,q" + std::to_string(q) + ",FACTORS)";
+  rows.push_back({eight + " FACTSUPPLY(q1,q8) ;", "Semantic", "q8,", {" At most 7 ALL quantifiers are allowed in one statement."}});
+  // With i, 8 names so far: 92 more make 100; a name known before is taken
+  // again, the 101st is refused.
+  for (int k = 1; k <= 92; ++k) {
+    const std::string n = "n" + std::to_string(k);
+    rows.push_back({"xdisplay (all,q1,FACTORS)(all," + n + ",REGION) FACTSUPPLY(q1," + n + ") ;", "", "", {}});
+  }
+  rows.push_back({"xdisplay (all,q1,FACTORS)(all,last,REGION) FACTSUPPLY(q1,last) ;", "Semantic", "last,",
+                  {" At most 100 different index names are allowed in the extra statements."}});
+  rows.push_back({"xsubset TT is subset of T3 ;", "Semantic", "T3", kinds});
+  rows.back().lines[0].replace(rows.back().lines[0].find("'T3' and 'TT'"), 13, "'TT' and 'T3'");
+
+  expect_reports_alone(rows);
+  EXPECT_FALSE(exists("xg.gms"));
+  EXPECT_FALSE(exists("o6.har"));
+}
+
+// A set difference and a write are carried out along the chain of subset
+// declarations from a set up to the set it lies in, which their groups hold
+// up to a length: a longer chain is refused where the parse finds it.
+TEST_F(ExtraStatementsRun, ChainsOfSubsetDeclarationsLongerThanTheGroupsHold) {
+  // C0 in C1 in ... in C60 in FACTORS: 61 declarations from C0 up.
+  std::vector<FaultRow> rows = {{"xfile (new) XOUT \"xout.har\" ;", "", "", {}}};
+  for (int k = 0; k <= 60; ++k) rows.push_back({"xset C" + std::to_string(k) + " (Labour) ;", "", "", {}});
+  for (int k = 0; k <= 60; ++k) {
+    const std::string big = k == 60 ? "FACTORS" : "C" + std::to_string(k + 1);
+    rows.push_back({"xsubset C" + std::to_string(k) + " is subset of " + big + " ;", "", "", {}});
+  }
+  const std::string write = ") FACTSUPPLY(f,r) to file XOUT header \"";
+  rows.insert(rows.end(),
+              {{"xset D50 = C50 - C0 ;", "", "", {}},
+               {"xset D51 = C51 - C0 ;", "Semantic", "C0",
+                {" Set 'C0' lies in set 'C51' only through a chain of more than 50", "  subset declarations."}},
+               {"xwrite (all,f,C1)(all,r,REGION" + write + "W60\" ;", "", "", {}},
+               {"xwrite (all,f,C0)(all,r,REGION" + write + "W61\" ;", "Semantic", ") to",
+                {" The sets of the arguments lie in the sets the coefficient declares",
+                 "  only through more than 60 subset declarations."}}});
+  expect_reports_alone(rows);
+}
+
+// Each element of a run-time set takes a one-element set and its subset
+// relation from the room the tables keep for them: the element that finds
+// none is refused where it stands, and an element met before still finds its set.
+TEST_F(ExtraStatementsRun, ElementsOfRunTimeSetsBeyondTheRoomForThem) {
+  std::vector<FaultRow> rows;
+  const auto display = [](int k) { return "xdisplay FACTSUPPLY(\"Labour\",\"e" + std::to_string(k) + "\") ;"; };
+  for (int k = 1; k <= 50; ++k) rows.push_back({display(k), "", "", {}});
+  rows.push_back({display(51), "Semantic", "\"e51",
+                  {" Too many elements of run-time sets are used in the extra statements."}});
+  rows.push_back({display(1), "", "", {}});
+  expect_reports_alone(rows);
 }
 
 TEST_F(ExtraStatementsRun, ASubsetIsCarriedOutInThePreliminaryPass) {

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "extra/lexer/parser_blocks.h"
 #include "extra/parse/element_arguments.h"
 #include "model_tables.h"
 
@@ -115,6 +118,37 @@ TEST_F(ElementArgumentsTest, Refusals) {
     EXPECT_EQ(info(), c.line + "\n") << c.name;
   }
   EXPECT_EQ(counts(), before);
+  EXPECT_FALSE(err.is_error());
+}
+
+// The tables keep a margin for one-element sets: once it is used up, or a
+// table is full, an element of a run-time set that needs a new set or subset
+// entry is the statement's fault; one whose set lies in the expected set
+// already is still taken.
+TEST_F(ElementArgumentsTest, ElementsBeyondTheMarginOfTheTables) {
+  const i4 reg3 = add_set("REG3", "r");
+  const i4 usa = check("usa", reg).second;
+  EXPECT_EQ((std::array<i4, 3>{ONEEL.sets, ONEEL.subsets, ONEEL.statements}), (std::array<i4, 3>{1, 1, 2}));
+  const std::string line = " Too many elements of run-time sets are used in the extra statements.\n";
+  auto refused = [&](std::string_view name, i4 set) {
+    const auto before = counts();
+    EXPECT_EQ(check(name, set), std::make_pair(0, 0)) << name;
+    EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, 10) + " " + line)) << name;
+    EXPECT_EQ(info(), line) << name;
+    EXPECT_EQ(counts(), before) << name;
+  };
+  ONEEL.sets = kOneElementSets;
+  refused("eu", reg);
+  EXPECT_EQ(check("USA", reg3), std::make_pair(1, usa));
+  ONEEL.subsets = kOneElementSubsets;
+  refused("usa", reg2);
+  ONEEL.reset();
+  while (DXINC5.NUMST < DXINC5.MMNST) add_set("F" + std::to_string(DXINC5.NUMST), "u");
+  refused("eu", reg);
+  DXINC5.NUMSS = DXINC5.MMNSS;
+  refused("usa", reg2);
+  EXPECT_EQ(check("USA", reg), std::make_pair(1, usa));
+  EXPECT_EQ(out() + info(), "");
   EXPECT_FALSE(err.is_error());
 }
 

@@ -109,24 +109,32 @@ TEST_F(NameLookupsTest, IndexNamesAreCheckedAndAlwaysEntered) {
   EXPECT_FALSE(err.is_error());
 }
 
-TEST_F(NameLookupsTest, FullTables) {
+// A full table refuses the index at its name, enters nothing and gives no
+// identifier: the statement's fault, not the program's.
+TEST_F(NameLookupsTest, FullTablesRefuseTheIndex) {
   store({"xt x ;"});
   for (i4 k = 1; k <= 7; ++k) EXPECT_EQ(index("i" + std::to_string(k)), k);
   EXPECT_EQ(out(), "");
-  index("i8");
-  EXPECT_EQ(err, "E-Parameter value problem");
-  EXPECT_THAT(out(), HasSubstr("(Parameter problem with 'MMINSK'.)"));
-  // The 101st name of the translation.
-  err = "";
-  for (i4 k = 8; k <= 100 && !err.is_error(); ++k) {
+  EXPECT_EQ(index("i8", at(4)), 0);
+  EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, 4) + "  At most 7 ALL quantifiers are allowed in one statement.\n"));
+  EXPECT_EQ(info(), " At most 7 ALL quantifiers are allowed in one statement.\n");
+  EXPECT_EQ(tpinsk, 7);
+  EXPECT_EQ(nin, 7);
+  EXPECT_FALSE(err.is_error());
+  // The 101st name of the translation; a name already known still finds its identifier.
+  for (i4 k = 8; k <= 100; ++k) {
     tpinsk = 0;
     EXPECT_EQ(index("i" + std::to_string(k)), k);
   }
   tpinsk = 0;
-  index("i101");
-  EXPECT_EQ(err, "E-Parameter value problem");
-  EXPECT_THAT(out(), HasSubstr("(Parameter problem with 'MMNIN declared locally in QGPEAC'.)\n"
-                               "  (Current value is 100 but should be at least 101.)"));
+  EXPECT_EQ(index("I5"), 5);
+  EXPECT_EQ(index("i101", at(4)), 0);
+  EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, 4) +
+                               "  At most 100 different index names are allowed in the extra statements.\n"));
+  EXPECT_EQ(nin, 100);
+  EXPECT_EQ(tpinsk, 1);
+  EXPECT_FALSE(err.is_error());
+  EXPECT_FALSE(QBSDL.STMTOK);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ inline void reset_parser_blocks() {
   PFLGL.reset();
   UNITS1.reset();
   NSSBFI.reset();
+  ONEEL.reset();
   DXL1.reset();
   QBSDI.reset();
   QBSDC.reset();

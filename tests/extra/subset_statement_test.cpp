@@ -99,7 +99,7 @@ TEST_F(SubsetStatementTest, IntertemporalRanges) {
   add_range("EARLY", "Y", 1, 5);
   add_range("LATE", "y", 3, 9);
   add_range("INSIDE", "y", 2, 8);
-  add_range("OTHER", "t", 3, 4);
+  const i4 other = add_range("OTHER", "t", 3, 4);
   // A start 1 below or an end 1 beyond: the line goes to the terminal only.
   std::string s = "xsubset EARLY IS SUBSET OF YEARS ;";
   parse(s);
@@ -115,6 +115,20 @@ TEST_F(SubsetStatementTest, IntertemporalRanges) {
   EXPECT_EQ(parse("xsubset EARLY IS SUBSET OF YEARS ;").newss, DXINC5.NUMSS);
   EXPECT_EQ(parse("xsubset INSIDE IS SUBSET OF YEARS ;").newss, DXINC5.NUMSS);
   EXPECT_EQ(QBSDI.NSEMER, 3);
+  // A listed intertemporal set and a range, either way round, are refused at the big set.
+  DXINC5.STELST.ref()(static_cast<std::size_t>(other)) = "f";
+  const i4 before = DXINC5.NUMSS;
+  const struct {
+    std::string statement, big, names;
+  } kinds[] = {{"xsubset OTHER IS SUBSET OF YEARS ;", "YEARS", "'OTHER' and 'YEARS'"},
+               {"xsubset INSIDE IS SUBSET OF other ;", "other", "'INSIDE' and 'OTHER'"}};
+  for (const auto& k : kinds) {
+    EXPECT_EQ(parse(k.statement).newss, -1) << k.statement;
+    EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, at_text(k.statement, k.big)))) << k.statement;
+    EXPECT_EQ(info(), " Sets " + k.names + " are intertemporal sets of different\n  kinds; one is listed, the other a range.\n")
+        << k.statement;
+  }
+  EXPECT_EQ(DXINC5.NUMSS, before);
 }
 
 TEST_F(SubsetStatementTest, DeclarationsMadeBeforeOrFollowingFromEarlierOnes) {

@@ -154,6 +154,11 @@ TEST_F(WriteStatementTest, FaultsOfTheHeadAndTheObject) {
       {"xwrite E8 to terminal ;", " Cannot  write coefficients with more than 7 arguments.\n"},
       {"xdisplay E8 ;", " Cannot  display coefficients with more than 7 arguments.\n"},
       {"xwrite (all,c,COM: V(c,\"eu\") gt 0) W(c) to terminal ;", " Conditionals not allowed here.\n"},
+      // An index over an unknown set ranges over no set: nothing more is said of it.
+      {"xdisplay (all,c,NOSET) W(c) ;", " Unknown set.\n"},
+      // The eighth quantifier ends the statement: its index is never active.
+      {"xdisplay (all,a,COM)(all,b,COM)(all,c,COM)(all,d,COM)(all,e,COM)(all,f,COM)(all,g,COM)(all,h,COM) W(h) ;",
+       " At most 7 ALL quantifiers are allowed in one statement.\n"},
   };
   for (const Case& c : cases) {
     fresh();
@@ -198,6 +203,30 @@ TEST_F(WriteStatementTest, FaultsAreShownAtTheirPlace) {
   EXPECT_EQ(numds, 0);
 }
 
+// A GAMS file takes elements of listed sets; an element of a set known only
+// when the program runs is refused where it stands.
+TEST_F(WriteStatementTest, ElementsInAWriteToAGamsFile) {
+  parse("xwrite V(\"food\",\"eu\") to file GMS ;");
+  EXPECT_EQ(out() + info(), "");
+  EXPECT_EQ(records(), "XBWR;C3  ;E1  ;S1  ;E2  ;S2  ;F4  ;XEWR;");
+  fresh();
+  parse("xwrite X(\"food\",\"r1\") to file GMS ;");
+  EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, 17)));
+  EXPECT_FALSE(err.is_error());
+}
+
+// The index-name table of the translation full: a new name ends the
+// statement at the name; a name it holds is still taken.
+TEST_F(WriteStatementTest, TheIndexNameTableFull) {
+  for (i4 k = 1; k <= 100; ++k) innames.ref()(static_cast<std::size_t>(k)) = "n" + std::to_string(k);
+  nin = 100;
+  parse("xdisplay (all,n7,COM)(all,c,COM) W(c) ;");
+  EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, 27)));
+  EXPECT_EQ(info(), " At most 100 different index names are allowed in the extra statements.\n");
+  EXPECT_EQ(nin, 100);
+  EXPECT_EQ(numds, 0);
+}
+
 TEST_F(WriteStatementTest, ACoefficientWithOnlySomeValuesIsWrittenWithAWarning) {
   i4 before = 0;
   KLWRN("hm", before);
@@ -229,6 +258,10 @@ TEST_F(WriteStatementTest, TheDestinationAndTheEnd) {
        " Cannot write again to this file since is an.\n  an earlier WRITE(ALLSETS) to this file.\n"},
       {"xwrite (all,c,COM) W(c) to file GMS ;", {}, " No ALL quantifiers are allowed in WRITEs to a GAMS file.\n"},
       {"xwrite UU to file GMS ;", {}, elements + elements},
+      {"xwrite X(\"food\",\"r1\") to file GMS ;", {},
+       " Elements of run-time sets are not allowed in WRITEs to a GAMS file.\n"},
+      // A second write of all sets: its refusal alone, no header clash after it.
+      {"xwrite (ALLSETS) to file OUT ;", {{hout, "xXaS"}}, allsets_after},
       {"xwrite W to file OUT header \"ABCD\" ;", {{hout, "abcd"}},
        " A previous WRITE statement writes to the\n  same header \"ABCD\" on this file 'OUT'.\n"
        " Header 'ABCD' has already been used on the WRITE file with\n  logical name 'OUT                 '.\n"},

@@ -16,8 +16,6 @@ namespace kel {
 
 namespace {
 
-constexpr i4 kChainStore = 50;
-
 std::size_t at(i4 i) { return static_cast<std::size_t>(i); }
 
 // The number of entries a set-table routine may touch.
@@ -92,10 +90,10 @@ void QBCDSS(const QbcdssArgs& a, Chars err) {
       return internal_fault(kName, "E-Unexpected STISECN values", err);
     TSTEQI(a.isin, big, "E 1 765", err);
     if (err.is_error()) return PERETM(kName, err);
-    std::array<i4, kChainStore> work{};
+    std::array<i4, kDifferenceChain> work{};
     bool is = false;
     i4 level = 0;
-    KLISS(a.iein, big, a.mmnss, NSSBFI.NSSBFI, a.ssltsn, a.ssbgsn, is, level, kChainStore,
+    KLISS(a.iein, big, a.mmnss, NSSBFI.NSSBFI, a.ssltsn, a.ssbgsn, is, level, kDifferenceChain,
           "DSSDEC declared locally in QBCDSS", 0, work, err);
     if (err.is_error()) return PERET(kName);
     if (!is) return internal_fault(kName, "E-Not subset", err);

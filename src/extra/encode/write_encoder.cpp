@@ -1,6 +1,7 @@
 #include "extra/encode/write_encoder.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "extra/encode/write_description.h"
 #include "extra/lexer/parser_blocks.h"
@@ -12,7 +13,6 @@ namespace kel {
 namespace {
 
 constexpr std::string_view kName = "QBCD3T";
-constexpr i4 kOneElementWalk = 100;
 constexpr std::string_view kOneElementWalkName = "MSSDE2 decared locally in QBCD3T";
 constexpr std::string_view kChainName = "MXSSDN";
 
@@ -178,7 +178,7 @@ struct Encoder {
 
   // Elements of one-element sets below the declared set become indices over them.
   bool one_element_sets() {
-    std::array<i4, kOneElementWalk> work{};
+    std::vector<i4> work;
     for (i4 k = 1; k <= d.n; ++k) {
       const auto s = at0(k);
       if (d.kinds[s] != 'e' || d.elsets[s] == declared(k)) continue;
@@ -187,7 +187,9 @@ struct Encoder {
         return fault("E - QBSCEN check failed");
       bool is = false;
       i4 level = 0;
-      if (!subset_walk(set, declared(k), kOneElementWalk, kOneElementWalkName, 0, work, is, level)) return false;
+      subset_chain(set, declared(k), a.mmnss, NSSBFI.NSSBFI, a.ssltsn, a.ssbgsn, is, level, kOneElementWalkName, work,
+                   err);
+      if (!ok()) return false;
       if (!is) return fault("E - QBSCEN check - not a subset");
       i4 highest = 0;
       for (i4 q = 1; q <= d.active; ++q) highest = std::max(highest, d.index[at0(q)]);

@@ -5,6 +5,7 @@ namespace kel {
 PflglBlock PFLGL;
 Units1Block UNITS1;
 NssbfiBlock NSSBFI;
+OneElementRoomBlock ONEEL;
 Dxl1Block DXL1;
 QbsdiBlock QBSDI;
 QbsdcBlock QBSDC;

@@ -34,6 +34,21 @@ struct NssbfiBlock {
 };
 extern NssbfiBlock NSSBFI;
 
+// The margins the set, subset and statement tables keep, beyond what the
+// counted extra statements need, for the one-element sets of elements of
+// run-time sets (a set, its subset relation and their two statement entries
+// each), and what those sets have taken of them so far in the translation.
+inline constexpr i4 kOneElementSets = 50;
+inline constexpr i4 kOneElementSubsets = 50;
+inline constexpr i4 kOneElementStatements = 100;
+struct OneElementRoomBlock {
+  i4 sets = 0;
+  i4 subsets = 0;
+  i4 statements = 0;
+  void reset() { *this = OneElementRoomBlock(); }
+};
+extern OneElementRoomBlock ONEEL;
+
 // Two switches the translation sets (true, false); nothing here reads them.
 struct Dxl1Block {
   bool word1 = false;

@@ -65,9 +65,17 @@ void QBSGQ(const QbsgqArgs& a, Chars err) {
         if (taken) {
           a.index.assign(t.value());
           a.index_len = t.len;
-          if (PFLGL.SEMCHK)
+          if (PFLGL.SEMCHK) {
             QBSMIX(t.value(), t.len, t.pos, a.index_id, a.mmnin, a.nin, a.innames, a.mminsk, a.tpinsk, a.ids, a.names,
                    a.src, err);
+            if (err.is_error()) return failed();
+            // No room for the index: the statement is given up, so that its
+            // arguments report nothing more about an index that is not there.
+            if (a.index_id == 0) {
+              a.fault = true;
+              return;
+            }
+          }
         }
         break;
       case 6:

@@ -1,7 +1,9 @@
 #include "extra/parse/argument_list.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "engine/auxiliary/statement_records.h"
 #include "extra/lexer/lexer.h"
 #include "extra/lexer/parse_errors.h"
 #include "extra/lexer/parser_blocks.h"
@@ -19,7 +21,6 @@ QbieosBlock QBIEOS;
 namespace {
 
 constexpr std::string_view kName = "QBSGA";
-constexpr i4 kWalkList = 50;
 constexpr std::string_view kWalkName = "DSSDEC declared locally in QBSGA";
 
 enum class State { expect_open, expect_argument, expect_end, offset_sign, offset_integer };
@@ -33,6 +34,7 @@ struct ListParser {
   State state = State::expect_open;
   LexToken tok;
   bool coverage = true;  // every argument so far covers its declared set
+  i4 chain = 0;          // subset declarations from the arguments' sets up to the declared ones
   // The argument in hand.
   char kind = ' ';
   i4 id = 0;             // the index's identifier
@@ -56,12 +58,16 @@ struct ListParser {
   bool recorded() const { return out.n <= kMaxListArguments; }
   std::size_t slot() const { return static_cast<std::size_t>(out.n - 1); }
 
-  bool walk(i4 small, i4 big, bool& is) {
-    std::array<i4, kWalkList> work{};
-    i4 level = 0;
-    KLISS(small, big, a.sets.mmnss, a.sets.numss, a.sets.ssltsn, a.sets.ssbgsn, is, level, kWalkList, kWalkName, 0,
-          work, err);
+  bool walk(i4 small, i4 big, bool& is, i4& level) {
+    std::vector<i4> work;
+    level = 0;
+    subset_chain(small, big, a.sets.mmnss, a.sets.numss, a.sets.ssltsn, a.sets.ssbgsn, is, level, kWalkName, work,
+                 err);
     return ok();
+  }
+  bool walk(i4 small, i4 big, bool& is) {
+    i4 level = 0;
+    return walk(small, big, is, level);
   }
 
   void new_argument() {
@@ -103,7 +109,8 @@ struct ListParser {
     if (!found) {
       if (!semantic(t.pos, {.p1 = " Index is not active."})) return false;
     } else {
-      index_set = a.indices.sets[static_cast<std::size_t>(p - 1)];
+      // A quantifier over an unknown set (recorded as -1) ranges over none.
+      index_set = std::max<i4>(a.indices.sets[static_cast<std::size_t>(p - 1)], 0);
       id = a.indices.ids[static_cast<std::size_t>(p - 1)];
       if (recorded()) out.number[slot()] = id;
     }
@@ -124,7 +131,9 @@ struct ListParser {
     const bool offset_follows = ahead.symbol("+") || ahead.symbol("-");
     if (index_set != 0 && declared != 0) {
       bool within = false;
-      if (!walk(index_set, declared, within)) return false;
+      i4 level = 0;
+      if (!walk(index_set, declared, within, level)) return false;
+      if (within) chain += level;
       if (!within) {
         const std::string_view name = a.sets.stnm.get(static_cast<std::size_t>(declared));
         if (!semantic(ahead.pos, {.p1 = " Expected index to range over (a subset of) '%t'.", .t1 = name}))
@@ -155,7 +164,17 @@ struct ListParser {
                    .igtype = a.sets.igtype};
       QBSCEN(c, err);
       if (!ok()) return false;
-      if (recorded()) out.number[slot()] = element;
+      // The element ranges over its one-element set, below the declared set.
+      if (element_set > 0 && element_set != declared) {
+        bool within = false;
+        i4 level = 0;
+        if (!walk(element_set, declared, within, level)) return false;
+        if (within) chain += level;
+      }
+      if (recorded()) {
+        out.number[slot()] = element;
+        out.elset[slot()] = element_set;
+      }
     }
     state = State::expect_end;
     return true;
@@ -169,6 +188,7 @@ struct ListParser {
     } else {
       out.kind[slot()] = t.is('n') ? 'i' : 'e';
       out.number[slot()] = 0;
+      out.pos[slot()] = t.pos;
     }
     return t.is('n') ? index(t) : quoted_element(t);
   }
@@ -230,6 +250,12 @@ struct ListParser {
     if (a.cs.known(a.cvno) && out.n != declared_n && out.n != 0 &&
         !semantic(QBSDI.RDCPOS,
                   {.p1 = " Expected %i argument(s), but found %i.", .n1 = declared_n, .n2 = out.n}))
+      return false;
+    // The statement's group holds the chains of all arguments up to a length.
+    if (chain > kMaxChain &&
+        !semantic(QBSDI.RDCPOS, {.p1 = " The sets of the arguments lie in the sets the coefficient declares",
+                                 .p2 = "\\n  only through more than %i subset declarations.",
+                                 .n1 = kMaxChain}))
       return false;
     out.how = QBSDL.STMTOK && coverage ? "a" : "s";
     const i4 listed = std::min(out.n, kMaxListArguments);

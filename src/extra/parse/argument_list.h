@@ -77,6 +77,8 @@ struct ArgumentList {
   i4 n = 0;                                       // arguments read (0: no list)
   std::array<char, kMaxListArguments> kind{};     // 'i' index, 'e' element
   std::array<i4, kMaxListArguments> number{};     // index identifier, or element number
+  std::array<i4, kMaxListArguments> elset{};      // an element's set (0: refused or an index)
+  std::array<i4, kMaxListArguments> pos{};        // where the argument stands in the statement
   Text<1> how;                                    // "a" the whole coefficient, else "s"
   bool eot = false;                               // the statement ended inside the list
   bool stop = false;                              // the list was abandoned on a syntax fault

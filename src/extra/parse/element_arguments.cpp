@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <vector>
 
 #include "extra/lexer/parse_errors.h"
 #include "extra/lexer/parser_blocks.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr std::string_view kName = "QBSCEN";
 constexpr i4 kElementLength = 12;
-constexpr i4 kWalkList = 100;
 constexpr i4 kMaxNumbered = 99999;
 
 i4 count(CharArrayRef a) { return static_cast<i4>(a.count()); }
@@ -166,7 +166,7 @@ struct Element {
 
   // An element of a set whose elements are known when the program runs.
   bool run_time(const Text<kElementLength>& element) {
-    std::array<i4, kWalkList> work{};
+    std::vector<i4> work;
     i4 equal_named = 0;
     Text<kElementLength> other;
     for (i4 i = 1; i <= a.numst; ++i) {
@@ -176,8 +176,8 @@ struct Element {
       if (equal_named == 0) equal_named = i;
       bool is = false;
       i4 level = 0;
-      KLISS(i, a.exsetn, a.mmnss, a.numss, a.ssltsn, a.ssbgsn, is, level, kWalkList,
-            "MSSDEC declared locally in QBSCEN", 0, work, err);
+      subset_chain(i, a.exsetn, a.mmnss, a.numss, a.ssltsn, a.ssbgsn, is, level, "MSSDEC declared locally in QBSCEN",
+                   work, err);
       if (err.is_error()) return false;
       if (is) {
         a.elno = 1;
@@ -186,8 +186,25 @@ struct Element {
       }
     }
     i4 s = equal_named;
-    if (s == 0 && !new_set(element, s)) return false;
+    // The tables keep a margin for the sets and subsets of such elements,
+    // which the counted statements still to come do not need: once it is
+    // used up (or a table is full), the element is the statement's fault.
+    const bool set_needed = s == 0;
+    const i4 statements = set_needed ? 2 : 1;
+    const bool margin = (!set_needed || ONEEL.sets < kOneElementSets) && ONEEL.subsets < kOneElementSubsets &&
+                        ONEEL.statements + statements <= kOneElementStatements;
+    if (!margin || (set_needed && a.numst + 1 > set_room()) || a.numss + 1 > subset_room() ||
+        a.numig + statements > statement_room()) {
+      QBSME2(QBSDI.LINNUM, a.pos, a.src, err);
+      if (!err.is_error())
+        explain_to(a.unit, {.p1 = " Too many elements of run-time sets are used in the extra statements."}, err);
+      return !err.is_error();
+    }
+    if (set_needed && !new_set(element, s)) return false;
     if (!new_subset(s)) return false;
+    ONEEL.sets += set_needed ? 1 : 0;
+    ++ONEEL.subsets;
+    ONEEL.statements += statements;
     a.elno = 1;
     a.elset = s;
     return true;

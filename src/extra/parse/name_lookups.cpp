@@ -57,6 +57,7 @@ void QBSMCV(std::string_view name, bool& found, Chars kind, i4& number, i4 mmncs
 void QBSMIX(std::string_view name, i4 len, i4 pos, i4& id, i4 mmnin, i4& nin, CharArrayRef innames, i4 mminsk,
             i4& tpinsk, std::span<i4> ids, CharArrayRef names, const StatementSource& src, Chars err) {
   auto failed = [] { PERET("QBSMIX"); };
+  id = 0;
   std::string_view index = name.substr(0, static_cast<std::size_t>(std::clamp<i4>(len, 1, static_cast<i4>(name.size()))));
   bool letter = false;
   KLISLT(index.substr(0, 1), letter);
@@ -73,21 +74,28 @@ void QBSMIX(std::string_view name, i4 len, i4 pos, i4& id, i4 mmnin, i4& nin, Ch
   if (!err.is_error() && found) semantic_fault(pos, {.p1 = " Index is already active."}, src, err);
   if (err.is_error()) return failed();
 
+  // A full table is the statement's fault: it is reported at the index,
+  // which is not entered, and the caller gives up the statement.
   const i4 room = std::min({mminsk, static_cast<i4>(ids.size()), static_cast<i4>(names.count())});
-  INCPAR(tpinsk + 1, room, "MMINSK", err);
-  if (err.is_error()) return failed();
-  ++tpinsk;
-  names(static_cast<std::size_t>(tpinsk)) = index;
-
+  if (tpinsk >= room) {
+    semantic_fault(pos, {.p1 = " At most %i ALL quantifiers are allowed in one statement.", .n1 = mminsk}, src, err);
+    if (err.is_error()) failed();
+    return;
+  }
   GICFD(index, mmnin, innames, 1, nin, found, k, err);
   if (err.is_error()) return failed();
   if (!found) {
-    const i4 names_room = std::min(mmnin, static_cast<i4>(innames.count()));
-    INCPAR(nin + 1, names_room, src.extras ? "MMNIN declared locally in QGPEAC" : "MMNIN", err);
-    if (err.is_error()) return failed();
+    if (nin >= std::min(mmnin, static_cast<i4>(innames.count()))) {
+      semantic_fault(pos, {.p1 = " At most %i different index names are allowed in the extra statements.", .n1 = mmnin},
+                     src, err);
+      if (err.is_error()) failed();
+      return;
+    }
     k = ++nin;
     innames(static_cast<std::size_t>(k)) = index;
   }
+  ++tpinsk;
+  names(static_cast<std::size_t>(tpinsk)) = index;
   id = k;
   ids[static_cast<std::size_t>(tpinsk - 1)] = id;
 }

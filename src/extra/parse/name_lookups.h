@@ -27,7 +27,9 @@ void QBSMCV(std::string_view name, bool& found, Chars kind, i4& number, i4 mmncs
 // checks it (a letter first, at most 12 characters, not already active in
 // the statement), enters it in the statement's index table (mminsk, tpinsk,
 // ids, names) and gives it its identifier, its place in the index-name table
-// of the whole translation (mmnin, nin, innames).
+// of the whole translation (mmnin, nin, innames). When either table is
+// full the index is refused as a semantic error and id stays 0: the caller
+// gives up the statement.
 void QBSMIX(std::string_view name, i4 len, i4 pos, i4& id, i4 mmnin, i4& nin, CharArrayRef innames, i4 mminsk,
             i4& tpinsk, std::span<i4> ids, CharArrayRef names, const StatementSource& src, Chars err);
 

@@ -5,6 +5,7 @@
 // relations the expression implies are entered in the subset table.
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "engine/statements/product_names.h"
 #include "extra/lexer/parser_blocks.h"
@@ -19,7 +20,6 @@ namespace kel::set_parse {
 
 namespace {
 
-constexpr i4 kWalkList = 30;
 constexpr std::string_view kOperatorsText = "-/UNION/INTERSECT";
 constexpr std::string_view kNamesText = "element names.";
 
@@ -139,15 +139,23 @@ void SetParser::operand_checks() {
                        .t2 = a.stnm.get(at(set3))});
   }
   if (form == 'c' && !err.is_error()) {
-    std::array<i4, kWalkList> work{};
+    std::vector<i4> work;
     bool is = false;
     i4 level = 0;
-    KLISS(set3, set2, a.mmnss, a.numss, a.ssltsn, a.ssbgsn, is, level, kWalkList, "MSSDEC declared locally in QBSST",
-          0, work, err);
+    subset_chain(set3, set2, a.mmnss, a.numss, a.ssltsn, a.ssbgsn, is, level, "MSSDEC declared locally in QBSST", work,
+                 err);
     if (!err.is_error() && !is)
       semantic(t.pos, {.p1 = " Set '%t' is not a subset of set '%t'.",
                        .t1 = a.stnm.get(at(set3)),
                        .t2 = a.stnm.get(at(set2))});
+    // The difference's subset is carried out along the chain found, which
+    // its group holds up to a length.
+    if (!err.is_error() && is && level > kDifferenceChain)
+      semantic(t.pos, {.p1 = " Set '%t' lies in set '%t' only through a chain of more than %i",
+                       .p2 = "\\n  subset declarations.",
+                       .t1 = a.stnm.get(at(set3)),
+                       .t2 = a.stnm.get(at(set2)),
+                       .n1 = kDifferenceChain});
   }
 }
 

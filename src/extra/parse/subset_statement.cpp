@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/statements/allocation_guard.h"
 #include "extra/lexer/lexer.h"
@@ -23,7 +24,6 @@ namespace kel {
 namespace {
 
 constexpr std::string_view kName = "QBSSS";
-constexpr i4 kWalkList = 100;
 constexpr std::size_t kElementLength = 12;
 
 std::size_t at(i4 i) { return static_cast<std::size_t>(i); }
@@ -102,6 +102,13 @@ struct Relation {
              .t2 = name(b)});
     if (by_numbers && !text_eq(status(s), "u") && !text_eq(status(b), "u"))
       fault({.p1 = " Cannot be 'BY_NUMBERS' as both sets have elements ", .p2 = "specified."});
+    // The subset executors compare intertemporal sets of one kind only:
+    // listed names with listed names, a stem range with a stem range.
+    if (intertemporal_s && intertemporal_b && !text_eq(status(s), status(b)))
+      fault({.p1 = " Sets '%t' and '%t' are intertemporal sets of different",
+             .p2 = "\\n  kinds; one is listed, the other a range.",
+             .t1 = name(s),
+             .t2 = name(b)});
     if (err.is_error()) return;
     if (text_eq(status(s), "f") && text_eq(status(b), "f")) {
       with_memory_report(kName, err, [&] { elements(); });
@@ -267,11 +274,11 @@ void QBSSS(const QbsssArgs& a, Chars err) {
           if (err.is_error()) return failed();
         }
         if (QBSDL.STMTOK) {
-          std::array<i4, kWalkList> work{};
+          std::vector<i4> work;
           bool is = false;
           i4 level = 0;
-          KLISS(small, big, a.mmnss, a.numss, a.ssltsn, a.ssbgsn, is, level, kWalkList,
-                "MSSDEC declared locally in QBSSS", 0, work, err);
+          subset_chain(small, big, a.mmnss, a.numss, a.ssltsn, a.ssbgsn, is, level, "MSSDEC declared locally in QBSSS",
+                       work, err);
           if (!err.is_error() && is)
             explain({.p1 = "Declaration of '%t' as a SUBSET of '%t'.",
                      .p2 = "\\n%s Information only. \\n    This subset relation is a",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/statements/allocation_guard.h"
 #include "services/checks.h"
 #include "services/error_trace.h"
 
@@ -103,6 +104,13 @@ void KLISS(i4 small, i4 big, i4 mmnss, i4 nss, std::span<const i4> ltsn, std::sp
   }
   is = true;
   level = current;
+}
+
+void subset_chain(i4 small, i4 big, i4 mmnss, i4 nss, std::span<const i4> ltsn, std::span<const i4> bgsn, bool& is,
+                  i4& level, std::string_view wname, std::vector<i4>& work, Chars err) {
+  with_memory_report("KLISS", err, [&] { work.assign(static_cast<std::size_t>(std::max<i4>(nss, 1)), 0); });
+  if (err.is_error()) return;
+  KLISS(small, big, mmnss, nss, ltsn, bgsn, is, level, static_cast<i4>(work.size()), wname, 0, work, err);
 }
 
 }  // namespace kel

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "extra/lexer/parser_blocks.h"
 #include "extra/parse/location_clause.h"
 #include "extra/parse/write_clashes.h"
@@ -46,12 +48,11 @@ void WriteParser::clause_complete() {
   r.lname = lname.view();
   const char form = form_of(file);
   const bool header_file = file > 0 && form == 'h';
-  const bool checks = PFLGL.NOERRS;  // later writes are compared only while no statement has a fault
   auto earlier = [&](i4 k) { return a.wrfln[static_cast<std::size_t>(k - 1)] == file; };
   auto earlier_header = [&](i4 k) { return a.wrhd.get(static_cast<std::size_t>(k)); };
   const i4 writes = std::min({a.numwr, a.mmnwr, static_cast<i4>(a.wrfln.size()), static_cast<i4>(a.wrhd.count())});
 
-  if (checks && header_file) {
+  if (PFLGL.NOERRS && header_file) {
     for (i4 k = 1; k <= writes; ++k) {
       if (!earlier(k)) continue;
       if (wrtype == 'S') {
@@ -66,28 +67,11 @@ void WriteParser::clause_complete() {
     }
   }
 
-  if (file > 0 && form == 'g') {
-    if (quantifiers > 0 &&
-        !semantic(tok.pos, {.p1 = " No ALL quantifiers are allowed in WRITEs to a GAMS file."}))
-      return;
-    if (wrtype == 'c' && r.wrobj > 0) {
-      const i4 c = r.wrobj;
-      for (i4 k = 1; k <= a.cs.arguments(c); ++k) {
-        const i4 s = a.cs.set_of(c, k);
-        if (s < 1 || static_cast<std::size_t>(s) > a.sets.stelst.count() ||
-            !text_eq(a.sets.stelst.get(static_cast<std::size_t>(s)), "u"))
-          continue;
-        if (!semantic(tok.pos, {.p1 = " Elements have not been specified for the set '%t' over",
-                                .p2 = "\\n  which one of the arguments of the coefficient '%t' %s.",
-                                .t1 = a.sets.stnm.get(static_cast<std::size_t>(s)),
-                                .t2 = a.cs.name(c),
-                                .t3 = "range"}))
-          return;
-      }
-    }
-  }
+  if (file > 0 && form == 'g' && !gams_checks()) return;
 
-  if (checks && header_file) {
+  // Compared with earlier writes and transfers only while no statement,
+  // this one included, has had a fault.
+  if (PFLGL.NOERRS && header_file) {
     i4 clash = 0;
     QBSWTR({.wrflno = file, .wrhead = header.view(), .wrfltp = "w", .mmnwr = a.mmnwr, .numwr = a.numwr,
             .wrfln = a.wrfln, .wrhd = a.wrhd, .mmntr = a.mmntr, .numtr = a.numtr, .trfln1 = a.trfln1,
@@ -114,6 +98,38 @@ void WriteParser::clause_complete() {
     if (!put("ln", file)) return;
     if (header_file) put("hd", 0, token_text(header.view()));
   }
+}
+
+// A GAMS file takes neither quantifiers nor elements of sets whose elements
+// are known only when the program runs (their one-element sets would make
+// the write one of a part through subsets), and every argument set of a
+// written coefficient needs its elements.
+bool WriteParser::gams_checks() {
+  if (quantifiers > 0 &&
+      !semantic(tok.pos, {.p1 = " No ALL quantifiers are allowed in WRITEs to a GAMS file."}))
+    return false;
+  if (wrtype != 'c' || r.wrobj <= 0) return true;
+  const i4 c = r.wrobj;
+  const i4 listed = std::min(args.n, kMaxListArguments);
+  for (i4 k = 1; k <= listed; ++k) {
+    const auto at = static_cast<std::size_t>(k - 1);
+    if (args.kind[at] != 'e' || args.elset[at] < 1 || args.elset[at] == a.cs.set_of(c, k)) continue;
+    if (!semantic(args.pos[at], {.p1 = " Elements of run-time sets are not allowed in WRITEs to a GAMS file."}))
+      return false;
+  }
+  for (i4 k = 1; k <= a.cs.arguments(c); ++k) {
+    const i4 s = a.cs.set_of(c, k);
+    if (s < 1 || static_cast<std::size_t>(s) > a.sets.stelst.count() ||
+        !text_eq(a.sets.stelst.get(static_cast<std::size_t>(s)), "u"))
+      continue;
+    if (!semantic(tok.pos, {.p1 = " Elements have not been specified for the set '%t' over",
+                            .p2 = "\\n  which one of the arguments of the coefficient '%t' %s.",
+                            .t1 = a.sets.stnm.get(static_cast<std::size_t>(s)),
+                            .t2 = a.cs.name(c),
+                            .t3 = "range"}))
+      return false;
+  }
+  return true;
 }
 
 WriteParser::Step WriteParser::statement_end() {

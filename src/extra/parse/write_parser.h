@@ -6,6 +6,7 @@
 
 #include "extra/lexer/lexer.h"
 #include "extra/lexer/parse_errors.h"
+#include "extra/parse/argument_list.h"
 #include "extra/parse/write_statement.h"
 
 namespace kel {
@@ -32,6 +33,7 @@ class WriteParser {
   Step argument_list(i4 coefficient, std::string_view which);
   void coefficient_checks(i4 c);
   void clause_complete();
+  bool gams_checks();
   void state_fault();
 
   // Helpers.
@@ -62,6 +64,7 @@ class WriteParser {
 
   // The object token: where it stands and the records it took.
   i4 object_pos = 0, object_records = 0;
+  ArgumentList args;  // the object's argument list
 
   // The destination clause.
   i4 substate = 1;

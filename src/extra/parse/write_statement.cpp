@@ -283,7 +283,7 @@ WriteParser::Step WriteParser::object() {
 }
 
 WriteParser::Step WriteParser::argument_list(i4 coefficient, std::string_view which) {
-  ArgumentList list;
+  ArgumentList& list = args;
   const IndexTable indices{kStatementIndices, tpinsk, ids, sets, names.ref()};
   QBSGA({.kind = a.kind, .cvno = coefficient, .which = which, .out = list, .linemode = true, .cs = a.cs,
          .sets = a.sets, .innames = a.innames, .indices = indices, .mmrec = a.mmrec, .list = a.list, .nrec = a.nrec,

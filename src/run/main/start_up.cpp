@@ -13,6 +13,7 @@
 #include "engine/auxiliary/element_scratch_file.h"
 #include "engine/tables/allocation.h"
 #include "extra/extra_statements.h"
+#include "extra/lexer/parser_blocks.h"
 #include "model/model_subsets.h"
 #include "platform/files.h"
 #include "platform/input_files.h"
@@ -198,10 +199,10 @@ bool table_capacities(const MainState& s, Capacities& c) {
   // An xset statement implies at most 2 subsets, each with its statement
   // entry, whatever the counts make of its expression ("+" and "=" count
   // none): room for them beside the margins that one-element sets take.
-  c.mmnig = cap(I{t.NUMIG} + s.NEXIG + I{2} * s.NEXST + 100);
+  c.mmnig = cap(I{t.NUMIG} + s.NEXIG + I{2} * s.NEXST + kOneElementStatements);
   c.dcsrig = cap(I{2} * s.NEXST + s.NUMRIG + s.NEXWR + s.NEXDS);
-  c.mmnst = cap(I{t.NUMST} + s.NEXST + 50);
-  c.mmnss = cap(I{t.NUMSS} + s.NEXSS + I{2} * s.NEXST + 50);
+  c.mmnst = cap(I{t.NUMST} + s.NEXST + kOneElementSets);
+  c.mmnss = cap(I{t.NUMSS} + s.NEXSS + I{2} * s.NEXST + kOneElementSubsets);
   c.mmnwr = cap(I{t.NUMWR} + s.NEXWR);
   c.mmntr = cap(I{t.NUMTR} + s.NEXTR);
   c.mmnfl = cap(I{s.NUMFL} + s.NEXFL + 3);
