@@ -426,7 +426,8 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   struct stat sb;
   const bool stated = ::fstat(fd, &sb) == 0;
   // What was opened is checked again: the name may have changed meanwhile.
-  const bool refused = stated && writes && !S_ISREG(sb.st_mode) && !writes_through(detail::kind_of(sb.st_mode), options.through);
+  const bool refused =
+      stated && writes && !S_ISREG(sb.st_mode) && !writes_through(detail::kind_of(sb.st_mode), options.through);
   if (!stated || S_ISDIR(sb.st_mode) || refused) {
     const i4 err = !stated ? errno : refused ? kNotRegular : EISDIR;
     ::close(fd);
@@ -572,8 +573,8 @@ bool writes_through(FileKind kind, Through through) {
 i4 remove_file(std::string_view name) {
   const std::string path(trimmed(name));
   if (path.empty()) return ENOENT;
-  if (const FileKind kind = file_kind(path); kind != FileKind::None && kind != FileKind::Regular && kind != FileKind::Link)
-    return kNotRegular;
+  const FileKind kind = file_kind(path);
+  if (kind != FileKind::None && kind != FileKind::Regular && kind != FileKind::Link) return kNotRegular;
   dev_t dev = 0;
   ino_t ino = 0;
   const bool exists = detail::identity(path, dev, ino);
