@@ -89,6 +89,7 @@ void ensure_standard_units() {
 // Whole-buffer system calls, repeated over interruptions and short transfers.
 i4 sys_read(const Unit& u, std::int64_t off, std::byte* dst, std::size_t n, std::size_t& got, bool once) {
   got = 0;
+  if (u.through) return kOk;  // written through: what went out is not there to read
   while (got < n) {
     const ssize_t r = u.in_order ? ::read(u.fd, dst + got, n - got)
                                  : ::pread(u.fd, dst + got, n - got, static_cast<off_t>(off + static_cast<std::int64_t>(got)));
@@ -304,6 +305,20 @@ i4 after_write(Unit& u) {
 
 namespace {
 
+FileKind kind_of(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::Regular;
+  if (S_ISLNK(mode)) return FileKind::Link;
+  if (S_ISCHR(mode)) return FileKind::Device;
+  if (S_ISFIFO(mode)) return FileKind::Fifo;
+  return FileKind::Other;
+}
+
+// Whether the name itself may be unlinked: a regular file or a symbolic link.
+bool removable(const std::string& path) {
+  const FileKind kind = file_kind(path);
+  return kind == FileKind::Regular || kind == FileKind::Link;
+}
+
 bool identity(std::string_view name, dev_t& dev, ino_t& ino) {
   struct stat st;
   if (::stat(std::string(trimmed(name)).c_str(), &st) != 0) return false;
@@ -327,13 +342,22 @@ i4 disconnect(i4 unit, Unit& u, bool remove) {
   i4 st = flush_buffer(u);
   if (u.preconnected) return st;
   if (::close(u.fd) != 0 && st == kOk) st = errno;
-  if (remove && ::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
+  // A device or FIFO (or what took the name since) is closed and kept.
+  if (remove && removable(u.name) && ::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
   if (is_standard_unit(unit)) {
     connect_standard(unit);
   } else {
     u = Unit();
   }
   return st;
+}
+
+// The kind of file a writing open of path would write: the name's own kind,
+// or its target's when it is a symbolic link (None when there is none).
+FileKind written_kind(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return FileKind::None;
+  return kind_of(st.st_mode);
 }
 
 int open_flags(const OpenOptions& o, i4& status) {
@@ -379,6 +403,11 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   if (exists && detail::unit_with_identity(dev, ino, unit) >= 0) return kAlreadyConnected;
   const bool writes = options.action != Action::Read || options.status == OpenStatus::Replace;
   if (writes && detail::is_input(path, exists, dev, ino)) return kInputFile;
+  // A writing open never replaces or writes into what is not a regular
+  // file, unless the caller writes through that kind of file as it is.
+  const FileKind kind = exists && writes ? detail::written_kind(path) : FileKind::Regular;
+  const bool through = kind != FileKind::Regular && kind != FileKind::None;
+  if (through && !writes_through(kind, options.through)) return kNotRegular;
   if (options.status == OpenStatus::Old && !exists) return kNoFile;
   if (options.status == OpenStatus::New && exists) return kFileExists;
 
@@ -386,14 +415,21 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   // A unit still connected is closed first; a failure of that close belongs to the old file.
   if (u.connected) detail::disconnect(unit, u, false);
 
+  // Written through as a shell would: for writing only, neither made nor cut
+  // (a FIFO's open waits for its reader).
+  const int open_flags = through ? O_WRONLY | O_NOCTTY | O_CLOEXEC : flags;
   int fd;
   do {
-    fd = ::open(path.c_str(), flags, 0644);
+    fd = ::open(path.c_str(), open_flags, 0644);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno == EEXIST ? kFileExists : errno;
   struct stat sb;
-  if (::fstat(fd, &sb) != 0 || S_ISDIR(sb.st_mode)) {
-    const i4 err = S_ISDIR(sb.st_mode) ? EISDIR : errno;
+  const bool stated = ::fstat(fd, &sb) == 0;
+  // What was opened is checked again: the name may have changed meanwhile.
+  const bool refused =
+      stated && writes && !S_ISREG(sb.st_mode) && !writes_through(detail::kind_of(sb.st_mode), options.through);
+  if (!stated || S_ISDIR(sb.st_mode) || refused) {
+    const i4 err = !stated ? errno : refused ? kNotRegular : EISDIR;
     ::close(fd);
     return err;
   }
@@ -406,6 +442,7 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   u.ino = sb.st_ino;
   u.size = S_ISREG(sb.st_mode) ? static_cast<std::int64_t>(sb.st_size) : 0;
   u.in_order = !S_ISREG(sb.st_mode);  // pipes and devices are taken in order
+  u.through = writes && !S_ISREG(sb.st_mode);
   if (S_ISREG(sb.st_mode)) {
     if (exists && !writes) detail::note_read(sb.st_dev, sb.st_ino);
     else detail::note_written(sb.st_dev, sb.st_ino);
@@ -432,7 +469,7 @@ i4 close(i4 unit, bool remove) {
     detail::disconnect(unit, *u, false);
     return kInputFile;
   }
-  if (remove && !u->in_order && detail::put_aside(u->name, dev, ino)) {
+  if (remove && !u->in_order && detail::removable(u->name) && detail::put_aside(u->name, dev, ino)) {
     // Put aside while the run's inputs are not all known: deleted later.
     return detail::disconnect(unit, *u, false);
   }
@@ -446,7 +483,10 @@ i4 rewind(i4 unit) {
   Unit* u = detail::find_unit(unit, st);
   if (u == nullptr) return st;
   if (fault_hit(FaultOp::Rewind, unit, st)) return st;
-  if (u->preconnected) return detail::flush_buffer(*u);
+  if (u->preconnected || u->through) {
+    u->at_eof = false;
+    return detail::flush_buffer(*u);
+  }
   if (u->in_order) return ESPIPE;
   st = detail::flush_buffer(*u);
   u->pos = 0;
@@ -517,9 +557,24 @@ bool same_file(std::string_view a, std::string_view b) {
   return detail::identity(a, da, ia) && detail::identity(b, db, ib) && da == db && ia == ib;
 }
 
+FileKind file_kind(std::string_view name) {
+  struct stat st;
+  const std::string path(trimmed(name));
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0) return FileKind::None;
+  return detail::kind_of(st.st_mode);
+}
+
+bool writes_through(FileKind kind, Through through) {
+  if (kind == FileKind::Device) return through != Through::None;
+  if (kind == FileKind::Fifo) return through == Through::DeviceOrFifo;
+  return false;
+}
+
 i4 remove_file(std::string_view name) {
   const std::string path(trimmed(name));
   if (path.empty()) return ENOENT;
+  const FileKind kind = file_kind(path);
+  if (kind != FileKind::None && kind != FileKind::Regular && kind != FileKind::Link) return kNotRegular;
   dev_t dev = 0;
   ino_t ino = 0;
   const bool exists = detail::identity(path, dev, ino);

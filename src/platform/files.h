@@ -6,7 +6,10 @@
 // already connected to another unit (same device and inode) fails with
 // kAlreadyConnected. An input file of the run (input_files.h) is never
 // opened for writing nor deleted: such an open, close or removal fails with
-// kInputFile. Every operation returns a status (see status.h).
+// kInputFile. A name that is not a regular file (a device, a FIFO, a
+// directory, a socket) is never deleted, and is opened for writing only
+// where the open says it may write through that kind of file; otherwise the
+// open fails with kNotRegular. Every operation returns a status (see status.h).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +29,10 @@ enum class OpenStatus { Old, New, Unknown, Replace };
 enum class Access { Sequential, Direct, Stream };
 enum class Form { Formatted, Unformatted };
 enum class Action { ReadWrite, Read };
+// The files that are not regular files which a writing open may write
+// through as they are, as a shell redirection would: none, a character
+// device, or a character device or a FIFO.
+enum class Through { None, Device, DeviceOrFifo };
 
 struct OpenOptions {
   OpenStatus status = OpenStatus::Unknown;  // Old: must exist; New: must not exist; Unknown: open or create; Replace: truncate or create
@@ -33,12 +40,25 @@ struct OpenOptions {
   Form form = Form::Formatted;
   i4 recl = 0;                 // record length: bytes (direct unformatted) or characters (formatted); 0 for none
   Action action = Action::ReadWrite;
+  Through through = Through::None;
 };
 
-// Connects a file to a unit. The file is positioned at its start.
+// What a name is, the name itself looked at (a symbolic link is not followed).
+enum class FileKind { None, Regular, Link, Device, Fifo, Other };
+FileKind file_kind(std::string_view name);
+// Whether a writing open that allows through may write through a file of kind.
+bool writes_through(FileKind kind, Through through);
+
+// Connects a file to a unit. The file is positioned at its start. A file
+// written through (a device or FIFO that options.through allows, opened
+// with status Old or Unknown) is opened for writing only; it holds no
+// records to read back: a read meets its end, a rewind only writes out what
+// the unit holds.
 i4 open(i4 unit, std::string_view name, const OpenOptions& options);
-// Disconnects the unit, deleting the file when remove is true. Closing a unit
-// that is not connected is not an error. Standard units are flushed, not closed.
+// Disconnects the unit, deleting the file when remove is true and its name
+// is a regular file or a symbolic link (any other is closed and kept).
+// Closing a unit that is not connected is not an error. Standard units are
+// flushed, not closed.
 i4 close(i4 unit, bool remove = false);
 i4 rewind(i4 unit);
 // Steps back over one record (unformatted: by its trailing length; formatted: one line).
@@ -58,7 +78,8 @@ bool file_exists(std::string_view name);
 i4 unit_of_file(std::string_view name);
 // Whether two names denote the same existing file (device and inode).
 bool same_file(std::string_view a, std::string_view b);
-// Deletes a file by name; status of the removal.
+// Deletes a file by name (a symbolic link itself, not its target); status of
+// the removal, kNotRegular for a name that is not a regular file or a link.
 i4 remove_file(std::string_view name);
 // Size in bytes of the file on a unit (-1 when unknown).
 std::int64_t unit_file_size(i4 unit);

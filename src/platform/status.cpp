@@ -36,6 +36,8 @@ std::string_view status_text(i4 status) {
       return "Record longer than the record length";
     case kInputFile:
       return "File is an input of this run";
+    case kNotRegular:
+      return "Not a regular file";
     default:
       break;
   }

@@ -34,6 +34,7 @@ struct Unit {
   bool connected = false;
   bool preconnected = false;  // a standard stream (or its test redirection): the descriptor is not ours
   bool in_order = false;      // a stream, pipe or device: read and written in order, never positioned
+  bool through = false;       // a device or FIFO written through: nothing to read back, nothing to rewind
   int fd = -1;
   std::string name;
   OpenOptions options;

@@ -11,6 +11,7 @@
 #include "services/log_files.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
+#include "services/special_files.h"
 #include "services/startup_block.h"
 #include "services/unit_table.h"
 
@@ -260,6 +261,7 @@ void Choice::sif_file() {
   i4 unit = 0;
   if (!new_unit(unit, "w512")) return;
   bool opened = false;
+  const WriteThrough through(rt::Through::DeviceOrFifo);
   KLTO(R"(\n FILE TO STORE INPUTS ON)", err_);
   if (!err_.is_error()) OPFILE(unit, "nwk", "formatted", files.sif_name, opened, err_);
   if (err_.is_error()) return void(trace());
@@ -304,6 +306,7 @@ void Choice::log_file() {
   if (!new_unit(unit, "")) return;
   bool opened = false;
   const InputClashNaming naming("log");
+  const WriteThrough through(rt::Through::DeviceOrFifo);
   if (KLBAS1.log_given != 0 || KLBAS1.lon_given != 0) {
     KLTO1(R"(\n (Opening log file '%t'))", KLBAS1.log_name.view(), 0, err_);
     if (!err_.is_error()) OPFLPN(unit, trimmed(KLBAS1.log_name.view()), "nwk", "formatted", opened, err_);
@@ -343,6 +346,7 @@ void Choice::report_file() {
   if (!new_unit(unit, "w612")) return;
   bool opened = false;
   const InputClashNaming naming("Report");
+  const WriteThrough through(rt::Through::DeviceOrFifo);
   KLTO(R"(\n FILE TO WRITE REPORTS TO)", err_);
   if (!err_.is_error()) OPFILE(unit, "nwk", "formatted", files.report_name, opened, err_);
   if (err_.is_error()) return void(trace());

@@ -10,6 +10,7 @@
 #include "services/file_names.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
+#include "services/special_files.h"
 
 namespace kel {
 
@@ -33,6 +34,29 @@ DirectWords classify(std::string_view status, std::string_view form, Chars err) 
   w.old = is_old;
   w.formatted = fmt;
   return w;
+}
+
+// The status of OPDIR's last failed open, for OPDPFN's explanation.
+i4 g_direct_status = 0;
+
+// A new file's existing version: a regular file is opened and closed with
+// delete, a symbolic link itself removed; whether one went, for the message.
+// Any other kind of file stays, and the new file's open refuses it.
+bool delete_existing(i4 lunit, std::string_view used, rt::Form form) {
+  switch (rt::file_kind(used)) {
+    case rt::FileKind::Regular: {
+      rt::OpenOptions existing;
+      existing.status = rt::OpenStatus::Old;
+      existing.form = form;
+      if (rt::open(lunit, used, existing) != 0) return false;
+      rt::close(lunit, true);  // its outcome is not looked at
+      return true;
+    }
+    case rt::FileKind::Link:
+      return rt::remove_file(used) == 0;
+    default:
+      return false;
+  }
 }
 
 // The status value the build's run time gives when no file handle is left (0: none).
@@ -65,6 +89,7 @@ void OPDPFN(i4 lunit, std::string_view name, std::string_view status, std::strin
       KLTO2("\\n This may be because this file does not exist, or", "\\n  because this is not a legal file name, or\\n%s",
             "   for one of several other reasons.", " ", 0, 0, err);
     }
+    if (!err.is_error()) report_not_regular(name, g_direct_status, err);
     if (err.is_error()) PERET("OPDPFN");
     return;
   }
@@ -77,6 +102,7 @@ void OPDPFN(i4 lunit, std::string_view name, std::string_view status, std::strin
 void OPDIR(i4 lunit, std::string_view name, std::string_view status, std::string_view form, i4 nch, i4 na,
            i4 nb, bool& opened, Chars err) {
   opened = false;
+  g_direct_status = 0;
   const DirectWords w = classify(status, form, err);
   if (!w.ok) {
     err = "E-Unexpected STATUS or FORM";
@@ -93,11 +119,7 @@ void OPDIR(i4 lunit, std::string_view name, std::string_view status, std::string
     if (w.old) {
       opts.status = rt::OpenStatus::Old;
     } else {
-      rt::OpenOptions existing;
-      existing.status = rt::OpenStatus::Old;
-      existing.form = opts.form;
-      if (rt::open(lunit, used, existing) == 0) {
-        rt::close(lunit, true);
+      if (delete_existing(lunit, used, opts.form)) {
         KLTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", used, 0, err);
         if (err.is_error()) {
           PERET("OPDIR ");
@@ -112,6 +134,7 @@ void OPDIR(i4 lunit, std::string_view name, std::string_view status, std::string
     opened = true;
     return;
   }
+  g_direct_status = st;
   OPNOFH(name, static_cast<i4>(used.size()), st, err);
   if (!err.is_error()) KLTO1("     (IOSTAT value is %i.)", " ", st, err);
   if (err.is_error()) PERET("OPDIR ");

@@ -19,6 +19,7 @@
 #include "services/message_formatter.h"
 #include "services/run_state.h"
 #include "services/sequential_open.h"
+#include "services/special_files.h"
 #include "services/temporary_names.h"
 #include "services/unit_table.h"
 
@@ -97,6 +98,8 @@ void KLTLOG(std::string_view idtext, Chars err) {
     if (!err.is_error() && OSEQ.status != 0) KLTO1("     (IOSTAT value is %i.)", " ", OSEQ.status, err);
     if (err.is_error()) return void(PERET("KLTLOG"));
     KLTIOS(OSEQ.status);
+    report_not_regular(name.view(), OSEQ.status, err);
+    if (err.is_error()) return void(PERET("KLTLOG"));
     Text<70> e2;
     KLUNIT("end", unit, e2);
     err = "E-Unable to open temporary log file";

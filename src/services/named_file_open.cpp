@@ -10,6 +10,7 @@
 #include "services/message_formatter.h"
 #include "services/run_state.h"
 #include "services/sequential_open.h"
+#include "services/special_files.h"
 
 namespace kel {
 
@@ -128,6 +129,7 @@ void explain_failure(std::string_view name, Status status, i4 reason, Chars err)
 void OPSFPN(i4 lunit, std::string_view name, std::string_view status, std::string_view type, i4 recl, i4& acrec,
             bool& opened, Chars err) {
   OSEQ.reason = 0;
+  OSEQ.status = 0;
   const Status st = word_value(status, kStatusWords, err);
   if (passed_up(err)) return;
   const FileType ty = file_type_of(type, err);
@@ -166,6 +168,7 @@ void OPSFPN(i4 lunit, std::string_view name, std::string_view status, std::strin
     return;
   }
   explain_failure(name, st, OSEQ.reason, err);
+  if (!err.is_error()) report_not_regular(name, OSEQ.status, err);
   passed_up(err);
 }
 

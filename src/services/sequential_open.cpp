@@ -11,6 +11,7 @@
 #include "services/form_conversion.h"
 #include "services/install_params.h"
 #include "services/message_formatter.h"
+#include "services/special_files.h"
 #include "services/unit_table.h"
 
 namespace kel {
@@ -29,6 +30,7 @@ struct SeqOpen {
   bool formatted;
   bool with_recl;
   i4 acrec;
+  rt::Through through;  // the files that are not regular files written through as they are
 
   rt::OpenOptions options(rt::OpenStatus st, bool formatted_form, bool read_only) const {
     rt::OpenOptions o;
@@ -36,6 +38,7 @@ struct SeqOpen {
     o.form = formatted_form ? rt::Form::Formatted : rt::Form::Unformatted;
     o.recl = (formatted_form && with_recl) ? acrec : 0;
     if (read_only) o.action = rt::Action::Read;
+    else o.through = through;
     return o;
   }
   bool connected() const { return rt::unit_of_file(name) == lunit; }
@@ -91,6 +94,11 @@ Step old_pass(const SeqOpen& s, i4 pass, i4 passes, i4& st, Chars err) {
   return Step::Go;
 }
 
+Step announce_deleted(const SeqOpen& s, Chars err) {
+  KLTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", s.name, 0, err);
+  return err.is_error() ? Step::Error : Step::Go;
+}
+
 // Deletes the existing file of a new file's name, in whichever form it opens.
 Step delete_existing(const SeqOpen& s, Chars err) {
   rt::open(s.lunit, s.name, s.options(rt::OpenStatus::Old, s.formatted, false));
@@ -104,8 +112,16 @@ Step delete_existing(const SeqOpen& s, Chars err) {
     OSEQ.reason = 2;
     return Step::Fail;
   }
-  KLTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", s.name, 0, err);
-  return err.is_error() ? Step::Error : Step::Go;
+  return announce_deleted(s, err);
+}
+
+// Deletes a symbolic link of a new file's name: the link itself, never what it names.
+Step delete_link(const SeqOpen& s, Chars err) {
+  if (rt::remove_file(s.name) != 0 || rt::file_kind(s.name) != rt::FileKind::None) {
+    OSEQ.reason = 2;
+    return Step::Fail;
+  }
+  return announce_deleted(s, err);
 }
 
 // Writes one record to the new file and deletes it again.
@@ -123,9 +139,12 @@ bool trial_write(const SeqOpen& s) {
   return st == 0 && cst == 0 && !rt::file_exists(s.name);
 }
 
+// Only a regular file or a symbolic link of the name is deleted; any other
+// kind of file stays, and the platform refuses to create the new file over it.
 Step new_pass(const SeqOpen& s, i4 pass, i4& st, Chars err) {
-  if (rt::file_exists(s.name)) {
-    const Step d = delete_existing(s, err);
+  const rt::FileKind kind = rt::file_kind(s.name);
+  if (kind == rt::FileKind::Regular || kind == rt::FileKind::Link) {
+    const Step d = kind == rt::FileKind::Link ? delete_link(s, err) : delete_existing(s, err);
     if (d != Step::Go) return d;
   }
   st = rt::open(s.lunit, s.name, s.options(rt::OpenStatus::New, s.formatted, false));
@@ -136,6 +155,14 @@ Step new_pass(const SeqOpen& s, i4 pass, i4& st, Chars err) {
     return Step::Fail;
   }
   return Step::Go;
+}
+
+// A device or FIFO that the caller writes through: opened once as it is,
+// with nothing deleted and no trial record.
+Step through_pass(const SeqOpen& s, i4& st) {
+  st = rt::open(s.lunit, s.name, s.options(rt::OpenStatus::Old, s.formatted, false));
+  if (st != 0) return Step::Report;
+  return s.connected() ? Step::Go : Step::Fail;
 }
 
 }  // namespace
@@ -162,7 +189,8 @@ void OPSEQ2(i4 lunit, std::string_view name, std::string_view status, std::strin
   const std::string_view used = trimmed(name);
   if (used.empty()) return;
 
-  SeqOpen s{lunit, used, is_old ? SeqStatus::Old : is_wro ? SeqStatus::Wro : SeqStatus::New, fmt, fmt && recl > 0, 0};
+  SeqOpen s{lunit, used, is_old ? SeqStatus::Old : is_wro ? SeqStatus::Wro : SeqStatus::New, fmt, fmt && recl > 0, 0,
+            WriteThrough::kinds()};
   if (s.with_recl) {
     i4 mxrecl = 0;
     KLBNF1("mxrecl", mxrecl, err);
@@ -176,11 +204,14 @@ void OPSEQ2(i4 lunit, std::string_view name, std::string_view status, std::strin
     }
   }
   acrec = s.acrec;
-  const i4 passes = s.status == SeqStatus::Old ? 1 : 2;
+  const bool through = s.status == SeqStatus::New && rt::writes_through(rt::file_kind(used), s.through);
+  const i4 passes = s.status == SeqStatus::Old || through ? 1 : 2;
   i4 st = 0;
   Step step = Step::Go;
   for (i4 pass = 1; pass <= passes && step == Step::Go; ++pass) {
-    step = s.status == SeqStatus::New ? new_pass(s, pass, st, err) : old_pass(s, pass, passes, st, err);
+    if (through) step = through_pass(s, st);
+    else if (s.status == SeqStatus::New) step = new_pass(s, pass, st, err);
+    else step = old_pass(s, pass, passes, st, err);
   }
   if (step == Step::Go) {
     opened = true;

@@ -49,7 +49,7 @@ TEST_F(Files, OpenStatusesAndRefusals) {
       {"direct without a record length", 10, "d.bin", direct_without_length, kWrongAccess},
       {"unit below the table", -1, "x.txt", OpenOptions(), kBadUnit},
       {"unit above the table", 1000, "x.txt", OpenOptions(), kBadUnit},
-      {"a directory", 10, "sub", OpenOptions(), EISDIR},
+      {"a directory", 10, "sub", OpenOptions(), kNotRegular},
       {"an empty name", 10, "   ", OpenOptions(), ENOENT},
   };
   for (const auto& c : cases) {

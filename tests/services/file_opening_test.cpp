@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,6 +142,35 @@ TEST_F(SequentialOpenTest, NewOverAnExistingFileDeletesItFirst) {
   test::write_file(dir.file("u.bin"), "not records");
   ASSERT_TRUE(open("u.bin", "nwk", "unformatted", 0, acrec, true));
   EXPECT_NE(out().find("(Existing file 'u.bin' has been deleted.)"), std::string::npos);
+  EXPECT_TRUE(err.blank());
+}
+
+// A symbolic link of a new file's name is itself deleted and replaced by the
+// new file; what it names, a regular file or a FIFO, stays as it was.
+TEST_F(SequentialOpenTest, ALinkIsReplacedAndWhatItNamesKept) {
+  test::write_file(dir.file("target.txt"), "kept\n");
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  const struct {
+    const char* link;
+    const char* target;
+    bool direct;
+  } cases[] = {{"a.txt", "target.txt", false}, {"b.txt", "fifo", false}, {"c.el2", "fifo", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    ASSERT_EQ(::symlink(c.target, dir.file(c.link).c_str()), 0);
+    i4 acrec = 0;
+    bool opened = false;
+    if (c.direct)
+      OPDPFN(unit, Text<20>(c.link), "new", "unformatted", 12, 0, 0, opened, err);
+    else
+      opened = open(c.link, "new", "formatted", 0, acrec);
+    ASSERT_TRUE(opened);
+    EXPECT_NE(out().find("(Existing file '" + std::string(c.link) + "' has been deleted.)"), std::string::npos);
+    rt::close(unit);
+    EXPECT_EQ(rt::file_kind(c.link), rt::FileKind::Regular);
+  }
+  EXPECT_EQ(test::read_file(dir.file("target.txt")), "kept\n");
+  EXPECT_EQ(rt::file_kind("fifo"), rt::FileKind::Fifo);
   EXPECT_TRUE(err.blank());
 }
 

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,7 +70,8 @@ namespace {
 // Runs the program in a child (its address space limited when limit is not
 // 0); the exit status and the child's peak resident memory.
 int run_child_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
-                      const std::string& input_path, const std::string& out_path, std::size_t limit, long* peak_kb) {
+                      const std::string& input_path, const std::string& out_path, std::size_t limit, long* peak_kb,
+                      unsigned timeout = 0) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid < 0) return -1;
@@ -85,6 +88,7 @@ int run_child_program(const std::string& dir, const std::string& program, const 
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     if (limit != 0) limit_address_space(limit);
+    if (timeout != 0) alarm(timeout);  // kept across execv
     execv(program.c_str(), argv.data());
     _exit(253);
   }
@@ -100,8 +104,8 @@ int run_child_program(const std::string& dir, const std::string& program, const 
 }  // namespace
 
 int run_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
-                const std::string& input_path, const std::string& out_path) {
-  return run_child_program(dir, program, args, input_path, out_path, 0, nullptr);
+                const std::string& input_path, const std::string& out_path, unsigned timeout) {
+  return run_child_program(dir, program, args, input_path, out_path, 0, nullptr, timeout);
 }
 
 BoundedRun run_program_bounded(const std::string& dir, const std::string& program,
@@ -110,6 +114,53 @@ BoundedRun run_program_bounded(const std::string& dir, const std::string& progra
   BoundedRun r;
   r.status = run_child_program(dir, program, args, input_path, out_path, limit, &r.peak_kb);
   return r;
+}
+
+bool make_device(const std::string& path) {
+  if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  ::unlink(path.c_str());
+  return false;
+}
+
+FifoDrain::FifoDrain(const std::string& fifo, const std::string& copy, unsigned seconds) : fifo_(fifo), copy_(copy) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid != 0) {
+    pid_ = pid;
+    return;
+  }
+  alarm(seconds);
+  const int in = ::open(fifo.c_str(), O_RDONLY);
+  const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (in < 0 || out < 0) _exit(1);
+  char buf[4096];
+  for (ssize_t n; (n = ::read(in, buf, sizeof buf)) > 0;)
+    if (::write(out, buf, static_cast<std::size_t>(n)) != n) _exit(1);
+  _exit(0);
+}
+
+FifoDrain::~FifoDrain() { finish(); }
+
+std::string FifoDrain::finish() {
+  int status = 0;
+  while (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0) {
+    // A drain still waiting for a writer gets an empty one; one draining
+    // already meets the end once the writers are gone.
+    const int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      ::waitpid(pid_, &status, 0);
+      break;
+    }
+    ::usleep(10000);
+  }
+  pid_ = -1;
+  return read_file(copy_);
 }
 
 std::string read_file(const std::string& path) {

@@ -34,9 +34,10 @@ class TempDir {
 int run_in_child(const std::function<void()>& fn);
 
 // Runs a program with arguments in dir, stdin from input_path (or /dev/null
-// when empty), stdout and stderr to out_path; returns its exit status.
+// when empty), stdout and stderr to out_path; returns its exit status. The
+// program is ended after timeout seconds when not 0 (status 128 + SIGALRM).
 int run_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
-                const std::string& input_path, const std::string& out_path);
+                const std::string& input_path, const std::string& out_path, unsigned timeout = 0);
 
 // Limits the address space of the calling process (a test's child) to
 // bytes; not in a sanitized build, whose shadow memory needs far more.
@@ -52,6 +53,31 @@ struct BoundedRun {
 BoundedRun run_program_bounded(const std::string& dir, const std::string& program,
                                const std::vector<std::string>& args, const std::string& input_path,
                                const std::string& out_path, std::size_t limit);
+
+// Makes a character device node at path (major 1, minor 3: it takes what is
+// written and gives nothing back) and makes sure it can be opened for
+// writing there; false, and nothing left behind, when the test may not make
+// one (no right to, or a file system that refuses devices).
+bool make_device(const std::string& path);
+
+// A child that opens the FIFO at fifo for reading and copies what comes
+// through it to the regular file copy until every writer has closed it. It
+// ends itself after seconds, so that a test never waits on it for ever.
+class FifoDrain {
+ public:
+  FifoDrain(const std::string& fifo, const std::string& copy, unsigned seconds = 300);
+  ~FifoDrain();
+  FifoDrain(const FifoDrain&) = delete;
+  FifoDrain& operator=(const FifoDrain&) = delete;
+  // Ends the drain (a writer that never came is stood in for by an empty
+  // one) and gives what came through.
+  std::string finish();
+
+ private:
+  std::string fifo_;
+  std::string copy_;
+  int pid_ = -1;
+};
 
 // Whole file as bytes ("" when it cannot be read).
 std::string read_file(const std::string& path);

@@ -7,6 +7,7 @@
 #include "services/file_name_dialogue.h"
 #include "services/file_positioning.h"
 #include "services/named_file_open.h"
+#include "services/special_files.h"
 
 namespace kel {
 
@@ -40,6 +41,8 @@ void QGCOFL(std::string_view fname, i4 unit, i4& current, std::string_view curfo
   if (frm == 'h') {
     OPFLPN(unit, fname, status, "HEADER", opened, err);
   } else {
+    // A text or GAMS file written may be a character device, written through.
+    const WriteThrough through(act == 'w' ? rt::Through::Device : rt::Through::None);
     i4 acrec = 0;
     OPSFPN(unit, fname, status, "formatted", recl, acrec, opened, err);
     if (!err.is_error() && opened && acrec != recl) return internal_error("E-ACREC differs from RECL", err);

@@ -9,6 +9,7 @@
 #include "services/log_files.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
+#include "services/special_files.h"
 #include "services/startup_block.h"
 #include "services/unit_table.h"
 
@@ -73,6 +74,7 @@ void open_log_from_statements(const QgopcfArgs& a, Chars err) {
   bool opened = false;
   {
     const InputClashNaming naming("log");
+    const WriteThrough through(rt::Through::DeviceOrFifo);
     OPFLPN(unit, trimmed(KLBAS1.log_name.view()), "nwk", "formatted", opened, err);
   }
   if (!t.ok()) return;

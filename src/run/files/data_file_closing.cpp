@@ -11,6 +11,7 @@
 #include "services/file_names.h"
 #include "services/run_state.h"
 #include "services/sequential_open.h"
+#include "services/special_files.h"
 
 namespace kel {
 
@@ -133,6 +134,7 @@ class ErrorExitClosing {
     const bool text = fi <= a_.FLFM.count() && text_eq(a_.FLFM.get(fi), "t");
     i4 acrec = 0;
     bool opened = false;
+    const WriteThrough through(text ? rt::Through::Device : rt::Through::None);
     OPSEQ(a_.RDUN, a_.AFN.get(cell), "wro", text ? "formatted" : "unformatted", 0, acrec, opened, err_);
     forget();
     if (opened) announce_and_keep(a_.RDUN);

@@ -30,6 +30,7 @@
 #include "services/message_formatter.h"
 #include "services/named_file_open.h"
 #include "services/run_state.h"
+#include "services/special_files.h"
 #include "services/startup_block.h"
 #include "services/unit_table.h"
 #include "text_files/gams_file_top.h"
@@ -398,6 +399,9 @@ bool open_version_1(DataFileNaming& d, i4 i, Chars err) {
     return fail_internal("E-Unexpected FLTYP", err);
   }
   const std::string_view status = old ? "old" : "new";
+  // A new text or GAMS file may be a character device, written through; it
+  // is opened again between the passes, so a FIFO is refused.
+  const WriteThrough through(!old && form != 'h' ? rt::Through::Device : rt::Through::None);
   i4& flrls = a.flrls[static_cast<std::size_t>(i - 1)];
   const bool with_length = form == 't' && flrls > 0;
   if (with_length) {

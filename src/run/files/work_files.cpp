@@ -31,6 +31,7 @@
 #include "services/message_formatter.h"
 #include "services/named_file_open.h"
 #include "services/run_state.h"
+#include "services/special_files.h"
 #include "services/temporary_names.h"
 #include "services/unit_table.h"
 
@@ -214,9 +215,11 @@ bool display_file_at_terminal(const QgondfArgs& a, const QgondfState& s, Chars e
   return !passed_up(err);
 }
 
-// The Display file.
+// The Display file: opened once in the run, so a device or FIFO of its name
+// is written through.
 bool display_file(const QgondfArgs& a, const QgondfState& s, Chars err) {
   const i4 unit = QGUN1.DSPUN();
+  const WriteThrough through(rt::Through::DeviceOrFifo);
   if (!s.usecmf) {
     if (!display_file_at_terminal(a, s, err)) return false;
     QGLG1(5) = true;

@@ -1,0 +1,37 @@
+// Outputs whose name is not a regular file (a character device, a FIFO, a
+// directory, a socket): which of them the sequential opener writes through
+// as they are, and the line that a refused open adds to its explanation.
+#pragma once
+
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/fixed_text.h"
+
+namespace kel {
+
+// While one exists, OPSEQ2 opens a new file whose name is a character device
+// or, with DeviceOrFifo, a FIFO as it is and writes through it: nothing is
+// deleted, no trial record is written, the file is opened once. A "wro" open
+// may then reopen such a device. Outputs opened once in a run (log, Report,
+// SIF and Display files) allow both; text and GAMS data files, which are
+// closed and opened again between the passes, allow a device only. Any
+// other opener refuses every name that is not a regular file.
+class WriteThrough {
+ public:
+  explicit WriteThrough(rt::Through kinds);
+  ~WriteThrough();
+  WriteThrough(const WriteThrough&) = delete;
+  WriteThrough& operator=(const WriteThrough&) = delete;
+  // The kinds written through now.
+  static rt::Through kinds();
+
+ private:
+  rt::Through outer_;
+};
+
+// After an open that failed with status: when the status says the name is
+// not a regular file (rt::kNotRegular), the line that names it.
+void report_not_regular(std::string_view name, i4 status, Chars err);
+
+}  // namespace kel
