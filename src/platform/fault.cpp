@@ -11,13 +11,14 @@ namespace {
 struct ArmedFault {
   FaultOp op;
   i4 unit;
-  int remaining;
+  int remaining;  // 0: every operation, until disarmed
   i4 status;
   std::string name;  // a file's name in place of the unit, when not empty
 };
 
-bool aims_at(const ArmedFault& f, i4 unit) {
+bool aims_at(const ArmedFault& f, i4 unit, std::string_view opening) {
   if (f.name.empty()) return f.unit == -1 || f.unit == unit;
+  if (!opening.empty()) return opening == f.name;
   std::string name;
   return unit_name(unit, name) && name == f.name;
 }
@@ -37,13 +38,21 @@ void arm_file_fault(FaultOp op, std::string_view name, int nth, i4 status) {
   armed().push_back({op, -1, nth < 1 ? 1 : nth, status, std::string(name)});
 }
 
+void arm_lasting_file_fault(FaultOp op, std::string_view name, i4 status) {
+  armed().push_back({op, -1, 0, status, std::string(name)});
+}
+
 void disarm_faults() { armed().clear(); }
 
-bool fault_hit(FaultOp op, i4 unit, i4& status) {
+bool fault_hit(FaultOp op, i4 unit, i4& status, std::string_view opening) {
   auto& faults = armed();
   if (faults.empty()) return false;
   for (auto it = faults.begin(); it != faults.end(); ++it) {
-    if (it->op != op || !aims_at(*it, unit)) continue;
+    if (it->op != op || !aims_at(*it, unit, opening)) continue;
+    if (it->remaining == 0) {
+      status = it->status;
+      return true;
+    }
     if (--it->remaining > 0) continue;
     status = it->status;
     faults.erase(it);

@@ -15,10 +15,15 @@ enum class FaultOp { Open, Read, Write, Close, Rewind, Backspace, Endfile, Alloc
 
 // The nth (1 = next) operation of kind op on unit (-1: any unit) fails with status.
 void arm_fault(FaultOp op, i4 unit, int nth, i4 status);
-// The same for the file of that name (as it was opened), on whatever unit.
+// The same for the file of that name (as it was opened, or for Open as it
+// is being opened), on whatever unit.
 void arm_file_fault(FaultOp op, std::string_view name, int nth, i4 status);
+// Every operation of kind op on the file of that name fails, until disarmed
+// (a folder that takes no new file: every open of a name in it fails).
+void arm_lasting_file_fault(FaultOp op, std::string_view name, i4 status);
 void disarm_faults();
-// Called by the layer before each operation; true when it must fail now.
-bool fault_hit(FaultOp op, i4 unit, i4& status);
+// Called by the layer before each operation; true when it must fail now. An
+// open passes the name of the file it opens.
+bool fault_hit(FaultOp op, i4 unit, i4& status, std::string_view opening = {});
 
 }  // namespace kel::rt

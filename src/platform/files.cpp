@@ -73,10 +73,32 @@ void flush_all() {
   }
 }
 
+// A standard descriptor that the process was started without would go to the
+// first file opened, and the terminal's lines with it. Each such descriptor
+// gets the reading end of a pipe whose writing end is closed: a read meets
+// the end of the input at once, and a write fails as on a closed descriptor.
+void hold_closed_standard_descriptors() {
+  bool closed[3] = {};
+  bool any = false;
+  for (int fd = 0; fd < 3; ++fd) {
+    closed[fd] = ::fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+    any = any || closed[fd];
+  }
+  int ends[2];
+  if (!any || ::pipe(ends) != 0) return;
+  // An end that took a closed standard descriptor is replaced below, or is
+  // the reading end itself.
+  for (int fd = 0; fd < 3; ++fd)
+    if (closed[fd] && fd != ends[0]) ::dup2(ends[0], fd);
+  if (ends[1] > 2) ::close(ends[1]);
+  if (ends[0] > 2) ::close(ends[0]);
+}
+
 void ensure_standard_units() {
   static bool done = false;
   if (done) return;
   done = true;
+  hold_closed_standard_descriptors();
   table();
   for (i4 unit : {kStdErr, kStdIn, kStdOut}) connect_standard(unit);
   note_standard_input();
@@ -391,10 +413,10 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   if (unit < 0 || unit > kMaxUnit) return kBadUnit;
   detail::ensure_standard_units();
   i4 st = kOk;
-  if (fault_hit(FaultOp::Open, unit, st)) return st;
+  const std::string path(trimmed(name));
+  if (fault_hit(FaultOp::Open, unit, st, path)) return st;
   const int flags = detail::open_flags(options, st);
   if (st != kOk) return st;
-  const std::string path(trimmed(name));
   if (path.empty()) return ENOENT;
 
   dev_t dev = 0;

@@ -134,6 +134,19 @@ void internal_fault(std::string_view text, Chars err) {
   PERETM("KLTOW ", err);
 }
 
+// The log mode's letter and the log unit; false when they cannot be had
+// (err set and the trace written).
+bool terminal_targets(char& mode, i4& log_unit, Chars err) {
+  Text<1> letter;
+  KLLOG(letter, log_unit, err);
+  if (err.is_error()) {
+    PERET("KLTOW ");
+    return false;
+  }
+  mode = letter[0];
+  return true;
+}
+
 // Writes the record to a unit after testing the text against the unit's width.
 // False when it failed (err set and the trace written).
 bool write_to_unit(i4 unit, char kind, std::string_view text, Chars err) {
@@ -205,14 +218,10 @@ void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_vi
   const std::string_view line = text.substr(0, static_cast<std::size_t>(n));
 
   if (terminal) {
-    Text<1> mode;
+    char mode = ' ';
     i4 log_unit = 0;
-    KLLOG(mode, log_unit, err);
-    if (err.is_error()) {
-      PERET("KLTOW ");
-      return;
-    }
-    if (mode[0] == 'n' || mode[0] == 'b') {
+    if (!terminal_targets(mode, log_unit, err)) return;
+    if (mode == 'n' || mode == 'b') {
       static std::string buf;
       const i4 status = rt::write_line(rt::kStdOut, layout(k, line, buf));
       if (status != 0) {
@@ -220,9 +229,17 @@ void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_vi
         return;
       }
     }
-    if ((mode[0] == 'l' || mode[0] == 'b') && !write_to_unit(log_unit, k, line, err)) return;
+    if ((mode == 'l' || mode == 'b') && !write_to_unit(log_unit, k, line, err)) return;
   }
   if (to_unit) write_to_unit(unit, k, line, err);
+}
+
+void terminal_lines_out(Chars err) {
+  char mode = ' ';
+  i4 log_unit = 0;
+  if (!terminal_targets(mode, log_unit, err) || (mode != 'n' && mode != 'b')) return;
+  const i4 status = rt::flush(rt::kStdOut);
+  if (status != 0) report_terminal_failure(status, err);
 }
 
 void forget_unreported_write_failure() { unreported_write_failure() = false; }

@@ -25,6 +25,12 @@ void KLTOWE(std::string_view dest, i4 unit, std::string_view kind, std::string_v
 i4 write_unit_line(i4 unit, std::string_view kind, std::string_view line);
 // Writes one line for the message formatter, refusing a line wider than its target.
 void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_view text, Chars err);
+// Writes out to standard output the terminal lines it holds, for lines that
+// must not be lost unseen (the values a write statement sends to the
+// terminal). A failure gets KLTOW's report of a failed terminal write and
+// "E-WRITE ERROR in KLTOW"; nothing is tested while terminal lines go to the
+// log file only.
+void terminal_lines_out(Chars err);
 // Forgets a failed write of KLTOWE not yet passed up (a new run starts).
 void forget_unreported_write_failure();
 // The line width of a unit from the unit table.

@@ -43,17 +43,30 @@ void KLTMN2(std::string_view suffix, std::string_view avoid, Chars name, Chars e
   PERETM("KLTMN2", err);
 }
 
-void scratch_file_name(std::string_view suffix, Chars name, Chars err) {
+namespace {
+
+// The name after the Command file; false when there is none to use.
+bool command_file_scratch_name(std::string_view suffix, Chars name) {
   std::string_view stem;
-  if (command_file_stem(KLBAS1.cmf_name.view(), stem) && stem.size() + suffix.size() <= name.size()) {
-    std::string candidate(stem);
-    candidate += suffix;
-    if (!rt::is_input_file(candidate)) {
-      name = std::string_view(candidate);
-      return;
-    }
-  }
+  if (!command_file_stem(KLBAS1.cmf_name.view(), stem) || stem.size() + suffix.size() > name.size()) return false;
+  std::string candidate(stem);
+  candidate += suffix;
+  if (rt::is_input_file(candidate)) return false;
+  name = std::string_view(candidate);
+  return true;
+}
+
+}  // namespace
+
+void open_scratch_file(std::string_view suffix, const ScratchOpener& open, bool& opened, Chars err) {
+  opened = false;
+  Text<512> name;
+  const bool after_command_file = command_file_scratch_name(suffix, name);
+  if (!after_command_file) KLTMPN(suffix, name, err);
+  if (!err.is_error()) open(name.view(), opened, err);
+  if (err.is_error() || opened || !after_command_file) return;
   KLTMPN(suffix, name, err);
+  if (!err.is_error()) open(name.view(), opened, err);
 }
 
 }  // namespace kel

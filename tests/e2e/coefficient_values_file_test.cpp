@@ -148,17 +148,10 @@ TEST(CvlWriteFault, DISABLED_TheRunWithAFailingWrite) {
 }
 
 TEST_F(MainJob, AFailedWriteToTheCvlFileEndsTheRunAndKeepsTheFile) {
-  std::string self;
-  ASSERT_TRUE(rt::program_path(self));
-  std::filesystem::copy_file(self, file("keldrovan"), std::filesystem::copy_options::overwrite_existing);
+  use_test_program();
   test::write_file(file("run.cmf"), test::main_job_statements(model) + "CVL file = yes ;\n");
-  const int status = test::run_program(
-      dir_.path(), file("keldrovan"),
-      {"--gtest_also_run_disabled_tests", "--gtest_filter=CvlWriteFault.DISABLED_TheRunWithAFailingWrite"}, "",
-      file("terminal.txt"));
-  const std::string text = test::read_file(file("terminal.txt"));
-  EXPECT_EQ(status, 1) << text;
-  EXPECT_TRUE(in_order(text, {"(Writing the Coefficient Values (CVL) file.)", "(E-WRITE ERROR)",
+  EXPECT_EQ(run_hidden_test("CvlWriteFault.DISABLED_TheRunWithAFailingWrite"), 1) << terminal;
+  EXPECT_TRUE(in_order(terminal, {"(Writing the Coefficient Values (CVL) file.)", "(E-WRITE ERROR)",
                               "(ERROR RETURN FROM ROUTINE: QGWACV)", "(ERROR RETURN FROM ROUTINE: Main Program)",
                               "(%%Information. Retained (possibly incomplete) file", "run.cvl",
                               "(The program terminated with an error.)"}));

@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/status.h"
+#include "platform/system.h"
 
 namespace kel::test {
 
@@ -84,6 +85,20 @@ void MainJob::SetUp() {
 int MainJob::run(std::string_view cmf, const std::string& name) {
   write_file(file(name), cmf);
   const int status = run_program(dir_.path(), file("keldrovan"), {"-cmf", name}, "", file("terminal.txt"));
+  terminal = read_file(file("terminal.txt"));
+  fs::remove(file("terminal.txt"));
+  return status;
+}
+
+void MainJob::use_test_program() {
+  std::string self;
+  ASSERT_TRUE(rt::program_path(self));
+  fs::copy_file(self, file("keldrovan"), fs::copy_options::overwrite_existing);
+}
+
+int MainJob::run_hidden_test(const std::string& test) {
+  const int status = run_program(dir_.path(), file("keldrovan"),
+                                 {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test}, "", file("terminal.txt"));
   terminal = read_file(file("terminal.txt"));
   fs::remove(file("terminal.txt"));
   return status;

@@ -43,6 +43,14 @@ class MainJob : public ::testing::Test {
   // status.
   int run(std::string_view cmf, const std::string& name = "run.cmf");
 
+  // Puts a copy of this test program in place of the program (the Auxiliary
+  // files stay beside it), so that a hidden test of it can run the main
+  // program with faults armed inside the process.
+  void use_test_program();
+  // Runs the hidden test suite.DISABLED_name of that copy in the run's
+  // directory; the terminal goes to terminal. Returns the exit status.
+  int run_hidden_test(const std::string& test);
+
   // The path in the run's directory.
   std::string file(std::string_view name) const { return dir_.file(name); }
   // Names of the files in the run's directory, sorted.

@@ -47,9 +47,7 @@ class WriteFailures : public test::MainJob {
  protected:
   void SetUp() override {
     test::MainJob::SetUp();
-    std::string self;
-    ASSERT_TRUE(rt::program_path(self));
-    std::filesystem::copy_file(self, file("keldrovan"), std::filesystem::copy_options::overwrite_existing);
+    use_test_program();
     std::string cmf;
     for (const ModelFile& f : model.files)
       cmf += "file " + f.name + " = " + (f.old ? test::input_name(f) : "out.har") + " ;\n";
@@ -63,13 +61,8 @@ class WriteFailures : public test::MainJob {
         std::filesystem::remove(file(made));
     const std::string spec = std::to_string(op) + " " + name + " " + std::to_string(nth);
     ::setenv(kFaultVariable, spec.c_str(), 1);
-    const int status = test::run_program(
-        dir_.path(), file("keldrovan"),
-        {"--gtest_also_run_disabled_tests", "--gtest_filter=WriteFailureChild.DISABLED_Run"}, "",
-        file("terminal.txt"));
+    const int status = run_hidden_test("WriteFailureChild.DISABLED_Run");
     ::unsetenv(kFaultVariable);
-    terminal = test::read_file(file("terminal.txt"));
-    std::filesystem::remove(file("terminal.txt"));
     return status;
   }
 };

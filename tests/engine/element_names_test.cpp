@@ -1,6 +1,7 @@
 // The element scratch file and the names of product sets.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/blocks/dxinc3.h"
 #include "engine/statements/product_names.h"
 #include "engine_fixture.h"
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "run/blocks/qgprei.h"
 #include "run/blocks/qgtpei.h"
@@ -200,6 +202,32 @@ TEST_F(ScratchFileTest, WithoutCommandFileATemporaryNameAndTablePositions) {
   EXPECT_EQ(stel(5), "x");
   EXPECT_EQ(stel(6), "y");
   EXPECT_FALSE(std::filesystem::exists(dir.file(made[0])));
+}
+
+// A Command file in a folder that takes no new file: the scratch file takes a
+// temporary name in the current folder; when that does not open either, the
+// routine's error text is shown.
+TEST_F(ScratchFileTest, CommandFileFolderThatTakesNoNewFile) {
+  std::filesystem::create_directory("job");
+  KLBAS1.cmf_name = "job/RUN.CMF";
+  statement_file({{"x", "y"}});
+  tables("f", {2});
+  rt::arm_lasting_file_fault(rt::FaultOp::Open, "job/RUN.el2", EROFS);
+  write_file();
+  ASSERT_TRUE(err.blank()) << err.view();
+  EXPECT_TRUE(shown_all({"**UNABLE TO OPEN FILE 'job/RUN.el2'.", "(Opened new file 'klxx1.el2'.)"}));
+  EXPECT_TRUE(std::filesystem::exists("klxx1.el2"));
+  load();
+  ASSERT_TRUE(err.blank()) << err.view();
+  EXPECT_EQ(stel(2), "y");
+  EXPECT_FALSE(std::filesystem::exists("klxx1.el2"));
+
+  rt::arm_lasting_file_fault(rt::FaultOp::Open, "klxx1.el2", EROFS);
+  write_file();
+  EXPECT_EQ(error(), "E-EL2UN not open");
+  EXPECT_TRUE(shown_all({"**UNABLE TO OPEN FILE 'job/RUN.el2'.", "**UNABLE TO OPEN FILE 'klxx1.el2'.",
+                         "(ERROR RETURN FROM ROUTINE: QGRFE)\n (E-EL2UN not open)"}));
+  EXPECT_TRUE(std::filesystem::is_empty("job"));
 }
 
 TEST_F(ScratchFileTest, ListedSetBeyondStelIsRefused) {

@@ -123,33 +123,49 @@ TEST_F(QgpeacTest, GroupsInStatementOrderThenTheClosingRecord) {
   EXPECT_FALSE(exists("run.inx"));
 }
 
+// A Command file in a folder that takes no new file: both files take
+// temporary names in the current folder; when one of those does not open
+// either, the translation stops with its error.
 TEST_F(QgpeacTest, FilesThatCannotBeOpened) {
-  // The units the translation takes: the information file's, then the
-  // extra statement file's.
+  std::filesystem::create_directory("job");
+  KLBAS1.cmf_name = "job/run.cmf";
+  const auto refuse_the_folder = [] {
+    for (const char* name : {"job/run.exs", "job/run.inx"})
+      rt::arm_lasting_file_fault(rt::FaultOp::Open, name, EROFS);
+  };
+  refuse_the_folder();
+  translate({"xset C (a, c) ;"});
+  ASSERT_FALSE(err.is_error()) << err.view() << out();
+  EXPECT_THAT(kinds("klxx1.exs"), ElementsAre("st", "dn"));
+  EXPECT_THAT(out(), HasSubstr("**UNABLE TO OPEN NEW FILE 'job/run.inx'."));
+  EXPECT_FALSE(exists("klxx1.inx"));
   Text<70> e;
-  i4 infun = 0, exs = 0;
-  KLUNIT("new", infun, e);
-  KLUNIT("new", exs, e);
-  KLUNIT("end", infun, e);
-  KLUNIT("end", exs, e);
+  CLSEQ(exsun, "delete", e);
+  KLUNIT("end", UNITS1.INFUN, e);
+  exsopen = false;
+
   struct Case {
-    i4 unit;
+    std::string refused;
     std::string error;
   };
-  for (const Case& c : {Case{exs, "E-Unable to open EXS file"}, Case{infun, "E-Unable to open INF file"}}) {
-    rt::arm_fault(rt::FaultOp::Open, c.unit, 1, EACCES);
+  for (const Case& c : {Case{"klxx1.exs", "E-Unable to open EXS file"}, Case{"klxx1.inx", "E-Unable to open INF file"}}) {
+    rt::arm_lasting_file_fault(rt::FaultOp::Open, c.refused, EROFS);
     translate({"xfile (new) XOUT ;"});
     EXPECT_EQ(trimmed(err.view()), c.error);
-    EXPECT_THAT(out(), HasSubstr("(ERROR RETURN FROM ROUTINE: QGPEBG)\n (" + c.error +
+    const std::string said = out();
+    EXPECT_THAT(said, HasSubstr("**UNABLE TO OPEN NEW FILE '" + c.refused + "'."));
+    EXPECT_THAT(said, HasSubstr("(ERROR RETURN FROM ROUTINE: QGPEBG)\n (" + c.error +
                                  ")\n (ERROR RETURN FROM ROUTINE: QGPEAC)\n"));
     EXPECT_EQ(numfl, 0);
-    EXPECT_FALSE(exists("run.inx"));
+    EXPECT_FALSE(exists("klxx1.inx"));
+    EXPECT_TRUE(std::filesystem::is_empty("job"));
     // As the run's error exit: the extra statement file, when open, is deleted.
     if (exsopen) CLSEQ(exsun, "delete", e);
     KLUNIT("end", UNITS1.INFUN, e);
     exsopen = false;
     err = " ";
     rt::disarm_faults();
+    refuse_the_folder();
   }
 }
 

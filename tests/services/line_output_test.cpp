@@ -176,6 +176,35 @@ TEST_F(LineOutputTest, FailedWriteIsReportedWithTheDiskFullHint) {
   EXPECT_NE(o.find("(ERROR RETURN FROM ROUTINE: KLTOW )\n (E-WRITE ERROR in KLTOW)"), std::string::npos);
 }
 
+// Terminal lines held for standard output are written out on request; when
+// standard output cannot take them the report of a failed terminal write
+// reaches the log too, and the error is passed up.
+TEST_F(LineOutputTest, TerminalLinesThatStandardOutputCannotTakeAreReported) {
+  Text<70> err;
+  const i4 log = open_unit("run.log");
+  KLSLOG(true, log, "l", err);
+  rt::arm_fault(rt::FaultOp::Flush, rt::kStdOut, 1, 28);
+  terminal_lines_out(err);  // standard output takes no terminal line: nothing to test
+  EXPECT_EQ(err, "");
+
+  KLSLOG(true, log, "b", err);
+  KLTOW("t", 0, "x", "values", err);
+  terminal_lines_out(err);
+  EXPECT_EQ(err, "E-WRITE ERROR in KLTOW");
+  const std::string report =
+      "   **ERROR during write to unit *\n      (IOSTAT value is           28.)\n  \n %% Lahey error message is:\n"
+      " No space left on device\n  \n  \n (ERROR RETURN FROM ROUTINE: KLTOW )\n (E-WRITE ERROR in KLTOW)\n";
+  EXPECT_EQ(out(), " values\n" + report);
+  EXPECT_EQ(read(log, "run.log"), " values\n" + report);
+
+  // Standard output that takes its lines: nothing is said.
+  err = "";
+  KLTOW("t", 0, "x", "more values", err);
+  terminal_lines_out(err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(out(), " more values\n");
+}
+
 TEST_F(LineOutputTest, WidthOfAUnit) {
   Text<70> err;
   const i4 unit = open_unit("unit.txt", "w132");

@@ -68,10 +68,12 @@ bool limit_address_space(std::size_t bytes) {
 namespace {
 
 // Runs the program in a child (its address space limited when limit is not
-// 0); the exit status and the child's peak resident memory.
+// 0); the exit status and the child's peak resident memory. With
+// output_closed the child starts without standard output, its standard
+// error going to out_path.
 int run_child_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
                       const std::string& input_path, const std::string& out_path, std::size_t limit, long* peak_kb,
-                      unsigned timeout = 0) {
+                      unsigned timeout = 0, bool output_closed = false) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid < 0) return -1;
@@ -83,6 +85,7 @@ int run_child_program(const std::string& dir, const std::string& program, const 
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
+    if (output_closed) close(1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -106,6 +109,11 @@ int run_child_program(const std::string& dir, const std::string& program, const 
 int run_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
                 const std::string& input_path, const std::string& out_path, unsigned timeout) {
   return run_child_program(dir, program, args, input_path, out_path, 0, nullptr, timeout);
+}
+
+int run_program_output_closed(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+                              const std::string& input_path, const std::string& err_path) {
+  return run_child_program(dir, program, args, input_path, err_path, 0, nullptr, 0, true);
 }
 
 BoundedRun run_program_bounded(const std::string& dir, const std::string& program,

@@ -39,6 +39,11 @@ int run_in_child(const std::function<void()>& fn);
 int run_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
                 const std::string& input_path, const std::string& out_path, unsigned timeout = 0);
 
+// run_program with standard output closed (the child starts without it);
+// standard error goes to err_path.
+int run_program_output_closed(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+                              const std::string& input_path, const std::string& err_path);
+
 // Limits the address space of the calling process (a test's child) to
 // bytes; not in a sanitized build, whose shadow memory needs far more.
 // Whether the limit was set.

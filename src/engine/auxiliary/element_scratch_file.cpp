@@ -34,15 +34,18 @@ void QGRFE(i4 axsun, i4 mmnst, i4 numst, CharArrayRef stelst, std::span<i4> elad
   auto failed = [&] { PERET(kName); };
   KLUNIT("new", el2un, err);
   if (err.is_error()) return failed();
-  Text<512> name;
-  scratch_file_name(".el2", name, err);
-  if (err.is_error()) return failed();
   bool opened = false;
-  OPDPFN(el2un, name.view(), "new", "unformatted", kElementNameLength, 0, 0, opened, err);
+  open_scratch_file(
+      ".el2",
+      [el2un](std::string_view name, bool& ok, Chars e) {
+        OPDPFN(el2un, name, "new", "unformatted", kElementNameLength, 0, 0, ok, e);
+      },
+      opened, err);
   if (err.is_error()) return failed();
   if (!opened) {
     err = "E-EL2UN not open";
-    return failed();
+    PERETM(kName, err);
+    return;
   }
   Text<3> work;
   POSFIL(axsun, "BFE", work, err);

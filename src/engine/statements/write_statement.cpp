@@ -22,6 +22,7 @@
 #include "run/blocks/cd9077.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
+#include "services/line_output.h"
 #include "services/message_formatter.h"
 #include "text_files/comment_lines.h"
 #include "text_files/entry_labels.h"
@@ -364,7 +365,10 @@ void write_long_name(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   generated_long_name(a, s, err);
 }
 
-void write_statement(const QgscrsArgs& a, StatementInHand& s, Chars err) {
+namespace {
+
+// The values to their writer by the coefficient's type.
+void write_values(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   const std::string_view cstp = s.d.CSTP.view();
   // A GAMS file takes a whole coefficient or a part fixed at elements; a part
   // through subsets would send text-file lines into it.
@@ -410,6 +414,19 @@ void write_statement(const QgscrsArgs& a, StatementInHand& s, Chars err) {
           a.MMEL, a.STEL, s.header.view(), s.lname.view(), err);
     failed(err);
     return;
+  }
+}
+
+}  // namespace
+
+void write_statement(const QgscrsArgs& a, StatementInHand& s, Chars err) {
+  write_values(a, s, err);
+  if (err.is_error()) return;
+  // Values sent to the terminal are written out now: standard output that
+  // cannot take them ends the run with an error instead of losing them.
+  if (s.form == 't' && s.unit == 0) {
+    terminal_lines_out(err);
+    failed(err);
   }
 }
 

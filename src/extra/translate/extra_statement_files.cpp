@@ -28,9 +28,10 @@ bool open_named(i4 unit, std::string_view code, std::string_view type, std::stri
     PERET(kName);
     return false;
   }
-  Text<512> name;
-  scratch_file_name(suffix.view().substr(0, static_cast<std::size_t>(length)), name, err);
-  if (!err.is_error()) OPFLPN(unit, name.view(), "new", type, opened, err);
+  open_scratch_file(
+      suffix.view().substr(0, static_cast<std::size_t>(length)),
+      [unit, type](std::string_view name, bool& ok, Chars e) { OPFLPN(unit, name, "new", type, ok, e); }, opened,
+      err);
   if (err.is_error()) {
     PERET(kName);
     return false;
