@@ -193,7 +193,7 @@ TEST_F(RealArrayRead, TheSecondRoadRefusesDescriptionsItCannotTakeAsSevenSizes) 
     const char* text;
   };
   const std::vector<Case> cases = {
-      {"three sizes", rl_file({3, 4, 1}, {3, 4, 1, 1, 1, 1, 1}), "E-Not implemented"},
+      {"three sizes", rl_file({3, 4, 1}, {3, 4, 1, 1, 1, 1, 1}), "E-UNEXPECTED SIZE OF DATA"},
       {"no values for 3x4", rl_file({3, 4, 1, 1, 1, 1, 1}, {3, 0, 4, 1, 1, 1, 1}), "E-Unexpected amount of data"},
       {"a negative size", rl_file({3, -4, 1, 1, 1, 1, 1}, {3, 4, 1, 1, 1, 1, 1}), "E--TYPE: 3  POSITION: 360"},
   };
