@@ -77,14 +77,18 @@ void read_array(std::string_view header) {
 }  // namespace
 
 void header_array(const std::uint8_t* data, std::size_t size) {
+  const NoNotice watch;
   begin_input();
   if (!open_input(kRead, "input.har", data, size, true) || !open_copy(kCopy, "copy.har")) return;
   Text<70> err;
-  CharArray heads(4, kHeaders);
+  // Counted first, then listed into room for that many, as the program's
+  // callers do.
+  Text<4> one;
   i4 nheads = 0;
-  LSTHD2(kRead, true, kHeaders, "MMHEAD", heads, nheads, err);
-  err = "";
-  LSTHD2(kRead, false, kHeaders, "MMHEAD", heads, nheads, err);
+  LSTHD2(kRead, true, 1, "MMHEAD", CharArrayRef(one.data(), 4, 1), nheads, err);
+  const bool counted = !err.is_error();
+  CharArray heads(4, static_cast<std::size_t>(std::max(nheads, 1)));
+  if (counted) LSTHD2(kRead, false, std::max(nheads, 1), "MMHEAD", heads, nheads, err);
   const i4 listed = err.is_error() ? 0 : std::min(nheads, kHeaders);
   for (i4 k = 1; k <= listed; ++k) read_array(heads(static_cast<std::size_t>(k)).view());
   // A header that none of the arrays has.
