@@ -92,8 +92,10 @@ void FGR7CE(i4 unit, std::string_view header, std::span<float> array, i4 dim1, i
   }
   if (!(dtype == "RL" || is_2r || dtype == "RE") || !(desc.stmeth == "FULL"))
     return ha::fail_data_type(kName, header, "real", dtype.view(), err);
-  // "RL" and "RE" arrays have seven sizes on every file this system writes.
-  if (ndim != 7) return ha::fail_damaged(kName, unit, header, err);
+  // "RL" and "RE" arrays have seven sizes, none negative, on every file this
+  // system writes.
+  if (ndim != 7 || std::any_of(found.begin(), found.end(), [](i4 n) { return n < 0; }))
+    return ha::fail_damaged(kName, unit, header, err);
 
   bool agree = false, exact = false;
   KLCHMD(size, 7, found, agree, exact, err);
