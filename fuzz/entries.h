@@ -2,7 +2,8 @@
 // runs it through the system's readers in a fresh run state. The libFuzzer
 // targets in fuzz/targets call them; the regression test runs the inputs of
 // fuzz/corpus through them. An input may make a reader fail with its
-// messages, never crash it, read or write out of bounds, or end the process.
+// messages, never crash it, read or write out of bounds, end the process, or
+// give the internal-error notice (which is for what no input can cause).
 #pragma once
 
 #include <cstddef>

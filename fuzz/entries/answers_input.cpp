@@ -19,6 +19,7 @@ constexpr int kAnswers = 64;  // answers taken from one input at most
 }  // namespace
 
 void answers(const std::uint8_t* data, std::size_t size) {
+  const NoNotice watch;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   // From the terminal: answers, then integers in the line-by-line style,
   // until one fails.

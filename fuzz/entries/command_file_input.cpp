@@ -15,6 +15,7 @@
 namespace kel::fuzz {
 
 void command_file(const std::uint8_t* data, std::size_t size) {
+  const NoNotice watch;
   begin_input();
   constexpr i4 kUnit = 31;
   if (!open_input(kUnit, "input.cmf", data, size)) return;

@@ -44,6 +44,7 @@ void text_arrays(i4 unit) {
 }  // namespace
 
 void free_form(const std::uint8_t* data, std::size_t size) {
+  const NoNotice watch;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::array<float, 64> reals{};
   std::array<i4, 64> ints{};

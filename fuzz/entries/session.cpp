@@ -9,10 +9,17 @@
 #include "platform/status.h"
 #include "services/answers.h"
 #include "services/end_of_run.h"
+#include "services/error_trace.h"
 #include "services/run_state.h"
 #include "services/unit_table.h"
 
 namespace kel::fuzz {
+
+NoNotice::NoNotice() : given_(internal_notices_given()) {}
+
+NoNotice::~NoNotice() {
+  if (internal_notices_given() != given_) std::abort();
+}
 
 void write_input(const std::string& name, const std::uint8_t* data, std::size_t size) {
   std::FILE* f = std::fopen(name.c_str(), "wb");
@@ -40,7 +47,10 @@ void begin_input(std::string_view terminal_input) {
   if (!terminal_input.empty() || !quiet) {
     const std::uint8_t* bytes = reinterpret_cast<const std::uint8_t*>(terminal_input.data());
     write_input("terminal.in", bytes, terminal_input.size());
-    rt::redirect_terminal("terminal.in", "/dev/null");
+    // KEL_FUZZ_TERMINAL names a file that keeps what the terminal shows, to
+    // see why an input failed.
+    const char* shown = std::getenv("KEL_FUZZ_TERMINAL");
+    rt::redirect_terminal("terminal.in", shown != nullptr ? shown : "/dev/null");
   }
   quiet = terminal_input.empty();
   UNIT_TABLE.reset();
@@ -51,6 +61,7 @@ void begin_input(std::string_view terminal_input) {
   KLUNIT("begin", none, err);
   KLSREC(true);
   KLSSTI("n", 0, err);
+  KLSSIF(false, 0, err);
   KLSEHA("on", err);
   KLSLOG(false, 0, "n", err);
   Text<1> d("d"), n("n");

@@ -9,9 +9,23 @@
 namespace kel::fuzz {
 
 // Forgets every unit and file of the input before and sets the run state as
-// start-up leaves it, the terminal's output thrown away and its input taken
-// from terminal_input (none when empty). Files go to the current directory.
+// start-up leaves it, the terminal's output thrown away (or kept in the file
+// that KEL_FUZZ_TERMINAL names) and its input taken from terminal_input (none
+// when empty). Files go to the current directory.
 void begin_input(std::string_view terminal_input = {});
+// Watches one input: when the internal-error notice was given while it
+// lived, ends the process as a finding (no input may cause the notice).
+class NoNotice {
+ public:
+  NoNotice();
+  ~NoNotice();
+  NoNotice(const NoNotice&) = delete;
+  NoNotice& operator=(const NoNotice&) = delete;
+
+ private:
+  long given_;
+};
+
 // Writes the bytes as the file name.
 void write_input(const std::string& name, const std::uint8_t* data, std::size_t size);
 // Writes the bytes as the file name and opens it on unit, old, for reading

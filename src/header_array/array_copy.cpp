@@ -106,7 +106,8 @@ void copy_strings(const I7& dims, i4 unitrd, i4 unitwr, std::string_view header,
     ha::say2("\\n \\%\\% This routine cannot handle strings of length %i.", "\\n  [Maximum length is %i at present.]",
              " ", " ", length, kLongest, err);
     if (ha::traced(kName, err)) return;
-    return real_array::fail_internal(kName, "E-Cannot handle strings of length " + std::to_string(length), err);
+    // A file's array beyond what the copier takes: the lines above explain it.
+    return ha::fail(kName, "E-Cannot handle strings of length " + std::to_string(length), err);
   }
   i4 n = 0;
   if (!work_size(ha::count_the_file_holds(unitrd, std::max(dims[0], 0), length), n, err)) return;

@@ -74,7 +74,7 @@ void read_strings(std::string_view name, i4 unit, i4 dimarr, std::string_view di
     if (traced_m(name, err)) return;
     if (first) {
       nstr = total;
-      INCPAR(sat4(i8{start} + total - 1), have, dimnam, err);
+      room_for_input(sat4(i8{start} + total - 1), have, dimnam, err);
       if (traced(name, err)) return;
     }
     check_eq(total, nstr, "E 4 250", err);

@@ -5,6 +5,7 @@
 
 #include "header_array/description_record.h"
 #include "header_array/header_search.h"
+#include "platform/files.h"
 
 namespace kel::ha {
 
@@ -101,6 +102,36 @@ bool write_heading(std::string_view name, i4 unit, std::string_view header, std:
   if (status == 0) return true;
   fail_write(name, unit, status, err);
   return false;
+}
+
+namespace {
+
+// The header of the array last found on each unit.
+std::array<Text<4>, rt::kMaxUnit + 1>& found_headers() {
+  static std::array<Text<4>, rt::kMaxUnit + 1> headers;
+  return headers;
+}
+
+}  // namespace
+
+void note_header_found(i4 unit, std::string_view header) {
+  if (unit >= 0 && unit <= rt::kMaxUnit) found_headers()[static_cast<std::size_t>(unit)] = header;
+}
+
+std::string_view header_found(i4 unit) {
+  if (unit < 0 || unit > rt::kMaxUnit) return "    ";
+  return found_headers()[static_cast<std::size_t>(unit)].view();
+}
+
+void fail_damaged(std::string_view name, i4 unit, std::string_view header, Chars err) {
+  say2("\\n \\%\\% The array at header '%s' is damaged: its records do",
+       "\\n    not hold what its description record states.", header, " ", 0, 0, err);
+  if (!err.is_error()) {
+    Local e;
+    KLIEFN(0, unit, "The damaged array is on file", e);
+    take_error(e, err);
+  }
+  fail(name, "E-UNEXPECTED SIZE OF DATA", err);
 }
 
 void fail_array_size(std::string_view name, Chars err) {

@@ -101,6 +101,17 @@ inline i4 room(i4 declared, std::size_t have) {
 inline bool matrix_fits(i4 dim1, i4 dim2, std::size_t have) {
   return dim1 >= 0 && dim2 >= 0 && i8{dim1} * dim2 <= static_cast<i8>(have);
 }
+// The header of the array last found on a unit by the header searches
+// (blank before the first): the labelling readers, which know only the unit,
+// name the array they read through it.
+void note_header_found(i4 unit, std::string_view header);
+std::string_view header_found(i4 unit);
+
+// An array whose records do not hold what its description record states
+// (the file is damaged, or was not written as a Header Array file): the
+// header and the file named, "E-UNEXPECTED SIZE OF DATA" and the trace line.
+void fail_damaged(std::string_view name, i4 unit, std::string_view header, Chars err);
+
 // The internal-error notice, "E-Unexpected array size" and the trace line.
 void fail_array_size(std::string_view name, Chars err);
 

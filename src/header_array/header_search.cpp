@@ -35,7 +35,10 @@ Search wrap_search(std::string_view name, i4 unit, Chars work, Match match, Char
         PERET(name);
         return Search::Failed;
       }
-      if (hit) return Search::Found;
+      if (hit) {
+        note_header_found(unit, work.view());
+        return Search::Found;
+      }
       continue;
     }
     if (status == rt::kEndOfFile) {
@@ -143,13 +146,13 @@ void HAHMD1(i4 unit, std::string_view header, i4& nitems, Chars err) {
     item_bytes = 4;
     for (i4 i = 0; i < d.ndim; ++i) {
       items *= d.dims[static_cast<std::size_t>(i)];
-      if (items != sat4(items)) return fail(kName, "E-UNEXPECTED SIZE OF DATA", err);
+      if (items != sat4(items)) return fail_damaged(kName, unit, header, err);
     }
   }
   // Callers size memory from the number: more items than the rest of the
   // file holds is damage.
   if (items > 0 && count_the_file_holds(unit, items, item_bytes) < items)
-    return fail(kName, "E-UNEXPECTED SIZE OF DATA", err);
+    return fail_damaged(kName, unit, header, err);
   nitems = static_cast<i4>(items);
   KLBSP(unit, 2, err);
   traced(kName, err);

@@ -242,7 +242,7 @@ class BlockReader {
       if (!dim_ok(ndim)) return false;
       std::copy(rec + 2, rec + 9, fsize.begin());
     }
-    if (nrec < 1) return failed_internal("E-NREC not as expected");
+    if (nrec < 1) return damaged();
     last_ = nrec;
     for (int d = 0; d < 7 && !err_.is_error(); ++d) ha::check_le(0, fsize[d], "E 3 360", err_);
     if (ha::traced_m(name_, err_)) return false;
@@ -289,8 +289,7 @@ class BlockReader {
   bool lead_ok() { return leadrd().view() == lead_; }
 
   bool dim_ok(i4 ndim) {
-    if (ndim < 1 || ndim > 7) return failed_internal("E-DIM out of range");
-    if (ndim != 7) return failed_internal("E-Unexpected value of DIM");
+    if (ndim != 7) return damaged();
     return true;
   }
 
@@ -305,7 +304,7 @@ class BlockReader {
   }
 
   bool next_nrec(i4 nrec) {
-    if (nrec != last_ - 1) return failed_internal("E-NREC not as expected");
+    if (nrec != last_ - 1) return damaged();
     last_ = nrec;
     return true;
   }
@@ -318,7 +317,7 @@ class BlockReader {
     if (!next_nrec(nrec)) return false;
     if (!lead_ok()) return failed("E-Expected blanks not found");
     // A values record must follow.
-    if (nrec < 2) return failed_internal("E-NREC not as expected");
+    if (nrec < 2) return damaged();
     i4 b[14];
     if (!r.get_ints(b)) return failed_read(rt::kRecordTooShort);
     for (int d = 0; d < 7; ++d) {
@@ -382,8 +381,10 @@ class BlockReader {
     fail(name_, text, err_);
     return false;
   }
-  bool failed_internal(std::string_view text) {
-    fail_internal(name_, text, err_);
+  // Counts of the array's records that its dimensions record or its blocks
+  // do not keep: the file is damaged.
+  bool damaged() {
+    ha::fail_damaged(name_, unit_, ha::header_found(unit_), err_);
     return false;
   }
   bool failed_read(i4 status) {

@@ -92,7 +92,10 @@ void FGR7CE(i4 unit, std::string_view header, std::span<float> array, i4 dim1, i
   }
   if (!(dtype == "RL" || is_2r || dtype == "RE") || !(desc.stmeth == "FULL"))
     return ha::fail_data_type(kName, header, "real", dtype.view(), err);
-  if (ndim != 7) return fail_internal(kName, "E-Not implemented", err);
+  // "RL" and "RE" arrays have seven sizes, none negative, on every file this
+  // system writes.
+  if (ndim != 7 || std::any_of(found.begin(), found.end(), [](i4 n) { return n < 0; }))
+    return ha::fail_damaged(kName, unit, header, err);
 
   bool agree = false, exact = false;
   KLCHMD(size, 7, found, agree, exact, err);
@@ -149,7 +152,7 @@ void FGR7CE(i4 unit, std::string_view header, std::span<float> array, i4 dim1, i
       RD7RB1(unit, "    ", dwork, work, iwork, got[0], got[1], got[2], got[3], got[4], got[5], got[6], err);
     if (err.is_error()) return PERET(kName);
   }
-  if (got != found) return fail_internal(kName, "E-Size mismatch", err);
+  if (got != found) return ha::fail_damaged(kName, unit, header, err);
 
   if (!exact) {
     I7 last;
@@ -200,7 +203,7 @@ void GRVDET(i4 unit, std::string_view header, std::span<i4> dims, i4 mxdim, Char
   }
   if (!text_eq(stmeth, "FULL")) return fail(kName, "E-UNEXPECTED STORAGE METHOD", err);
   // The seven sizes are taken from a description record that holds seven.
-  if (!is_2r && ndim != 7) return fail_internal(kName, "E-Not implemented", err);
+  if (!is_2r && ndim != 7) return ha::fail_damaged(kName, unit, header, err);
   if (is_2r)
     for (int d = 2; d < 7; ++d) found[d] = 1;
   const std::size_t n = std::min<std::size_t>({7, dims.size(), static_cast<std::size_t>(std::max(mxdim, 0))});
@@ -234,7 +237,8 @@ void GRVDEB(i4 unit, std::string_view header, std::span<float> work, i4 dwork, s
   std::copy_n(dims.begin(), nd, want.begin());
   dwork = static_cast<i4>(std::min<i8>(dwork, static_cast<i8>(work.size())));
   const i8 need = i8(iwork) + volume(want) - 1;
-  INCPAR(static_cast<i4>(std::min<i8>(need, INT32_MAX)), dwork, dwname, err);
+  // The sizes are the file's: an array larger than the room is the input's fault.
+  room_for_input(static_cast<i4>(std::min<i8>(need, INT32_MAX)), dwork, dwname, err);
   if (err.is_error()) return PERET(kName);
   if (text_eq(dtype, "RE")) {
     i4 nelrd = 0;

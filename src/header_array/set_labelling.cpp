@@ -27,6 +27,10 @@ namespace {
 constexpr std::string_view kName = "RDHSE";
 constexpr i4 kMaxArgs = 7;  // set arguments and "e" names a record may hold
 
+// Labelling that disagrees with itself or with the array's sizes: the file
+// is damaged (reported with the array's header and file).
+void damaged(i4 unit, Chars err) { ha::fail_damaged(kName, unit, ha::header_found(unit), err); }
+
 // Reads the set information record ("T"). Fills the fields as they are read;
 // false after a failure (reported).
 bool read_set_information(i4 unit, i4 ddset, bool& aconly, i4& acdim, Chars coefnm, i4& nellst, i4& neltrd,
@@ -51,7 +55,7 @@ bool read_set_information(i4 unit, i4 ddset, bool& aconly, i4& acdim, Chars coef
   aconly = ac != 0;
   elstor = el != 0;
   if (acdim < 0 || acdim > std::min(ddset, kMaxArgs)) {
-    fail_internal(kName, "E-ACDIM problem", err);
+    damaged(unit, err);
     return false;
   }
   Text<12> names[kMaxArgs];
@@ -68,7 +72,7 @@ bool read_set_information(i4 unit, i4 ddset, bool& aconly, i4& acdim, Chars coef
   }
   for (i4 i = 1; i <= acdim; ++i) elad[i - 1] = pos[i - 1];
   if (neltrd < 0 || neltrd > std::min(ddset, kMaxArgs)) {
-    fail_internal(kName, "E-NELTRD problem", err);
+    damaged(unit, err);
     return false;
   }
   Text<12> e[kMaxArgs];
@@ -138,9 +142,9 @@ void RDHSE(i4 unit, std::span<const i4> dims, std::string_view hmtord, bool& aco
         if (j == 0) {
           if (phase_t) {
             n = dims[i - 1];
-            if (n < 0) return fail_internal(kName, "E-Size problem", err);
+            if (n < 0) return damaged(unit, err);
           } else {
-            if (p >= INT_MAX) return fail_internal(kName, "E-TPSTEL problem", err);
+            if (p >= INT_MAX) return damaged(unit, err);
             elstrt[i - 1] = static_cast<i4>(p + 1);
             i4 nread = 0;
             Text<4> leadrd;
@@ -159,25 +163,27 @@ void RDHSE(i4 unit, std::span<const i4> dims, std::string_view hmtord, bool& aco
           }
           n = dims[j - 1];
         }
-        if (n != dims[i - 1]) return fail_internal(kName, "E-Size problem", err);
+        if (n != dims[i - 1]) return damaged(unit, err);
       } else if (text_eq(code, "e")) {
         ++neseen;
         ++p;
         if (!phase_t) {
-          INCPAR(static_cast<i4>(std::min<i8>(p, INT_MAX)), mmrdel, mmrdnm, err);
+          room_for_input(static_cast<i4>(std::min<i8>(p, INT_MAX)), mmrdel, mmrdnm, err);
           if (err.is_error()) return PERET(kName);
           rdstel(static_cast<std::size_t>(p)) = eltrd.get(static_cast<std::size_t>(neseen));
           elstrt[i - 1] = static_cast<i4>(p);
         }
       } else if (text_eq(code, "u")) {
         if (!phase_t) elstrt[i - 1] = 0;
+      } else if (phase_t) {
+        return damaged(unit, err);  // a code the file should not hold
       } else {
         return fail_internal(kName, "E-Unexpected RDELST " + std::string(code.substr(0, 1)), err);
       }
     }
     for (i4 i = acdim + 1; i <= ddset; ++i) samest[i - 1] = 0;
     if (phase_t) {
-      if (p > INT_MAX) return fail_internal(kName, "E-TPSTEL problem", err);
+      if (p > INT_MAX) return damaged(unit, err);
       tpstel = static_cast<i4>(p);
     } else if (p != tpstel) {
       return fail_internal(kName, "E-TPSTEL problem", err);

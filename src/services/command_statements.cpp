@@ -180,9 +180,20 @@ void CMEXWD(std::string_view expected, i4 p, i4& next, i4 k, i4 mmcm, i4 n, std:
   PERETM("CMEXWD", err);
 }
 
-void CMPSC(std::string_view leading, std::string_view exval, i4 w, bool& found, Chars cans, i4& ians, float& rans,
-           i4 mmcmch, std::span<const char> cmch, i4 mmcm, std::span<i4> cmst, std::span<const i4> cmen, i4 numcm,
-           Chars err) {
+namespace {
+
+// Where the answer of a parsed statement stands: the statement's number and
+// the CMCH position of its answer word (both 0 when none was found).
+struct AnswerPlace {
+  i4 stno = 0;
+  i4 at = 0;
+};
+
+// CMPSC, also giving the place of the answer.
+void parse_answer(std::string_view leading, std::string_view exval, i4 w, bool& found, Chars cans, i4& ians,
+                  float& rans, AnswerPlace& place, i4 mmcmch, std::span<const char> cmch, i4 mmcm, std::span<i4> cmst,
+                  std::span<const i4> cmen, i4 numcm, Chars err) {
+  place = {};
   cans = " ";
   ians = -1;
   rans = -1.0f;
@@ -208,6 +219,15 @@ void CMPSC(std::string_view leading, std::string_view exval, i4 w, bool& found, 
     i4 next = 0;
     CMGNWC(word, stno, 1, next, w - 1, mmcmch, cmch, mmcm, cmst, cmen, err);
     if (err.is_error()) return void(PERET("CMPSC "));
+    {
+      std::string_view stmt;
+      bool there = false;
+      i4 first = 1, last = 1;
+      if (statement_text(stno, mmcmch, cmch, mmcm, cmst, cmen, stmt, err))
+        statement_word(stmt, 1, w - 1, there, first, last, err);
+      if (err.is_error()) return void(PERETM("CMPSC ", err));
+      place = {stno, start + first - 1};
+    }
 
     std::string_view message;
     std::string_view refused;
@@ -254,12 +274,32 @@ void CMPSC(std::string_view leading, std::string_view exval, i4 w, bool& found, 
   }
 }
 
+// The letters as a list for a message: "'y' or 'n'", "'y', 'w' or 'n'".
+std::string letter_list(std::string_view letters) {
+  std::string list;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (i > 0) list += i + 1 == letters.size() ? " or " : ", ";
+    list.append("'").append(1, letters[i]).append("'");
+  }
+  return list;
+}
+
+}  // namespace
+
+void CMPSC(std::string_view leading, std::string_view exval, i4 w, bool& found, Chars cans, i4& ians, float& rans,
+           i4 mmcmch, std::span<const char> cmch, i4 mmcm, std::span<i4> cmst, std::span<const i4> cmen, i4 numcm,
+           Chars err) {
+  AnswerPlace place;
+  parse_answer(leading, exval, w, found, cans, ians, rans, place, mmcmch, cmch, mmcm, cmst, cmen, numcm, err);
+}
+
 void CMPSOC(std::string_view leading, i4 w, std::string_view allowed, bool& found, Chars letter, i4 mmcmch,
             std::span<const char> cmch, i4 mmcm, std::span<i4> cmst, std::span<const i4> cmen, i4 numcm, Chars err) {
   Text<1024> answer;
   i4 ians = 0;
   float rans = 0.0f;
-  CMPSC(leading, "c", w, found, answer, ians, rans, mmcmch, cmch, mmcm, cmst, cmen, numcm, err);
+  AnswerPlace place;
+  parse_answer(leading, "c", w, found, answer, ians, rans, place, mmcmch, cmch, mmcm, cmst, cmen, numcm, err);
   if (err.is_error()) return void(PERET("CMPSOC"));
   if (!found) return;
   for (const char a : allowed) {
@@ -271,7 +311,13 @@ void CMPSOC(std::string_view leading, i4 w, std::string_view allowed, bool& foun
       return;
     }
   }
-  KLPGER(0, err);
+  // An answer the statement does not allow: shown at the answer word, with
+  // the letters an answer may begin with.
+  CMSEP("sm", mmcm, place.stno, cmst, cmen, mmcmch, place.at, cmch, err);
+  if (!err.is_error())
+    KLTO2(" Expected an answer beginning with %t but found '%t'.", R"(\x)", letter_list(allowed),
+          trimmed(answer.view()), 0, 0, err);
+  if (err.is_error()) return void(PERET("CMPSOC"));
   err = "E-No match";
   PERETM("CMPSOC", err);
 }

@@ -57,7 +57,16 @@ void PERETM(std::string_view name, std::string_view err) {
   terminal_line(buf);
 }
 
+namespace {
+
+long notices_given = 0;
+
+}  // namespace
+
+long internal_notices_given() { return notices_given; }
+
 void KLPGER(i4 unit, std::string_view /*err*/) {
+  ++notices_given;
   static constexpr std::string_view kPercents = "  %%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%";
   static constexpr std::string_view kNotice[] = {
       " ",
@@ -153,7 +162,9 @@ void KLEFER(i4 unit, i4 iostat, Chars err) {
   if (!err.is_error()) err = "E-ENDFILE error";
 }
 
-void INCPAR(i4 needed, i4 current, std::string_view name, Chars err) {
+namespace {
+
+void parameter_problem(i4 needed, i4 current, std::string_view name, bool notice, Chars err) {
   if (needed <= current) return;
   KLTO2("\\n (Parameter problem with '%t'.)", "\\n (Current value is %i but should be at least %i.)\\n", name, " ",
         current, needed, err);
@@ -162,8 +173,18 @@ void INCPAR(i4 needed, i4 current, std::string_view name, Chars err) {
     return;
   }
   err = "E-Parameter value problem";
-  KLPGER(0, err);
+  if (notice) KLPGER(0, err);
   PERETM("INCPAR", err);
+}
+
+}  // namespace
+
+void INCPAR(i4 needed, i4 current, std::string_view name, Chars err) {
+  parameter_problem(needed, current, name, true, err);
+}
+
+void room_for_input(i4 needed, i4 current, std::string_view name, Chars err) {
+  parameter_problem(needed, current, name, false, err);
 }
 
 void KLNCAL(std::string_view name, Chars err) {

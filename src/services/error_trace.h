@@ -19,6 +19,9 @@ void PERET(std::string_view name);
 void PERETM(std::string_view name, std::string_view err);
 // The internal-error notice, to the unit (0: the terminal). err is not read.
 void KLPGER(i4 unit, std::string_view err);
+// How many internal-error notices the process has given: no input may cause
+// one, and the fuzz targets check that none was given.
+long internal_notices_given();
 
 // Read error on a unit: "E-Read error".
 void KLRERR(i4 unit, i4 iostat, Chars err);
@@ -38,6 +41,10 @@ void KLEFER(i4 unit, i4 iostat, Chars err);
 void KLTIOS(i4 iostat);
 // A size parameter NAME of value CURRENT that must be at least NEEDED: "E-Parameter value problem".
 void INCPAR(i4 needed, i4 current, std::string_view name, Chars err);
+// INCPAR for a fixed room that input can overfill (a file holding more than
+// the room takes): the same lines, text and trace line, but no internal-error
+// notice, since the input, not the program, is at fault.
+void room_for_input(i4 needed, i4 current, std::string_view name, Chars err);
 // A routine called where it must not be: "E-Routine should not be called".
 void KLNCAL(std::string_view name, Chars err);
 

@@ -125,6 +125,7 @@ TEST_F(ArrayCopy, StringsUpTo1024CharactersAreCopied) {
                          "   [Maximum length is 1024 at present.]\n"),
                 std::string::npos)
           << out;
+      EXPECT_EQ(out.find("A fatal error has occurred"), std::string::npos) << "a file's array, not the program's fault";
       EXPECT_TRUE(copied().empty());
     }
   }

@@ -236,8 +236,8 @@ TEST_F(Blocks, RefusesBlocksOutsideTheArrayOrOfAnotherVolumeBeforeStoring) {
       {"values short", three_by_four(3, kWhole, 11), "E-Values record not as expected"},
       {"values long", three_by_four(3, kWhole, 13), "E-Values record not as expected"},
       {"no blocks for 12 values", three_by_four(1, kWhole, 12), "E-Blocks not as expected"},
-      {"three sizes", three_by_four(3, kWhole, 12, 3), "E-Unexpected value of DIM"},
-      {"eight sizes", three_by_four(3, kWhole, 12, 8), "E-DIM out of range"},
+      {"three sizes", three_by_four(3, kWhole, 12, 3), "E-UNEXPECTED SIZE OF DATA"},
+      {"eight sizes", three_by_four(3, kWhole, 12, 8), "E-UNEXPECTED SIZE OF DATA"},
   };
   for (const auto& c : cases) {
     for (bool into_work : {false, true}) {
@@ -276,8 +276,11 @@ TEST_F(Blocks, CountsLeadingTextAccessAndBudgetAreChecked) {
   write_file(dir.file("a.bin"), frame(bad));
   I7 f{};
   read_back(20001, f);
-  EXPECT_EQ(error(), "E-NREC not as expected");
-  EXPECT_NE(term.take().find("A fatal error has occurred"), std::string::npos);
+  // The file is damaged, not the program: its report, no internal-error notice.
+  EXPECT_EQ(error(), "E-UNEXPECTED SIZE OF DATA");
+  const std::string out = term.take();
+  EXPECT_NE(out.find("is damaged: its records do"), std::string::npos) << out;
+  EXPECT_EQ(out.find("A fatal error has occurred"), std::string::npos) << out;
   rt::close(kUnit);
 
   err = " ";

@@ -166,6 +166,32 @@ TEST_F(RealArrayRead, AnotherAmountOfDataIsRefusedBeforeAnythingIsStored) {
   }
 }
 
+TEST_F(RealArrayRead, TheFirstRoadReportsDescriptionsNoFileOfThisSystemHoldsAsDamage) {
+  // Fewer than seven sizes, a negative size, and data records of another
+  // size than the description: the damaged-array report, no notice.
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"three sizes", rl_file({3, 4, 1}, {3, 4, 1, 1, 1, 1, 1})},
+      {"a negative size", rl_file({3, -4, 1, 1, 1, 1, 1}, {3, 4, 1, 1, 1, 1, 1})},
+      {"records of 3x1", rl_file({3, 4, 1, 1, 1, 1, 1}, {3, 1, 1, 1, 1, 1, 1})},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    open_bytes("a.bin", bytes);
+    err = " ";
+    std::vector<float> a(12, -5.0f);
+    Readout o;
+    fgr7ce("ABCD", a, {3, 4, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, {3, 4, 1, 1, 1, 1, 1}, o);
+    EXPECT_EQ(error(), "E-UNEXPECTED SIZE OF DATA");
+    const std::string out = shown();
+    EXPECT_NE(out.find("%% The array at header 'ABCD' is damaged: its records do not hold what its description "
+                       "record states. (The damaged array is on file '"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("A fatal error has occurred"), std::string::npos) << out;
+    rt::close(kUnit);
+  }
+}
+
 TEST_F(RealArrayRead, TheSecondRoadReturnsTheSizesAndReportsAllButXXHeaders) {
   for (std::string_view header : {"ABCD", "xxab"}) {
     open_new("a.bin");
@@ -193,7 +219,7 @@ TEST_F(RealArrayRead, TheSecondRoadRefusesDescriptionsItCannotTakeAsSevenSizes) 
     const char* text;
   };
   const std::vector<Case> cases = {
-      {"three sizes", rl_file({3, 4, 1}, {3, 4, 1, 1, 1, 1, 1}), "E-Not implemented"},
+      {"three sizes", rl_file({3, 4, 1}, {3, 4, 1, 1, 1, 1, 1}), "E-UNEXPECTED SIZE OF DATA"},
       {"no values for 3x4", rl_file({3, 4, 1, 1, 1, 1, 1}, {3, 0, 4, 1, 1, 1, 1}), "E-Unexpected amount of data"},
       {"a negative size", rl_file({3, -4, 1, 1, 1, 1, 1}, {3, 4, 1, 1, 1, 1, 1}), "E--TYPE: 3  POSITION: 360"},
   };

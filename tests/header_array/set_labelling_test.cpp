@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "header_array/ha_support.h"
 #include "real_array_fixture.h"
 
 namespace kel::test {
@@ -107,6 +108,9 @@ TEST_F(SetLabelling, NothingStoredNeedsNoNamesAndNoLists) {
 }
 
 TEST_F(SetLabelling, InconsistentLabellingIsRefused) {
+  // Labelling that a file holds is the file's fault: the damaged-array report
+  // naming the header last found on the unit and the file, no internal-error
+  // notice. What the caller passes wrongly keeps the notice.
   struct Case {
     const char* what;
     std::vector<Rec> recs;
@@ -114,28 +118,33 @@ TEST_F(SetLabelling, InconsistentLabellingIsRefused) {
     std::int32_t ddset;
     int tpstel_extra;  // added to TPSTEL between the phases
     const char* text;
+    bool notice;
   };
+  constexpr const char* kDamaged = "E-UNEXPECTED SIZE OF DATA";
   const Rec list2 = name_list({"r1", "r2"});
+  const std::array<std::int32_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
   const std::vector<Case> cases = {
-      {"unknown code", {set_info(0, 0, {{"A", 'x', 0}}, 1, {})}, {1, 1, 1, 1, 1, 1, 1}, 7, 0, "E-Unexpected RDELST x"},
-      {"eight arguments", {set_info(0, 0, std::vector<Arg>(8, {"A", 'u', 0}), 1, {})}, {1, 1, 1, 1, 1, 1, 1}, 7, 0,
-       "E-ACDIM problem"},
-      {"eight e names", {set_info(0, 0, {{"A", 'u', 0}}, 1, std::vector<std::string>(8, "e"))}, {1, 1, 1, 1, 1, 1, 1},
-       7, 0, "E-NELTRD problem"},
-      {"six entries", {set_info(0, 0, {}, 1, {})}, {1, 1, 1, 1, 1, 1, 1}, 6, 0, "E-DDSET problem"},
+      {"unknown code", {set_info(0, 0, {{"A", 'x', 0}}, 1, {})}, ones, 7, 0, kDamaged, false},
+      {"eight arguments", {set_info(0, 0, std::vector<Arg>(8, {"A", 'u', 0}), 1, {})}, ones, 7, 0, kDamaged, false},
+      {"eight e names", {set_info(0, 0, {{"A", 'u', 0}}, 1, std::vector<std::string>(8, "e"))}, ones, 7, 0, kDamaged,
+       false},
       {"same set, other sizes", {set_info(1, 0, {{"REG", 'k', 0}, {"reg", 'k', 0}}, 1, {}), list2},
-       {2, 3, 1, 1, 1, 1, 1}, 7, 0, "E-Size problem"},
+       {2, 3, 1, 1, 1, 1, 1}, 7, 0, kDamaged, false},
       {"list shorter than its dimension", {set_info(1, 0, {{"REG", 'k', 0}}, 1, {}), list2}, {3, 1, 1, 1, 1, 1, 1}, 7,
-       -1, "E-Size problem"},
-      {"more names expected", {set_info(1, 0, {{"REG", 'k', 0}}, 1, {}), list2}, {2, 1, 1, 1, 1, 1, 1}, 7, 1,
-       "E-TPSTEL problem"},
+       -1, kDamaged, false},
+      {"more names than 4-byte positions", {set_info(2, 0, {{"A", 'k', 0}, {"B", 'k', 0}}, 1, {})},
+       {2000000000, 2000000000, 1, 1, 1, 1, 1}, 7, 0, kDamaged, false},
       {"lists beyond the codes", {set_info(2, 0, {{"REG", 'k', 0}}, 1, {}), list2, list2}, {2, 1, 1, 1, 1, 1, 1}, 7, 0,
-       "E--TYPE: 1  POSITION: 160"},
-      {"short record", {Rec().text("    ").i4v(0)}, {1, 1, 1, 1, 1, 1, 1}, 7, 0, "E--READ ERROR"},
+       "E--TYPE: 1  POSITION: 160", false},
+      {"short record", {Rec().text("    ").i4v(0)}, ones, 7, 0, "E--READ ERROR", false},
+      {"six entries", {set_info(0, 0, {}, 1, {})}, ones, 6, 0, "E-DDSET problem", true},
+      {"more names expected", {set_info(1, 0, {{"REG", 'k', 0}}, 1, {}), list2}, {2, 1, 1, 1, 1, 1, 1}, 7, 1,
+       "E-TPSTEL problem", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     open_bytes("a.bin", frame(c.recs));
+    ha::note_header_found(kUnit, "AB12");
     err = " ";
     Labels lb;
     lb.dims = c.dims;
@@ -146,6 +155,17 @@ TEST_F(SetLabelling, InconsistentLabellingIsRefused) {
       lb.phase("B", err);
     }
     EXPECT_EQ(error(), c.text);
+    const std::string out = shown();
+    EXPECT_EQ(out.find("A fatal error has occurred") != std::string::npos, c.notice) << out;
+    if (c.text == std::string_view(kDamaged)) {
+      EXPECT_NE(out.find("%% The array at header 'AB12' is damaged: its records do not hold what its description "
+                         "record states. (The damaged array is on file '"),
+                std::string::npos)
+          << out;
+      EXPECT_NE(out.find("a.bin'.) (ERROR RETURN FROM ROUTINE: RDHSE) (E-UNEXPECTED SIZE OF DATA)"),
+                std::string::npos)
+          << out;
+    }
     rt::close(kUnit);
   }
   Labels lb;
@@ -167,7 +187,9 @@ TEST_F(SetLabelling, FrontEndsPassThePhasesOn) {
   EXPECT_EQ(lb.rdstel.get(4), n12("b2"));
   EXPECT_EQ(lb.elstrt[1], 4);
 
-  // Too little room for the names: the parameter problem names MMRDNM.
+  // Too little room for the names the file holds: the parameter problem
+  // names MMRDNM, without the internal-error notice (the file holds more
+  // than the room takes).
   rt::close(kUnit);
   open_bytes("a.bin", bytes);
   Labels small;
@@ -178,6 +200,7 @@ TEST_F(SetLabelling, FrontEndsPassThePhasesOn) {
   EXPECT_EQ(error(), "E-Parameter value problem");
   const std::string out = shown();
   EXPECT_NE(out.find("MYROOM"), std::string::npos);
+  EXPECT_EQ(out.find("A fatal error has occurred"), std::string::npos);
   EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: RDHSEB)"), std::string::npos);
   EXPECT_NE(out.find("(ERROR RETURN FROM ROUTINE: RDHASE)"), std::string::npos);
 }

@@ -200,7 +200,8 @@ TEST_F(OptionStatements, RefusedValuesStopTheRun) {
   const Case cases[] = {
       {"complementarity redo_step_min_fraction = 0.95 ;", "E-Unexpected redo_step_min_fraction",
        "redo_step_min_fraction value must be between zero and 0.9."},
-      {"complementarity do_approx_run = maybe ;", "E-No match", "A fatal error has occurred"},
+      {"complementarity do_approx_run = maybe ;", "E-No match",
+       "Expected an answer beginning with 'y' or 'n' but found 'maybe'."},
       {"CPU = yes ;\nCPU = no ;", "E-Repeated command not allowed here", "Found more than one command"},
       {"complementarity steps_approx_run = 0 ;", "E-Must be at least 1 Euler step in approx run", "QGOPCF"},
       {"NSE = no ;", "E-NSC/NSE statements no longer available", "are no longer available. See section 14.4"},
@@ -217,11 +218,19 @@ TEST_F(OptionStatements, RefusedValuesStopTheRun) {
     EXPECT_THAT(shown, HasSubstr(c.shown));
     EXPECT_THAT(shown, HasSubstr("(ERROR RETURN FROM ROUTINE: QGOPCF)"));
   }
-  // The answer's first letter fits no alternative: the internal-error notice comes first.
+  // The answer's first letter fits no alternative: a semantic error at the
+  // answer, and no internal-error notice.
   SetUp();
   act("complementarity do_approx_run = maybe ;\n");
-  EXPECT_TRUE(test::in_order(out(), {"A fatal error has occurred", "(ERROR RETURN FROM ROUTINE: CMPSOC)",
-                                     "(E-No match)", "(ERROR RETURN FROM ROUTINE: QGOPCF)"}));
+  const std::string shown = out();
+  EXPECT_TRUE(test::in_order(shown, {"  complementarity do_approx_run = maybe ;",
+                                     std::string(34, ' ') + "?",
+                                     "  %% Semantic error in Command file statement number 1 near",
+                                     "       character number 33.",
+                                     "  Expected an answer beginning with 'y' or 'n' but found 'maybe'.",
+                                     "(ERROR RETURN FROM ROUTINE: CMPSOC)", "(E-No match)",
+                                     "(ERROR RETURN FROM ROUTINE: QGOPCF)"}));
+  EXPECT_EQ(shown.find("A fatal error has occurred"), std::string::npos);
 }
 
 TEST_F(OptionStatements, ValuedOptions) {

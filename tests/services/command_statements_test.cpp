@@ -162,6 +162,38 @@ TEST_F(StatementsTest, YesOrNoStatementsSetTheFlagWithAnEcho) {
   EXPECT_EQ(letter, "e");
 }
 
+TEST_F(StatementsTest, AnAnswerWithNoAllowedLetterIsASemanticError) {
+  struct Case {
+    std::string statement;
+    std::string_view leading, allowed;
+    i4 word;
+    std::string_view line;
+  };
+  const Case cases[] = {
+      {"EAA = maybe ;", "EAA", "yn", 3, " Expected an answer beginning with 'y' or 'n' but found 'maybe'."},
+      {"assertions = \"off\" ;", "assertions =", "ywn", 3,
+       " Expected an answer beginning with 'y', 'w' or 'n' but found '\"off\"'."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    store({"CPU = yes ;", c.statement});
+    bool found = false;
+    Text<1> letter("x");
+    Text<70> err;
+    CMPSOC(c.leading, c.word, c.allowed, found, letter, KLCM.MMCMCH, KLCM.CMCH, KLCM.MMCM, KLCM.CMST, KLCM.CMEN,
+           KLCM.NUMCM, err);
+    EXPECT_EQ(trimmed(err.view()), "E-No match");
+    EXPECT_EQ(letter, "x");
+    const std::string shown = out();
+    // The marker stands under the answer's first character.
+    const std::size_t answer = c.statement.find("= ") + 2;
+    EXPECT_THAT(shown, HasSubstr(c.statement + "\n" + std::string(answer + 2, ' ') + "?\n"));
+    EXPECT_THAT(shown, HasSubstr("Semantic error in Command file statement number 2 near"));
+    EXPECT_THAT(shown, HasSubstr(c.line));
+    EXPECT_THAT(shown, ::testing::Not(HasSubstr("A fatal error has occurred")));
+  }
+}
+
 class DebugOptionsTest : public StatementsTest {
  protected:
   Text<70> set(const std::vector<std::string>& statements) {
