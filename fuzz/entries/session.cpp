@@ -4,12 +4,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/tables/allocation.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/status.h"
+#include "run/blocks/qgdebg.h"
+#include "run/command_file/command_table.h"
 #include "services/answers.h"
+#include "services/command_file.h"
+#include "services/debug_options.h"
 #include "services/end_of_run.h"
 #include "services/run_state.h"
+#include "services/startup.h"
 #include "services/unit_table.h"
 
 namespace kel::fuzz {
@@ -32,8 +38,6 @@ bool open_input(std::int32_t unit, const std::string& name, const std::uint8_t* 
 }
 
 void begin_input(std::string_view terminal_input) {
-  rt::disarm_faults();
-  rt::reset_units();
   // The terminal is made again only for an input of its own: its buffers
   // cost more than most inputs.
   static bool quiet = false;
@@ -43,12 +47,19 @@ void begin_input(std::string_view terminal_input) {
     rt::redirect_terminal("terminal.in", "/dev/null");
   }
   quiet = terminal_input.empty();
+  begin_run_state();
+}
+
+void begin_run_state() {
+  rt::disarm_faults();
+  rt::reset_units();
   UNIT_TABLE.reset();
   KLRUN.reset();
   KLRUN.start();
   Text<70> err;
   i4 none = 0;
   KLUNIT("begin", none, err);
+  run_control_defaults(err);
   KLSREC(true);
   KLSSTI("n", 0, err);
   KLSEHA("on", err);
@@ -60,6 +71,20 @@ void begin_input(std::string_view terminal_input) {
   KLSTIL("b", "n", ch, a, b, c, err);
   i4 zero = 0;
   KLWRN("st", zero);
+}
+
+void read_command_file(i4 unit, Chars err) {
+  auto& m = KLCM;
+  KLALCM("p", 1, 1, err);
+  if (!err.is_error())
+    QGRCMF(unit, m.MMCMCH, "MMCMCH", m.CMCH, m.MMCM, "MMCM", m.CMST, m.CMEN, m.NUMCM, true, kDebugOptions,
+           QGDEBG.all(), err);
+  if (!err.is_error()) KLALCM("d", m.NUMCM, m.CMST.empty() ? 0 : m.CMST[0], err);
+  if (!err.is_error())
+    QGRCMF(unit, m.MMCMCH, "MMCMCH", m.CMCH, m.MMCM, "MMCM", m.CMST, m.CMEN, m.NUMCM, false, kDebugOptions,
+           QGDEBG.all(), err);
+  if (!err.is_error())
+    CMDBOP(m.MMCMCH, m.CMCH, m.MMCM, m.CMST, m.CMEN, m.NUMCM, kDebugOptions, QGDEBG.all(), err);
 }
 
 }  // namespace kel::fuzz

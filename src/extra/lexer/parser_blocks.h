@@ -79,4 +79,16 @@ struct Qbsdl3Block {
 };
 extern Qbsdl3Block QBSDL3;
 
+// Every block above at its start values.
+inline void reset_parser_blocks() {
+  PFLGL.reset();
+  UNITS1.reset();
+  NSSBFI.reset();
+  DXL1.reset();
+  QBSDI.reset();
+  QBSDC.reset();
+  QBSDL.reset();
+  QBSDL3.reset();
+}
+
 }  // namespace kel
