@@ -23,5 +23,16 @@ void answers(const std::uint8_t* data, std::size_t size);
 // Free-form values from a text in memory and from a file, at strides; then
 // the file read as a text data file, array after array.
 void free_form(const std::uint8_t* data, std::size_t size);
+// A Command file of extra statements, read as the main program reads it,
+// then its extra statements counted and translated against the tables of
+// the sample model, loaded from its Auxiliary files. The files go to a
+// folder that the process makes once in the current directory, beside
+// those Auxiliary files; nothing of an input stays there after it.
+void extra_statements(const std::uint8_t* data, std::size_t size);
+
+// Removes what the entries made once for the process (that folder). The
+// process's static destructors do it too: a process that ends without them
+// (a child) calls it first.
+void end_process();
 
 }  // namespace kel::fuzz

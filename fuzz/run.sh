@@ -10,7 +10,7 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-"header_array command_file answers free_form"}
+targets=${*:-"header_array command_file answers free_form extra_statements"}
 build="$here/build-fuzz"
 cmake -S "$here" -B "$build" -DKEL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 for t in $targets; do

@@ -8,9 +8,7 @@
 #include "platform/files.h"
 #include "platform/status.h"
 #include "run/blocks/qgdebg.h"
-#include "run/command_file/command_table.h"
 #include "services/command_file.h"
-#include "services/debug_options.h"
 
 namespace kel::fuzz {
 
@@ -23,16 +21,7 @@ void command_file(const std::uint8_t* data, std::size_t size) {
   KLCM.reset();
   Text<70> err;
   auto& m = KLCM;
-  KLALCM("p", 1, 1, err);
-  if (!err.is_error())
-    QGRCMF(kUnit, m.MMCMCH, "MMCMCH", m.CMCH, m.MMCM, "MMCM", m.CMST, m.CMEN, m.NUMCM, true, kDebugOptions,
-           QGDEBG.all(), err);
-  if (!err.is_error()) KLALCM("d", m.NUMCM, m.CMST.empty() ? 0 : m.CMST[0], err);
-  if (!err.is_error())
-    QGRCMF(kUnit, m.MMCMCH, "MMCMCH", m.CMCH, m.MMCM, "MMCM", m.CMST, m.CMEN, m.NUMCM, false, kDebugOptions,
-           QGDEBG.all(), err);
-  if (!err.is_error())
-    CMDBOP(m.MMCMCH, m.CMCH, m.MMCM, m.CMST, m.CMEN, m.NUMCM, kDebugOptions, QGDEBG.all(), err);
+  read_command_file(kUnit, err);
   if (!err.is_error()) {
     i4 nexfl = 0, nexst = 0, nexss = 0, nexwr = 0, nexds = 0, nexig = 0, nextr = 0;
     QGCEXS(true, m.MMCMCH, m.CMCH, m.MMCM, m.CMST, m.CMEN, m.NUMCM, nexfl, nexst, nexss, nexwr, nexds, nexig, nextr,

@@ -4,13 +4,19 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/tables/allocation.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/status.h"
+#include "run/blocks/qgdebg.h"
+#include "run/command_file/command_table.h"
 #include "services/answers.h"
+#include "services/command_file.h"
+#include "services/debug_options.h"
 #include "services/end_of_run.h"
 #include "services/error_trace.h"
 #include "services/run_state.h"
+#include "services/startup.h"
 #include "services/unit_table.h"
 
 namespace kel::fuzz {
@@ -39,26 +45,33 @@ bool open_input(std::int32_t unit, const std::string& name, const std::uint8_t* 
 }
 
 void begin_input(std::string_view terminal_input) {
-  rt::disarm_faults();
-  rt::reset_units();
-  // The terminal is made again only for an input of its own: its buffers
-  // cost more than most inputs.
+  // The terminal is made again only for an input of its own, or now and then
+  // to start terminal.out afresh: its buffers cost more than most inputs.
   static bool quiet = false;
-  if (!terminal_input.empty() || !quiet) {
+  static unsigned inputs = 0;
+  if (!terminal_input.empty() || !quiet || ++inputs % 256 == 0) {
     const std::uint8_t* bytes = reinterpret_cast<const std::uint8_t*>(terminal_input.data());
     write_input("terminal.in", bytes, terminal_input.size());
-    // KEL_FUZZ_TERMINAL names a file that keeps what the terminal shows, to
-    // see why an input failed.
+    // What the terminal shows goes to terminal.out, made anew for each input
+    // that brings terminal input of its own; KEL_FUZZ_TERMINAL names another
+    // file for it, to see why an input failed.
     const char* shown = std::getenv("KEL_FUZZ_TERMINAL");
-    rt::redirect_terminal("terminal.in", shown != nullptr ? shown : "/dev/null");
+    rt::redirect_terminal("terminal.in", shown != nullptr ? shown : "terminal.out");
   }
   quiet = terminal_input.empty();
+  begin_run_state();
+}
+
+void begin_run_state() {
+  rt::disarm_faults();
+  rt::reset_units();
   UNIT_TABLE.reset();
   KLRUN.reset();
   KLRUN.start();
   Text<70> err;
   i4 none = 0;
   KLUNIT("begin", none, err);
+  run_control_defaults(err);
   KLSREC(true);
   KLSSTI("n", 0, err);
   KLSSIF(false, 0, err);
@@ -71,6 +84,20 @@ void begin_input(std::string_view terminal_input) {
   KLSTIL("b", "n", ch, a, b, c, err);
   i4 zero = 0;
   KLWRN("st", zero);
+}
+
+void read_command_file(i4 unit, Chars err) {
+  auto& m = KLCM;
+  KLALCM("p", 1, 1, err);
+  if (!err.is_error())
+    QGRCMF(unit, m.MMCMCH, "MMCMCH", m.CMCH, m.MMCM, "MMCM", m.CMST, m.CMEN, m.NUMCM, true, kDebugOptions,
+           QGDEBG.all(), err);
+  if (!err.is_error()) KLALCM("d", m.NUMCM, m.CMST.empty() ? 0 : m.CMST[0], err);
+  if (!err.is_error())
+    QGRCMF(unit, m.MMCMCH, "MMCMCH", m.CMCH, m.MMCM, "MMCM", m.CMST, m.CMEN, m.NUMCM, false, kDebugOptions,
+           QGDEBG.all(), err);
+  if (!err.is_error())
+    CMDBOP(m.MMCMCH, m.CMCH, m.MMCM, m.CMST, m.CMEN, m.NUMCM, kDebugOptions, QGDEBG.all(), err);
 }
 
 }  // namespace kel::fuzz

@@ -24,20 +24,32 @@ inline std::int64_t size_product(std::int64_t a, std::int64_t b) {
   return a > kSizeCap / b ? kSizeCap : std::min(a * b, kSizeCap);
 }
 
-// Resizes v to n elements (new elements value-initialised or set to fill).
-// Returns 0, or kNoMemory (or an injected status) when it fails; v is then unchanged.
-template <class T, class A>
-i4 try_resize(std::vector<T, A>& v, std::size_t n, const T& fill = T()) {
+// Runs an allocation; 0, or kNoMemory (or an injected status) when it fails.
+template <class Work>
+i4 try_allocation(Work&& work) {
   i4 injected = 0;
   if (fault_hit(FaultOp::Alloc, -1, injected)) return injected;
   try {
-    v.resize(n, fill);
+    work();
   } catch (const std::bad_alloc&) {
     return kNoMemory;
   } catch (const std::length_error&) {
     return kNoMemory;
   }
   return kOk;
+}
+
+// Resizes v to n elements (new elements value-initialised or set to fill).
+// Returns 0, or kNoMemory (or an injected status) when it fails; v is then unchanged.
+template <class T, class A>
+i4 try_resize(std::vector<T, A>& v, std::size_t n, const T& fill = T()) {
+  return try_allocation([&] { v.resize(n, fill); });
+}
+
+// Makes room for n elements of v in one allocation, as try_resize.
+template <class T, class A>
+i4 try_reserve(std::vector<T, A>& v, std::size_t n) {
+  return try_allocation([&] { v.reserve(n); });
 }
 
 // Frees the storage of v.

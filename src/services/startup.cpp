@@ -43,8 +43,9 @@ void record_start_date(Chars err) {
   KLRUN.runi(50) = year;
 }
 
-// The defaults of the run-control switches.
-void set_defaults(Chars err) {
+}  // namespace
+
+void run_control_defaults(Chars err) {
   KLSLOG(false, 0, " ", err);
   if (err.is_error()) return;
   KLSREC(true);
@@ -74,6 +75,8 @@ void set_defaults(Chars err) {
   Text<1> occurred("n");
   KLDPHS("s", policy, occurred, 0, err);
 }
+
+namespace {
 
 // The run's inputs known at start-up: the program and its Auxiliary files
 // beside it and the data files of a Command file named on the command line,
@@ -126,7 +129,7 @@ void KLSTRT(std::string_view idtext, std::string_view years, bool notice, bool o
   KLWRN("st", zero);
   i4 unit = 0;
   KLUNIT("begin", unit, err);
-  if (!err.is_error()) set_defaults(err);
+  if (!err.is_error()) run_control_defaults(err);
   if (!err.is_error()) KLTLOG(idtext, err);
   if (!err.is_error())
     KLPCML(pname, KLBAS1.log_given, KLBAS1.lon_given, KLBAS1.log_name, KLBAS1.sti_given, KLBAS1.sti_name,

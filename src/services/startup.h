@@ -13,6 +13,9 @@ namespace kel {
 void KLSTRT(std::string_view idtext, std::string_view years, bool notice, bool options, std::string_view pname,
             i4 pversion, Chars err);
 
+// The defaults of the run-control switches, as KLSTRT sets them.
+void run_control_defaults(Chars err);
+
 // Finds and reports the program's path and the current directory (KLBAS1).
 void KLPNCD(Chars err);
 void KLLAPNCD(Chars err);

@@ -112,6 +112,20 @@ TEST_F(BoundedRun, ANumberOfNamesTheFileCannotHoldIsRefused) {
   }
 }
 
+TEST_F(BoundedRun, AnElementRangeOfMoreNamesThanASetMayHaveIsRefusedBeforeTheyAreMade) {
+  const std::string cmf = test::main_job_statements(model) + "xset XS (c1 - c2000000000) ;\n";
+  for (const bool bounded : {false, true}) {
+    SCOPED_TRACE(bounded ? "under the limit" : "without a limit");
+    EXPECT_EQ(bounded ? run_cmf(cmf) : run(cmf), 1);
+    EXPECT_TRUE(in_order(terminal, {"Semantic error in Command file statement number",
+                                    " This set would have more than 1000000 elements.",
+                                    "%% Stopping because errors have been found in",
+                                    "(E-Errors found in \"extra\" statements on Command file)",
+                                    "(The program terminated with an error.)"}));
+    EXPECT_EQ(terminal.find("Unable to allocate"), std::string::npos);
+  }
+}
+
 TEST_F(BoundedRun, CountsTheAuxiliaryFilesCannotHoldAreRefused) {
   // A head of the Auxiliary Statement file whose counts are those of a far
   // larger model: the run ends before the tables are allocated.

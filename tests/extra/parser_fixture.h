@@ -28,18 +28,6 @@ struct Token {
   i4 len = 0;
 };
 
-inline void reset_parser_blocks() {
-  PFLGL.reset();
-  UNITS1.reset();
-  NSSBFI.reset();
-  ONEEL.reset();
-  DXL1.reset();
-  QBSDI.reset();
-  QBSDC.reset();
-  QBSDL.reset();
-  QBSDL3.reset();
-}
-
 class ParserTest : public ServicesTest {
  protected:
   void SetUp() override {

@@ -35,6 +35,7 @@ TEST_P(Corpus, EveryInputEndsWithoutACrash) {
     const std::string bytes = test::read_file(input.string());
     const int status = test::run_in_child([&] {
       GetParam().entry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+      fuzz::end_process();
       std::_Exit(0);
     });
     EXPECT_EQ(status, 0) << input.filename();
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, Corpus,
                          ::testing::Values(Target{"header_array", &fuzz::header_array},
                                            Target{"command_file", &fuzz::command_file},
                                            Target{"answers", &fuzz::answers},
-                                           Target{"free_form", &fuzz::free_form}),
+                                           Target{"free_form", &fuzz::free_form},
+                                           Target{"extra_statements", &fuzz::extra_statements}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

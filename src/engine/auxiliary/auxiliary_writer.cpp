@@ -4,6 +4,7 @@
 
 #include "header_array/char_arrays.h"
 #include "header_array/matrix_write.h"
+#include "platform/files.h"
 #include "platform/status.h"
 #include "services/run_state.h"
 
@@ -407,5 +408,29 @@ void write_table_arrays(const std::vector<TableArray>& arrays, i4 u, Chars err) 
 }
 
 void write_table_file(const ModelDescription& m, i4 u, Chars err) { write_table_arrays(table_arrays(m), u, err); }
+
+namespace {
+
+// Opens a new unformatted file, replacing an old one.
+bool open_new(i4 unit, const std::string& path) {
+  rt::OpenOptions o;
+  o.status = rt::OpenStatus::Replace;
+  o.form = rt::Form::Unformatted;
+  return rt::open(unit, path, o) == rt::kOk;
+}
+
+}  // namespace
+
+std::string write_auxiliary_files(const ModelDescription& m, const std::string& root, i4 unit) {
+  if (!open_new(unit, root + ".ziz")) return "cannot create " + root + ".ziz";
+  const i4 st = write_statement_file(m, unit);
+  if (st != rt::kOk || rt::close(unit) != rt::kOk) return "cannot write " + root + ".ziz";
+  if (!open_new(unit, root + ".vuv")) return "cannot create " + root + ".vuv";
+  Text<70> err;
+  write_table_file(m, unit, err);
+  if (err.is_error() || rt::close(unit) != rt::kOk)
+    return "cannot write " + root + ".vuv: " + std::string(trimmed(err.view()));
+  return "";
+}
 
 }  // namespace kel

@@ -63,4 +63,8 @@ void write_table_arrays(const std::vector<TableArray>& arrays, i4 unit, Chars er
 // Writes the model's Auxiliary Table file: write_table_arrays(table_arrays(m)).
 void write_table_file(const ModelDescription& m, i4 unit, Chars err);
 
+// Writes both Auxiliary files of the model, root + ".ziz" and root + ".vuv"
+// (replacing older ones), through unit; "" or what failed.
+std::string write_auxiliary_files(const ModelDescription& m, const std::string& root, i4 unit);
+
 }  // namespace kel

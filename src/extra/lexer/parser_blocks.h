@@ -94,4 +94,17 @@ struct Qbsdl3Block {
 };
 extern Qbsdl3Block QBSDL3;
 
+// Every block above at its start values.
+inline void reset_parser_blocks() {
+  PFLGL.reset();
+  UNITS1.reset();
+  NSSBFI.reset();
+  ONEEL.reset();
+  DXL1.reset();
+  QBSDI.reset();
+  QBSDC.reset();
+  QBSDL.reset();
+  QBSDL3.reset();
+}
+
 }  // namespace kel

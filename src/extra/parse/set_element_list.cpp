@@ -4,10 +4,13 @@
 // is expanded.
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "extra/lexer/parser_blocks.h"
 #include "extra/parse/set_parser.h"
 #include "services/conversions.h"
+#include "services/error_trace.h"
 
 namespace kel::set_parse {
 
@@ -122,22 +125,54 @@ void SetParser::expand_range(std::string_view upper_end, i4 upper_len) {
     return;
   }
   const std::size_t width = w1 == w2 ? w1 : 0;
-
-  // Earlier elements (before the lower end) that the range would repeat.
-  for (i4 j = 1; j < elements.size() && !err.is_error(); ++j) {
-    const std::string_view name = trimmed(elements.at(j));
-    if (name.size() < s || upper(name.substr(0, s)) != upper(stem)) continue;
-    const std::string_view rest = name.substr(s);
-    if (!all_digits(rest)) continue;
-    const std::int64_t v = digits_value(rest);
-    if (v > d1 && v <= d2)
-      problem({.p1 = " '%s' has been used for an earlier element of this set.", .t1 = range_name(stem, v, width)});
+  const std::int64_t count = d2 - d1;
+  if (!room_for(elements.size() + count, dash_pos)) return;
+  report_repeats(stem, d1, d2, width);
+  if (err.is_error()) return;
+  // The names are made in room taken at once.
+  if (const i4 st = elements.reserve(static_cast<std::size_t>(elements.size() + count)); st != 0) {
+    KLAERR(st, err);
+    return own_failure();
   }
-  if (err.is_error() || !room_for(elements.size() + (d2 - d1), dash_pos)) return;
   for (std::int64_t v = d1 + 1; v <= d2 && !err.is_error(); ++v) {
     const std::string name = range_name(stem, v, width);
     elements.add(name);
     put_element(elements.size(), name);
+  }
+}
+
+// Earlier elements 1 to k-1 (k the elements so far) whose names are the stem
+// (case ignored) and the digits of an integer from d1+1 to d2, reported in
+// their order, each with the range's name for its integer. A range of fewer
+// integers than the elements over 12 looks up the names such an element can
+// have (the digits after up to 12 - s - digits zeros) instead of going
+// through the elements, so that a list of many ranges takes time in
+// proportion to its names.
+void SetParser::report_repeats(std::string_view stem, std::int64_t d1, std::int64_t d2, std::size_t width) {
+  const i4 k = elements.size();
+  std::vector<std::pair<i4, std::int64_t>> repeats;  // element, integer
+  if ((d2 - d1) * kElementLength < k) {
+    for (std::int64_t v = d1 + 1; v <= d2; ++v) {
+      const std::size_t digits = std::to_string(v).size();
+      for (std::size_t w = digits; stem.size() + w <= static_cast<std::size_t>(kElementLength); ++w)
+        for (i4 j = elements.find(range_name(stem, v, w)); j != 0 && j < k; j = elements.next(j))
+          repeats.emplace_back(j, v);
+    }
+    std::sort(repeats.begin(), repeats.end());
+  } else {
+    for (i4 j = 1; j < k; ++j) {
+      const std::string_view name = trimmed(elements.at(j));
+      if (name.size() < stem.size() || upper(name.substr(0, stem.size())) != upper(stem)) continue;
+      const std::string_view rest = name.substr(stem.size());
+      if (!all_digits(rest)) continue;
+      const std::int64_t v = digits_value(rest);
+      if (v > d1 && v <= d2) repeats.emplace_back(j, v);
+    }
+  }
+  for (const auto& [j, v] : repeats) {
+    if (err.is_error()) return;
+    semantic(dash_pos,
+             {.p1 = " '%s' has been used for an earlier element of this set.", .t1 = range_name(stem, v, width)});
   }
 }
 

@@ -173,6 +173,12 @@ void SetParser::compute() {
     read_names(set2, first);
     if (!err.is_error()) read_names(set3, second);
     if (err.is_error()) return;
+    // At most the first operand's names, and for a union the second's
+    // others (all of them when it must be disjoint), before any is written.
+    std::int64_t most = first.size();
+    for (i4 k = 1; form == 'u' && k <= second.size(); ++k)
+      if (disjoint || first.find(second.at(k)) == 0) ++most;
+    if (!room_for(most, t.pos)) return;
   }
   i4 written = 0;
   auto put = [&](std::string_view name) {
@@ -296,6 +302,7 @@ void SetParser::equality() {
     a.stelst(at(n)) = "f";
     NameList names;
     read_names(set2, names);
+    if (err.is_error() || !room_for(names.size(), t.pos)) return;
     for (i4 k = 1; k <= names.size() && !err.is_error(); ++k) put_element(k, names.at(k));
     if (err.is_error()) return;
   }

@@ -145,6 +145,10 @@ void SetParser::end_intertemporal() {
   // each, so within 4 bytes); a range whose end lies before its start is
   // empty, as the set executor makes it.
   const std::int64_t count = std::max<std::int64_t>(0, std::int64_t{a.iein} - a.isin + 1);
+  // With the same coefficient (or none) at both ends the number of names
+  // that carrying the set out makes is fixed here: no more than a list may name.
+  if (QBSDL.STMTOK && a.iscn >= 0 && a.iscn == a.iecn && count > kMaxListedElements)
+    return too_many(t.pos, kMaxListedElements);
   if (text_eq(a.szst, "f")) {
     if (!QBSDL.STMTOK) return;
     if (a.iscn == a.iecn) {

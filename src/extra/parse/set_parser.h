@@ -8,36 +8,21 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "extra/lexer/lexer.h"
 #include "extra/lexer/parse_errors.h"
+#include "extra/parse/name_list.h"
 #include "extra/parse/set_statement.h"
 
 namespace kel::set_parse {
 
 inline constexpr std::string_view kName = "QBSST";
-inline constexpr i4 kElementLength = 12;
-using ElementName = Text<kElementLength>;
-
-// The names of one set, read once, with a lookup of their upper-case forms
-// that keeps the first position of each.
-class NameList {
- public:
-  void clear();
-  // Appends name.
-  void add(std::string_view name);
-  // Position (from 1) of the first name equal to name with case ignored; 0 if none.
-  i4 find(std::string_view name) const;
-  i4 size() const { return static_cast<i4>(names_.size()); }
-  std::string_view at(i4 k) const { return names_[static_cast<std::size_t>(k - 1)].view(); }
-
- private:
-  std::vector<ElementName> names_;
-  std::unordered_map<std::string, i4> first_;
-};
-
+// The most elements that a statement may give a set by naming them: its
+// element list with its stem ranges, an intertemporal range of fixed ends,
+// the names it forms from sets whose names are listed. Far above any real
+// set, and well within what a run holds in 256 MB: 12 bytes a name in the
+// element store, at most 32 more while the list is read.
+inline constexpr i4 kMaxListedElements = 1000000;
 std::string upper(std::string_view name);
 
 class SetParser {
@@ -106,9 +91,13 @@ class SetParser {
   // Element store: names of a set, and writing name k of the new set.
   void read_names(i4 set, NameList& list);
   void put_element(i4 k, std::string_view name);
-  // Whether a size fits in 4 bytes, and whether count more records fit the
-  // store's numbering after those in use; a semantic error at pos when not.
+  // The semantic error of a set of more than most elements.
+  void too_many(i4 pos, i4 most);
+  // Whether a size fits in 4 bytes; a semantic error at pos when not.
   bool fits(std::int64_t value, i4 pos);
+  // Whether a set of count named elements stays within kMaxListedElements
+  // and its names fit the store's numbering after those in use; a semantic
+  // error at pos when not. Asked before any of the names is made.
   bool room_for(std::int64_t count, i4 pos);
 
   // States.
@@ -123,6 +112,7 @@ class SetParser {
   void list_name();
   void after_name();
   void expand_range(std::string_view upper_end, i4 upper_len);
+  void report_repeats(std::string_view stem, std::int64_t d1, std::int64_t d2, std::size_t width);
 
   bool intertemporal_follows();
   void intertemporal();

@@ -36,21 +36,6 @@ std::string upper(std::string_view name) {
   return u;
 }
 
-void NameList::clear() {
-  names_.clear();
-  first_.clear();
-}
-
-void NameList::add(std::string_view name) {
-  names_.emplace_back(name);
-  first_.emplace(upper(names_.back().view()), size());
-}
-
-i4 NameList::find(std::string_view name) const {
-  const auto f = first_.find(upper(name));
-  return f == first_.end() ? 0 : f->second;
-}
-
 std::string_view SetParser::Token::value() const {
   return text.view().substr(0, static_cast<std::size_t>(std::clamp<i4>(len, 0, kTokenLength)));
 }
@@ -128,13 +113,21 @@ void SetParser::unexpected() {
   explain({.p1 = "%s", .t1 = Text<75>(m).view()}, err);
 }
 
+void SetParser::too_many(i4 pos, i4 most) {
+  semantic(pos, {.p1 = " This set would have more than %i elements.", .n1 = most});
+}
+
 bool SetParser::fits(std::int64_t value, i4 pos) {
   if (value <= kMaxI4) return true;
-  semantic(pos, {.p1 = " This set would have more than %i elements.", .n1 = kMaxI4});
+  too_many(pos, kMaxI4);
   return false;
 }
 
-bool SetParser::room_for(std::int64_t count, i4 pos) { return fits(std::int64_t{a.neluse} + count, pos); }
+bool SetParser::room_for(std::int64_t count, i4 pos) {
+  if (count <= kMaxListedElements) return fits(std::int64_t{a.neluse} + count, pos);
+  too_many(pos, kMaxListedElements);
+  return false;
+}
 
 void SetParser::unexpected_state() {
   err = "E-Unexpected state";

@@ -25,6 +25,9 @@ void set_defaults_b(MainState& s);
 // The first stretch, in two parts. From the first statement: defaults,
 // start-up, the options, the Command file and its extra statements counted.
 ExitEntry start_up(MainState& s);
+// Its step once the debug options are known: the switches of the
+// preliminary pass (QGPREI, and the storage counters' own).
+void preliminary_pass_switches();
 // Then the Auxiliary files, the model's tables sized to their counts, and
 // the element scratch file.
 ExitEntry model_tables(MainState& s);
@@ -34,6 +37,11 @@ ExitEntry model_tables(MainState& s);
 // deleted, or given back when they prove to be inputs; false when that
 // stops the run (ERRMES set).
 bool settle_replaced_files(MainState& s);
+
+// The first step of prepare_passes when a Command file is in use: the extra
+// statements into the extra statement file; then the subset-map entries in
+// use and the update statuses of the files they added.
+void translate_extra_statements(MainState& s);
 
 // From the extra statements to the counters of the first pass: the action
 // switches, the banner, the main and data files, the end of the temporary log.

@@ -41,10 +41,6 @@
 
 namespace kel {
 
-namespace {
-
-// The extra statements into the extra statement file; then the subset-map
-// entries in use and the update statuses of the files they added.
 void translate_extra_statements(MainState& s) {
   auto& m = KLCM;
   auto& t = DXINC5;
@@ -83,6 +79,8 @@ void translate_extra_statements(MainState& s) {
   if (s.NUMFL + 1 <= room) fludst(static_cast<std::size_t>(s.NUMFL + 1)) = pseudo.view();
   for (i4 i = s.NUMFLF + 1; i <= std::min(s.NUMFL, room); ++i) fludst(static_cast<std::size_t>(i)) = "n";
 }
+
+namespace {
 
 // Once the model's and the extra statements' logical files are known, the
 // data files that the Command file names stay inputs of the run only for

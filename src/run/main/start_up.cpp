@@ -323,6 +323,17 @@ void table_file_tables(MainState& s) {
 
 }  // namespace
 
+void preliminary_pass_switches() {
+  // A preliminary pass is wanted in this program whatever switch 82 says.
+  QGPREI.wanted = QGDEBG.at(82) || CD9077.newer;
+  QGPREI.PRELIM = false;
+  QGPREI.assigned = false;
+  QGTPRI.prelim = QGPREI.wanted;
+  QGTPEI.prelim = QGPREI.wanted;
+  QGTPSI.prelim = QGPREI.wanted;
+  QGTPEI.nolimits = QGTPEI.prelim && QGTPRI.prelim && QGTPSI.prelim;
+}
+
 ExitEntry start_up(MainState& s) {
   Chars err = s.ERRMES;
   constexpr ExitEntry failed = ExitEntry::ordinary;
@@ -363,15 +374,7 @@ ExitEntry start_up(MainState& s) {
     if (err.is_error()) return failed;
   }
 
-  // A preliminary pass is wanted in this program whatever switch 82 says.
-  QGPREI.wanted = QGDEBG.at(82) || CD9077.newer;
-  QGPREI.PRELIM = false;
-  QGPREI.assigned = false;
-  QGTPRI.prelim = QGPREI.wanted;
-  QGTPEI.prelim = QGPREI.wanted;
-  QGTPSI.prelim = QGPREI.wanted;
-  QGTPEI.nolimits = QGTPEI.prelim && QGTPRI.prelim && QGTPSI.prelim;
-
+  preliminary_pass_switches();
   KLUNIT("new", RDTI.RDTUN, err);
   if (err.is_error()) return failed;
   return ExitEntry::none;
