@@ -9,6 +9,14 @@
 # each size is timed the same way, with the peak memory of the run (the
 # child's maximum resident size from getrusage) and its time beside the
 # base size's. KEL_BENCH_SCALES chooses the sizes (default "1 2 4 8").
+#
+# Each turn also times the held floor: the floor with as much fresh memory
+# filled as the run's peak (io_floor's HELD_BYTES), the floor of a design
+# that holds its arrays in memory; run/held is the median of the turns'
+# ratios. With KEL_BENCH_PEER set to a command that takes the input and an
+# output file (a peer doing the same job, e.g. "python3 np_job.py" with
+# "--mmap" after the files: the words of KEL_BENCH_PEER_TAIL), the peer takes
+# its turn too: peer/run is the median of the turns' ratios.
 #   bench/whole_model.sh [build directory] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,35 +44,52 @@ timed() {
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # One size: REGION = GOODS = n. Prints: values, run s (median), floor s
-# (median), run/floor (median of the turns), run CPU s (median), peak KB.
+# (median), run/floor (median of the turns), run CPU s (median), peak KB,
+# input and output bytes, held floor s (median), run/held (median), peer s
+# (median) and peer/run (median), the last two "-" without a peer.
 measure() {
-  local n=$1 values out_bytes
+  local n=$1 values out_bytes peer_s
   values=$("$build/sample_data" "$project/tools/keldrovan.model" . REGION="$n" GOODS="$n" | awk '{print $1}')
   : > turns.txt
   for ((i = 0; i < runs; i++)); do
     read -r run_s run_cpu peak < <(timed "$build/keldrovan" -cmf main_job.cmf)
     out_bytes=$(stat -c %s outdata.har)
     read -r floor_s _ _ < <(timed ./io_floor indata.har floor.out "$out_bytes")
-    echo "$run_s $floor_s $run_cpu $peak" >> turns.txt
+    read -r held_s _ _ < <(timed ./io_floor indata.har floor.out "$out_bytes" "$((peak * 1024))")
+    peer_s=-
+    if [ -n "${KEL_BENCH_PEER:-}" ]; then
+      # shellcheck disable=SC2086
+      read -r peer_s _ _ < <(timed $KEL_BENCH_PEER indata.har peer.out ${KEL_BENCH_PEER_TAIL:-})
+    fi
+    echo "$run_s $floor_s $run_cpu $peak $held_s $peer_s" >> turns.txt
   done
-  local run floor ratio cpu peak
+  local run floor ratio cpu peak held hratio peer pratio
   run=$(awk '{print $1}' turns.txt | median)
   floor=$(awk '{print $2}' turns.txt | median)
   ratio=$(awk '{ print $1 / ($2 > 0 ? $2 : 1e-6) }' turns.txt | median)
   cpu=$(awk '{print $3}' turns.txt | median)
   peak=$(awk '{print $4}' turns.txt | sort -n | tail -1)
-  echo "$values $run $floor $ratio $cpu $peak $(stat -c %s indata.har) $out_bytes"
-  rm -f indata.har outdata.har floor.out main_job.log
+  held=$(awk '{print $5}' turns.txt | median)
+  hratio=$(awk '{ print $1 / ($5 > 0 ? $5 : 1e-6) }' turns.txt | median)
+  peer=- pratio=-
+  if [ -n "${KEL_BENCH_PEER:-}" ]; then
+    peer=$(awk '{print $6}' turns.txt | median)
+    pratio=$(awk '{ print $6 / ($1 > 0 ? $1 : 1e-6) }' turns.txt | median)
+  fi
+  echo "$values $run $floor $ratio $cpu $peak $(stat -c %s indata.har) $out_bytes $held $hratio $peer $pratio"
+  rm -f indata.har outdata.har floor.out peer.out main_job.log
 }
 
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf "%-5s %11s %9s %9s %9s %9s %9s %10s\n" size values "run s" "floor s" run/floor "run cpu" "t/t(1x)" "peak MiB"
+printf "%-5s %11s %9s %9s %9s %9s %9s %10s %9s %9s %9s %9s\n" size values "run s" "floor s" run/floor "run cpu" \
+  "t/t(1x)" "peak MiB" "held s" run/held "peer s" peer/run
 base=""
 for scale in ${KEL_BENCH_SCALES:-1 2 4 8}; do
   case $scale in 1) n=110 ;; 2) n=139 ;; 4) n=175 ;; 8) n=220 ;; esac
-  read -r values run floor ratio cpu peak in_b out_b < <(measure "$n")
+  read -r values run floor ratio cpu peak in_b out_b held hratio peer pratio < <(measure "$n")
   [ -n "$base" ] || base=$run
-  printf "%-5s %11s %9.4f %9.4f %9.2f %9.3f %9.2f %10.1f\n" "${scale}x" "$values" "$run" "$floor" "$ratio" "$cpu" \
-    "$(awk -v a="$run" -v b="$base" 'BEGIN { print a / b }')" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
+  printf "%-5s %11s %9.4f %9.4f %9.2f %9.3f %9.2f %10.1f %9.4f %9.2f %9s %9s\n" "${scale}x" "$values" "$run" "$floor" \
+    "$ratio" "$cpu" "$(awk -v a="$run" -v b="$base" 'BEGIN { print a / b }')" \
+    "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "$held" "$hratio" "$peer" "$pratio"
 done
 echo "load average at end:   $(cut -d' ' -f1-3 /proc/loadavg)"

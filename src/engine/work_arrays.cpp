@@ -40,8 +40,8 @@ void KLACW(i4 size, Chars err) {
   allocate_arrays("KLACW", KLCWK.allocated, err, ArrayRequest<char>{KLCWK.CWORK, entries(size, kCworkLength), ' '});
 }
 
-void KLDRW(Chars err) { free_arrays_keeping_memory("KLDRW", KLRWK.allocated, err, KLRWK.RWORK); }
-void KLDIW(Chars err) { free_arrays_keeping_memory("KLDIW", KLIWK.allocated, err, KLIWK.IWORK); }
+void KLDRW(Chars err) { free_arrays("KLDRW", KLRWK.allocated, err, KLRWK.RWORK); }
+void KLDIW(Chars err) { free_arrays("KLDIW", KLIWK.allocated, err, KLIWK.IWORK); }
 void KLDCW(Chars err) { free_arrays_keeping_memory("KLDCW", KLCWK.allocated, err, KLCWK.CWORK); }
 
 }  // namespace kel

@@ -1,9 +1,12 @@
 // The work arrays of one operation (a read, write or display statement, a
 // subset complement, the coefficient value files, the copy of one array):
 // reals RWORK, integers IWORK and 1024-character texts CWORK, each allocated
-// just before the operation and freed just after it. A freed work array
-// keeps its memory for the next operation, so that no operation pays again
-// for touching fresh memory; reset() gives it back.
+// just before the operation and freed just after it. RWORK and IWORK are
+// sized to a whole coefficient but most operations touch little or none of
+// them: they give their memory back when freed and are taken fresh, as
+// zeros from the system, so that only the pages an operation uses cost
+// anything. A freed CWORK keeps its memory for the next operation; reset()
+// gives it back.
 #pragma once
 
 #include <span>

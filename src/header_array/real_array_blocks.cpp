@@ -71,13 +71,17 @@ class BlockWriter {
     }
     i4 st = 0;
     if (!dir_) {
-      rt::RecordWriter w(unit_);
-      w.put_text(lead_).put_ints(ints);
+      // The lead and the integers, then the values straight from the array.
+      head_.resize(lead_.size() + 4 * ints.size());
+      std::copy(lead_.begin(), lead_.end(), reinterpret_cast<char*>(head_.data()));
+      const std::span<const std::byte> words = std::as_bytes(ints);
+      std::copy(words.begin(), words.end(), head_.begin() + static_cast<std::ptrdiff_t>(lead_.size()));
+      pieces_.assign(1, std::span<const std::byte>(head_));
       if (values)
         real_array::for_each_run(dim_, alo, ahi, [&](i8 off, i8 n) {
-          w.put_reals(array_.subspan(static_cast<std::size_t>(off), static_cast<std::size_t>(n)));
+          pieces_.push_back(std::as_bytes(array_.subspan(static_cast<std::size_t>(off), static_cast<std::size_t>(n))));
         });
-      st = w.finish();
+      st = rt::write_record(unit_, pieces_);
     } else {
       std::size_t words = ints.size();
       std::memcpy(buf_.data(), ints.data(), 4 * ints.size());
@@ -110,6 +114,8 @@ class BlockWriter {
   I7 first_;
   Chars err_;
   std::vector<i4> buf_;  // one direct-access record
+  std::vector<std::byte> head_;                        // a sequential record's lead and integers
+  std::vector<std::span<const std::byte>> pieces_;     // and where its bytes are
 };
 
 // The part (first, size) lies within ARRAY declared (dim) and the span holds it.

@@ -60,6 +60,17 @@ i4 set_size(std::span<const i4> ssz, i4 s) {
   return s >= 1 && static_cast<std::size_t>(s) <= ssz.size() ? ssz[static_cast<std::size_t>(s) - 1] : -1;
 }
 
+// Storage csno is allocated with exactly the sizes of its sets in SSZ.
+bool allocated_as_sets_say(const CoefficientStorage& c, i4 csno, std::span<const i4> ssz) {
+  const StorageSets& sets = storage_sets(csno);
+  bool same = c.allocated;
+  for (i4 k = 0; k < sets.rank && same; ++k) {
+    const i4 s = sets.set[static_cast<std::size_t>(k)];
+    same = static_cast<std::size_t>(s) <= ssz.size() && ssz[static_cast<std::size_t>(s) - 1] == c.extent[static_cast<std::size_t>(k)];
+  }
+  return same;
+}
+
 // The unknown number of a copy: a failure of the caller, traced without the notice.
 void unknown_storage(std::string_view name, Chars err) {
   err = "E-Unexpected CSNO";
@@ -76,13 +87,7 @@ CoefficientStorage* copy_checks(std::string_view name, std::span<const i4> ssz, 
     unknown_storage(name, err);
     return nullptr;
   }
-  const StorageSets& sets = storage_sets(csno);
-  bool same = c->allocated;
-  for (i4 k = 0; k < sets.rank && same; ++k) {
-    const i4 s = sets.set[static_cast<std::size_t>(k)];
-    same = static_cast<std::size_t>(s) <= ssz.size() && ssz[static_cast<std::size_t>(s) - 1] == c->extent[static_cast<std::size_t>(k)];
-  }
-  if (!same) {
+  if (!allocated_as_sets_say(*c, csno, ssz)) {
     err = "E-Unexpected SSZ";
     KLPGER(0, err);
     PERETM(name, err);
@@ -141,6 +146,12 @@ void SSRITC(i4 MMNST, std::span<const i4> SSZ, i4 CSNO, i4 DRCMEM, std::span<con
   if (c == nullptr) return;
   KLEQR7(c->extent[0], c->extent[1], c->extent[2], 1, 1, 1, 1, RCMEM, c->values, err);
   if (err.is_error()) PERET("SSRITC");
+}
+
+std::span<float> storage_in_place(i4 MMNST, std::span<const i4> SSZ, i4 csno) {
+  CoefficientStorage* c = keldrovan_c1.storage(csno);
+  if (c == nullptr || !allocated_as_sets_say(*c, csno, set_table(MMNST, SSZ))) return {};
+  return std::span<float>(c->values).first(std::min(c->values.size(), static_cast<std::size_t>(c->count())));
 }
 
 void SSAL1C(i4 CSNO, i4 MMNST, std::span<const i4> SSZ, Chars err) {

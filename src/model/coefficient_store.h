@@ -70,4 +70,9 @@ void SSRITC(i4 MMNST, std::span<const i4> SSZ, i4 CSNO, i4 DRCMEM, std::span<con
 // QGINCF says. A number that is no storage does nothing.
 void SSAL1C(i4 CSNO, i4 MMNST, std::span<const i4> SSZ, Chars err);
 
+// The values of storage csno in place, first index fastest: what SSCTRI
+// would copy out. Empty for a number that is no storage and for a storage
+// that SSCTRI would refuse (not allocated with the sizes in SSZ).
+std::span<float> storage_in_place(i4 MMNST, std::span<const i4> SSZ, i4 csno);
+
 }  // namespace kel

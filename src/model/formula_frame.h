@@ -10,6 +10,7 @@
 
 #include "engine/blocks/dxinc6.h"
 #include "model/formulas.h"
+#include "model/quotients.h"
 
 namespace kel {
 
@@ -17,30 +18,6 @@ namespace kel {
 struct StorageUse {
   const Storage& storage;
   i4 csno;
-};
-
-// The zero-divide rule of one call: Q(a, b) = a / b, or a default where b
-// is zero (of either sign), counting each use of a default.
-struct ZeroDivide {
-  float dzz;  // stored for 0/0
-  float dnz;  // stored for nonzero/0
-  i4 nzz = 0;
-  i4 nnz = 0;
-
-  float q(float a, float b) {
-    if (b != 0.0f) return a / b;  // a NaN denominator compares unequal: the quotient is NaN
-    if (a == 0.0f) {
-      ++nzz;
-      return dzz;
-    }
-    ++nnz;  // a NaN numerator counts as nonzero
-    return dnz;
-  }
-  // The _HAT form 100 * (1 - x) / x, 1 - x rounded before dividing.
-  float hat(float x) {
-    const float a = 1.0f - x;
-    return 100.0f * q(a, x);
-  }
 };
 
 // The subset maps of one call: map(s)[i - 1] is Ms(i), the position in the

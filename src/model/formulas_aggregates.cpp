@@ -1,8 +1,29 @@
 // VFA, VOA, VDM and VOM: copies and sums of the coefficients read, each
 // formula filling the part of its target that its maps reach.
+#include <cstring>
+
 #include "model/formula_frame.h"
 
 namespace kel {
+
+namespace {
+
+// sum[i] = sum[i] + term[i] for i < n: one term more in n running sums
+// (the two never overlap: they lie in different storages), four at a time.
+void add_terms(float* sum, const float* term, i4 n) {
+  using Four = float __attribute__((vector_size(16)));
+  i4 i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Four a, b;
+    std::memcpy(&a, sum + i, sizeof a);
+    std::memcpy(&b, term + i, sizeof b);
+    a = a + b;
+    std::memcpy(sum + i, &a, sizeof a);
+  }
+  for (; i < n; ++i) sum[i] = sum[i] + term[i];
+}
+
+}  // namespace
 
 void S00001(const FormulaTables& t, std::string_view flag, const Storage& C00002, Storage& C00021, Chars err) {
   FormulaFrame f("S00001", "VFA");
@@ -58,13 +79,19 @@ void S00005(const FormulaTables& t, std::string_view flag, const Storage& C00013
   FormulaFrame f("S00005", "VDM");
   if (!f.start(flag, err) || !f.fits(t, {{C00013, 13}, {C00015, 15}, {C00017, 17}, {C00023, 23}}, {}, err)) return;
   const i4 n1 = set_size(t, 1), n2 = set_size(t, 2), n6 = set_size(t, 6);
-  for (i4 j = 1; j <= n1; ++j)
+  // Each column of VDM first holds its running sums, which take the terms of
+  // C00013 in storage order (s outer, i inner): every sum still adds its
+  // terms in the order of s, from 0.
+  for (i4 j = 1; j <= n1; ++j) {
+    if (n2 <= 0) continue;
+    float* sum = &C00023(1, j);
+    for (i4 i = 0; i < n2; ++i) sum[i] = 0.0f;
+    for (i4 s = 1; s <= n6; ++s) add_terms(sum, C00013.values.data() + C00013.at(1, s, j), n2);
     for (i4 i = 1; i <= n2; ++i) {
-      float sum = 0.0f;
-      for (i4 s = 1; s <= n6; ++s) sum = sum + C00013(i, s, j);
       const float pair = C00015(i, j) + C00017(i, j);
-      C00023(i, j) = pair + sum;
+      C00023(i, j) = pair + sum[i - 1];
     }
+  }
   f.finish(t, nullptr, err);
 }
 

@@ -1,69 +1,11 @@
 // The ten levels, each the element-by-element quotient of two arrays under
 // the zero-divide rule, and their _HAT forms 100*(1-X)/X.
-#include <cstdint>
-#include <cstring>
-
 #include "model/formula_frame.h"
+#include "model/quotients.h"
 
 namespace kel {
 
 namespace {
-
-// Element-by-element formulas in chunks, four values at a time in vector
-// registers: a chunk is first computed with every zero divisor replaced by 1
-// (no division by zero, so no flag that the rule would not raise) while its
-// zero divisors are noted; a chunk that has one is computed again element
-// by element under the rule, which counts the defaults. Every quotient is
-// the same division either way.
-using Floats = float __attribute__((vector_size(16)));
-using Marks = std::int32_t __attribute__((vector_size(16)));
-constexpr std::int64_t kLanes = 4;
-constexpr std::int64_t kChunk = 64;
-
-Floats load(const float* p) {
-  Floats v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-void store(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
-
-bool any(Marks m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
-
-constexpr Floats kOnes = {1.0f, 1.0f, 1.0f, 1.0f};
-
-// out[p] for p < n: four(k, d) gives out[k .. k+3] with the divisors d
-// (divisors[k .. k+3], a zero replaced by 1); one(k) gives out[k] under the rule.
-template <class Four, class One>
-void divide_in_chunks(const float* divisors, float* out, std::int64_t n, Four four, One one) {
-  std::int64_t p = 0;
-  for (; p + kChunk <= n; p += kChunk) {
-    Marks zero = {};
-    for (std::int64_t k = p; k < p + kChunk; k += kLanes) {
-      const Floats d = load(divisors + k);
-      const Marks z = d == 0.0f;
-      zero |= z;
-      store(out + k, four(k, z ? kOnes : d));
-    }
-    if (any(zero))
-      for (std::int64_t k = p; k < p + kChunk; ++k) out[k] = one(k);
-  }
-  for (; p < n; ++p) out[p] = one(p);
-}
-
-// out[p] = Q(x[p], y[p]) for p < n.
-void quotients(const float* x, const float* y, float* out, std::int64_t n, ZeroDivide& zd) {
-  divide_in_chunks(
-      y, out, n, [x](std::int64_t k, Floats d) { return load(x + k) / d; },
-      [&](std::int64_t k) { return zd.q(x[k], y[k]); });
-}
-
-// out[p] = H(x[p]) for p < n.
-void hats(const float* x, float* out, std::int64_t n, ZeroDivide& zd) {
-  divide_in_chunks(
-      x, out, n, [x](std::int64_t k, Floats d) { return 100.0f * ((kOnes - load(x + k)) / d); },
-      [&](std::int64_t k) { return zd.hat(x[k]); });
-}
 
 // target = Q(a, b), element by element; a, b and target share their sets,
 // so storage order is the order of the formula's loops.

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace kel::rt {
@@ -84,24 +85,27 @@ std::vector<Stretch>& stretches() {
 // Blocks start at cache-line boundaries.
 constexpr std::size_t kBlockAlign = 64;
 
+// A small block from the ordinary allocator, cleared like the system's.
+void* allocate_small(std::size_t bytes) noexcept { return std::calloc(bytes == 0 ? 1 : bytes, 1); }
+
 }  // namespace
 
 void* allocate_large(std::size_t bytes) noexcept {
-  if (!from_system(bytes)) return ::operator new(bytes, std::nothrow);
+  if (!from_system(bytes)) return allocate_small(bytes);
   return map_aligned(rounded(bytes));
 }
 
 void free_large(void* p, std::size_t bytes) noexcept {
   if (p == nullptr) return;
   if (!from_system(bytes)) {
-    ::operator delete(p);
+    std::free(p);
     return;
   }
   ::munmap(p, rounded(bytes));
 }
 
 void* allocate_lasting(std::size_t bytes) noexcept {
-  if (!from_system(bytes)) return ::operator new(bytes, std::nothrow);
+  if (!from_system(bytes)) return allocate_small(bytes);
   const std::size_t size = rounded(bytes, kBlockAlign);
   if (size == 0) return nullptr;
   std::vector<Stretch>& all = stretches();
@@ -133,7 +137,7 @@ void* allocate_lasting(std::size_t bytes) noexcept {
 void free_lasting(void* p, std::size_t bytes) noexcept {
   if (p == nullptr) return;
   if (!from_system(bytes)) {
-    ::operator delete(p);
+    std::free(p);
     return;
   }
   std::vector<Stretch>& all = stretches();

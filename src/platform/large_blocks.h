@@ -10,6 +10,11 @@
 // array leaves the rest of its last huge page unused: the memory they hold
 // is their own size plus at most one huge page. A stretch goes back to the
 // system when every array in it is freed.
+//
+// Every block is handed out holding zero bytes: a block from the system as
+// the system gives it, a smaller one cleared. Elements made without a value
+// are left as the block holds them, so that an array taken fresh costs no
+// pass over its memory (rt::try_resize fills only what needs filling).
 #pragma once
 
 #include <algorithm>
@@ -17,11 +22,12 @@
 #include <limits>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace kel::rt {
 
-// A block of at least bytes bytes, or nullptr when the system refuses it.
+// A block of at least bytes bytes of zeros, or nullptr when the system refuses it.
 void* allocate_large(std::size_t bytes) noexcept;
 // Gives back a block of allocate_large(bytes).
 void free_large(void* p, std::size_t bytes) noexcept;
@@ -49,11 +55,28 @@ struct BlockAllocator {
   }
   void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
 
+  // Default-initialisation: an element made without a value keeps the block's zeros.
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+
   template <class U>
   bool operator==(const BlockAllocator<U, Allocate, Free>&) const noexcept {
     return true;
   }
 };
+
+// Whether an allocator hands out blocks of zero bytes whose elements made
+// without a value keep them.
+template <class A>
+inline constexpr bool kZeroedBlocks = false;
+template <class T, void* (*Allocate)(std::size_t) noexcept, void (*Free)(void*, std::size_t) noexcept>
+inline constexpr bool kZeroedBlocks<BlockAllocator<T, Allocate, Free>> = true;
 
 template <class T>
 using LargeBlockAllocator = BlockAllocator<T, allocate_large, free_large>;

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <new>
+#include <type_traits>
 #include <stdexcept>
 #include <vector>
 
@@ -39,11 +42,32 @@ i4 try_allocation(Work&& work) {
   return kOk;
 }
 
+// Whether every byte of value is zero (+0 for a real).
+template <class T>
+bool zero_bytes(const T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  unsigned char b[sizeof(T)];
+  std::memcpy(b, &value, sizeof(T));
+  return std::all_of(std::begin(b), std::end(b), [](unsigned char c) { return c == 0; });
+}
+
 // Resizes v to n elements (new elements value-initialised or set to fill).
 // Returns 0, or kNoMemory (or an injected status) when it fails; v is then unchanged.
+// An array of zeroed blocks that grows into a new block writes only a fill
+// other than zero bytes: the block's zeros are already what the rest needs.
+// Elements that reuse the array's memory are always written.
 template <class T, class A>
 i4 try_resize(std::vector<T, A>& v, std::size_t n, const T& fill = T()) {
-  return try_allocation([&] { v.resize(n, fill); });
+  return try_allocation([&] {
+    if constexpr (kZeroedBlocks<A>) {
+      const std::size_t old = v.size();
+      const bool fresh = n > v.capacity();
+      v.resize(n);
+      if (n > old && (!fresh || !zero_bytes(fill))) std::fill(v.begin() + static_cast<std::ptrdiff_t>(old), v.end(), fill);
+    } else {
+      v.resize(n, fill);
+    }
+  });
 }
 
 // Makes room for n elements of v in one allocation, as try_resize.

@@ -46,6 +46,42 @@ bool unformatted_sequential(const Unit& u) {
   return u.options.form == Form::Unformatted && u.options.access == Access::Sequential;
 }
 
+// Writes one record of the pieces' bytes, in order, behind and before its
+// length markers. Each piece goes to the file by the unit's buffer once.
+i4 write_framed(Unit& u, std::span<const std::span<const std::byte>> pieces) {
+  std::size_t len = 0;
+  for (const std::span<const std::byte>& p : pieces) {
+    if (p.size() > static_cast<std::size_t>(std::numeric_limits<i4>::max()) - len) return kRecordTooLong;
+    len += p.size();
+  }
+  if (const i4 st = detail::prepare_sequential_write(u); st != kOk) return st;
+  std::byte marker[kMarker];
+  store_le32(marker, static_cast<std::uint32_t>(len));
+  const std::int64_t start = u.pos;
+  std::int64_t at = start;
+  i4 st = detail::write_at(u, at, marker, kMarker);
+  at += kMarker;
+  // The record's first bytes, for the unit's list of heads.
+  std::byte head[kRecordHead] = {};
+  std::size_t held = 0;
+  for (const std::span<const std::byte>& p : pieces) {
+    if (st != kOk) break;
+    const std::size_t take = std::min(kRecordHead - held, p.size());
+    if (take > 0) std::memcpy(head + held, p.data(), take);
+    held += take;
+    st = detail::write_at(u, at, p.data(), p.size());
+    at += static_cast<std::int64_t>(p.size());
+  }
+  if (st == kOk) st = detail::write_at(u, at, marker, kMarker);
+  if (st != kOk) {
+    detail::forget_heads_from(u, start);  // what the file holds from there on is not known
+    return st;
+  }
+  u.pos = at + static_cast<std::int64_t>(kMarker);
+  detail::note_record(u, start, head, len, true);
+  return kOk;
+}
+
 bool formatted_lines(const Unit& u) {
   return u.options.form == Form::Formatted && u.options.access != Access::Direct;
 }
@@ -261,25 +297,15 @@ i4 RecordWriter::finish() {
   i4 st = kOk;
   Unit* u = unit_for(unit_, FaultOp::Write, unformatted_sequential, st);
   if (u == nullptr) return status_ = st;
-  const std::size_t len = u->record.size();
-  if (len > static_cast<std::size_t>(std::numeric_limits<i4>::max())) return status_ = kRecordTooLong;
-  if ((st = detail::prepare_sequential_write(*u)) != kOk) return status_ = st;
-  std::byte marker[kMarker];
-  store_le32(marker, static_cast<std::uint32_t>(len));
-  const std::int64_t start = u->pos;
-  std::int64_t at = start;
-  st = detail::write_at(*u, at, marker, kMarker);
-  at += kMarker;
-  if (st == kOk) st = detail::write_at(*u, at, u->record.data(), len);
-  at += static_cast<std::int64_t>(len);
-  if (st == kOk) st = detail::write_at(*u, at, marker, kMarker);
-  if (st != kOk) {
-    detail::forget_heads_from(*u, start);  // what the file holds from there on is not known
-    return status_ = st;
-  }
-  u->pos = at + static_cast<std::int64_t>(kMarker);
-  detail::note_record(*u, start, u->record.data(), len, true);
-  return status_ = kOk;
+  const std::span<const std::byte> whole(u->record.data(), u->record.size());
+  return status_ = write_framed(*u, std::span<const std::span<const std::byte>>(&whole, 1));
+}
+
+i4 write_record(i4 unit, std::span<const std::span<const std::byte>> pieces) {
+  i4 st = kOk;
+  Unit* u = unit_for(unit, FaultOp::Write, unformatted_sequential, st);
+  if (u == nullptr) return st;
+  return write_framed(*u, pieces);
 }
 
 RecordReader::RecordReader(i4 unit) : unit_(unit) {

@@ -81,6 +81,11 @@ class RecordReader {
   std::size_t pos_ = 0;
 };
 
+// Writes one unformatted record whose bytes are the pieces, in order, each
+// copied once on its way to the file (a record of an array's values need not
+// be gathered first). Returns the status.
+i4 write_record(i4 unit, std::span<const std::span<const std::byte>> pieces);
+
 // Reads and discards the next unformatted record (only its length markers are read).
 i4 skip_record(i4 unit);
 

@@ -56,6 +56,12 @@ void in(i4, std::span<const i4>, i4 csno, i4, std::span<const float> rcmem, i4, 
 
 void updates(i4, std::span<const i4>, i4, i4, std::span<float>, Chars err) { unexpected(err); }
 
+std::span<float> in_place(i4, std::span<const i4>, i4 csno) {
+  TestCoefficient* c = coefficient(csno);
+  if (c == nullptr || c->integer) return {};
+  return c->values;
+}
+
 }  // namespace
 
 void FrameTest::SetUp() {
@@ -90,6 +96,8 @@ void FrameTest::SetUp() {
   open_header_file(kAxsun, "st.ziz", true);
   statements_open = true;
 }
+
+void FrameTest::lend_storage_in_place() { coefficient_store().in_place = in_place; }
 
 void FrameTest::TearDown() {
   test_store.clear();

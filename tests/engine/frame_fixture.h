@@ -47,6 +47,9 @@ class FrameTest : public StatementTest {
   void read_statements();
   // The arguments as the run driver passes them (pass 1 of solution 1).
   SsscrsArgs args();
+  // The store lends its real coefficients' values for statements to work on
+  // in place (as the model's own store does).
+  void lend_storage_in_place();
   // Pass settings.
   void preliminary_pass();
   void first_pass();

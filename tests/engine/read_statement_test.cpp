@@ -3,6 +3,7 @@
 // from the terminal kept for pass 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ class ReadStatementTest : public FrameTest {
     ASSERT_TRUE(err.blank());
   }
   const std::vector<float>& values(i4 c) { return test_store[static_cast<std::size_t>(c - 1)].values; }
+  void parts_of_coefficients();
   const std::vector<i4>& ivalues(i4 c) { return test_store[static_cast<std::size_t>(c - 1)].ivalues; }
 };
 
@@ -58,9 +60,11 @@ TEST_F(ReadStatementTest, WholeRealCoefficientWithItsLongName) {
   EXPECT_NE(term.take().find("Reading 'V'"), std::string::npos);
 }
 
-TEST_F(ReadStatementTest, PartsOfCoefficients) {
+// V("agri", REG) from an array of sizes (1, 2), W(MAN) through its subset
+// map, and W from an array of the wrong size: the other values are kept.
+void ReadStatementTest::parts_of_coefficients() {
   input_file();
-  PartRecord c;  // V("agri", REG) from an array of sizes (1, 2)
+  PartRecord c;
   c.IEINT = {2, 0};
   open_header_file(kFile, "in.har", true);
   write_labelled(kFile, "VAGR", "V", {-1, -2}, {1, 2}, {{"COM", {"agri"}, 'e', 2}, {"REG", {"usa", "eu"}}});
@@ -87,6 +91,18 @@ TEST_F(ReadStatementTest, PartsOfCoefficients) {
   run();
   EXPECT_EQ(error(), "E-Size mismatch");
   EXPECT_EQ(values(2), (std::vector<float>{7, 80, 90}));
+}
+
+TEST_F(ReadStatementTest, PartsOfCoefficients) { parts_of_coefficients(); }
+
+TEST_F(ReadStatementTest, ALentStorageIsReadIntoInPlace) {
+  lend_storage_in_place();
+  parts_of_coefficients();
+  // Nothing went through RCMEM, which was sized all the same, and nothing
+  // was copied back.
+  EXPECT_EQ(store_copies_in, 0);
+  EXPECT_EQ(std::count(DXINC4.RCMEM.begin(), DXINC4.RCMEM.end(), 0.0f), static_cast<long>(DXINC4.RCMEM.size()));
+  EXPECT_GE(DXINC4.DRCMEM, 6);
 }
 
 TEST_F(ReadStatementTest, IntegerCoefficients) {

@@ -57,18 +57,27 @@ TEST_F(WorkArrays, AllocateWithTheirSizeAndFreeAgain) {
   EXPECT_EQ(KLIWK.iwork().size(), 3u);
 }
 
-TEST_F(WorkArrays, AFreedArrayKeepsItsMemoryForTheNextOperation) {
-  KLARW(1000, err);
-  const float* first = KLRWK.rwork().data();
-  KLRWK.RWORK[999] = 7.0f;
-  KLDRW(err);
-  KLARW(800, err);
-  ASSERT_TRUE(err.blank());
-  EXPECT_EQ(KLRWK.rwork().data(), first);
-  EXPECT_EQ(KLRWK.RWORK, std::vector<float>(800, 0.0f));  // a new allocation holds no old values
-  KLDRW(err);
-  KLRWK.reset();
-  EXPECT_EQ(KLRWK.RWORK.capacity(), 0u);
+TEST_F(WorkArrays, AFreedArrayGivesBackItsMemoryAndANewOneHoldsZeros) {
+  // Small (ordinary allocator) and large (blocks from the system) alike.
+  for (const i4 n : {1000, 3 << 20}) {
+    KLARW(n, err);
+    KLAIW(n, err);
+    ASSERT_TRUE(err.blank());
+    KLRWK.RWORK.back() = 7.0f;
+    KLIWK.IWORK.front() = 7;
+    KLDRW(err);
+    KLDIW(err);
+    EXPECT_EQ(KLRWK.RWORK.capacity(), 0u);
+    EXPECT_EQ(KLIWK.IWORK.capacity(), 0u);
+    KLARW(n, err);
+    KLAIW(n, err);
+    ASSERT_TRUE(err.blank());
+    EXPECT_EQ(KLRWK.RWORK, std::vector<float>(static_cast<std::size_t>(n), 0.0f));
+    EXPECT_EQ(KLIWK.IWORK, std::vector<i4>(static_cast<std::size_t>(n), 0));
+    KLDRW(err);
+    KLDIW(err);
+  }
+  EXPECT_TRUE(err.blank());
 }
 
 TEST_F(WorkArrays, SecondAllocationFreeingTwiceAndRefusedMemoryFail) {

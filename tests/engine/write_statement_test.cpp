@@ -2,9 +2,11 @@
 // set mappings, appending, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/blocks/dxinc4.h"
 #include "frame_fixture.h"
 #include "header_array/real_array_fixture.h"
 #include "platform/files.h"
@@ -194,6 +196,31 @@ TEST_F(WriteStatementTest, TwoWritesToOneFileAppend) {
   ASSERT_EQ(arrays.size(), 2u);
   EXPECT_EQ(arrays[0].header + arrays[1].header, "VOUTWOUT");
   EXPECT_NE(term.take().find("Writing 'W'"), std::string::npos);
+}
+
+TEST_F(WriteStatementTest, ALentStorageIsWrittenAsItsCopyInRcmemWouldBe) {
+  PartRecord s;  // W(MAN)
+  s.sets = {man};
+  s.NSSMAP = {1};
+  s.chain = {1};
+  DescriptionRecord w = write_of(2, "W", {com}, 2, "WOUT");
+  w.ACTP = "S";
+  for (int lent = 0; lent < 2; ++lent) {
+    group({"wr", 3}, write_of(1, "V", {com, reg}, 2, "VOUT"), "whole");
+    group({"wr", 4}, w, "part", &s);
+  }
+  run(2);
+  ASSERT_EQ(error(), "");
+  lend_storage_in_place();
+  DXINC4.RCMEM.assign(DXINC4.RCMEM.size(), 0.0f);
+  run(2);
+  ASSERT_EQ(error(), "");
+  EXPECT_EQ(std::count(DXINC4.RCMEM.begin(), DXINC4.RCMEM.end(), 0.0f), static_cast<long>(DXINC4.RCMEM.size()));
+  const auto arrays = written();
+  ASSERT_EQ(arrays.size(), 4u);
+  EXPECT_EQ(arrays[2].header + arrays[3].header, "VOUTWOUT");
+  EXPECT_EQ(arrays[2].records, arrays[0].records);
+  EXPECT_EQ(arrays[3].records, arrays[1].records);
 }
 
 TEST_F(WriteStatementTest, NothingIsWrittenInThePreliminaryPass) {

@@ -203,6 +203,29 @@ TEST_F(FormulaTest, SumsAreRoundedAfterEachTermAndGroupedAsWritten) {
   S00005(t.view(), "y", keldrovan_c1.C00013, keldrovan_c1.C00015, keldrovan_c1.C00017, keldrovan_c1.C00023, err);
   EXPECT_EQ(keldrovan_c1.C00023.values[0], 0.75f);
   EXPECT_TRUE(err.blank());
+
+  // Several goods, sectors and regions: VDM(i, j) sums C00013(i, s, j) over s.
+  t.sizes({{2, 3}, {1, 2}, {6, 2}});
+  std::vector<float> c13, c15, c17;
+  for (int j = 1; j <= 2; ++j)
+    for (int s = 1; s <= 2; ++s)
+      for (int i = 1; i <= 3; ++i) c13.push_back(static_cast<float>(100 * j + 10 * s + i));
+  for (int j = 1; j <= 2; ++j)
+    for (int i = 1; i <= 3; ++i) {
+      c15.push_back(0.5f * static_cast<float>(i));
+      c17.push_back(0.25f * static_cast<float>(j));
+    }
+  t.storage(13, c13);
+  t.storage(15, c15);
+  t.storage(17, c17);
+  t.storage(23, {});
+  S00005(t.view(), "y", keldrovan_c1.C00013, keldrovan_c1.C00015, keldrovan_c1.C00017, keldrovan_c1.C00023, err);
+  for (int j = 1; j <= 2; ++j)
+    for (int i = 1; i <= 3; ++i) {
+      const float want = (0.5f * static_cast<float>(i) + 0.25f * static_cast<float>(j)) +
+                         static_cast<float>((100 * j + 10 + i) + (100 * j + 20 + i));
+      EXPECT_EQ(keldrovan_c1.C00023(i, j), want) << i << "," << j;
+    }
 }
 
 // Storages or maps that do not fit the set tables are refused before the loops.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +57,27 @@ TEST(LargeBlocks, LastingArraysArePackedSoThatTheyShareHugePages) {
   // Freed and allocated again: still usable.
   ASSERT_EQ(try_resize(arrays[0], n, 1.0f), kOk);
   EXPECT_EQ(arrays[0][n / 2], 1.0f);
+}
+
+TEST(LargeBlocks, NewElementsHoldZerosOrTheFillAndReusedMemoryIsWrittenAgain) {
+  const std::size_t n = std::size_t{3} << 20;  // a block from the system
+  for (const std::size_t small : {std::size_t{10}, n}) {
+    LargeArray<float> v;
+    ASSERT_EQ(try_resize(v, small), kOk);
+    EXPECT_TRUE(std::all_of(v.begin(), v.end(), [](float x) { return x == 0.0f; }));
+    v[small - 1] = 9.0f;
+    v.resize(small / 2);
+    ASSERT_EQ(try_resize(v, small), kOk);  // the same memory again
+    EXPECT_EQ(v[small - 1], 0.0f);
+    ASSERT_EQ(try_resize(v, small + 5, 2.5f), kOk);
+    EXPECT_EQ(v[small], 2.5f);
+    EXPECT_EQ(v.back(), 2.5f);
+  }
+  // A fill of -0 is written, not taken for the block's +0.
+  LastingArray<float> w;
+  ASSERT_EQ(try_resize(w, n, -0.0f), kOk);
+  EXPECT_TRUE(std::signbit(w.front()));
+  EXPECT_TRUE(std::signbit(w.back()));
 }
 
 TEST(LargeBlocks, ABlockTheSystemRefusesIsReportedAndTheArrayKept) {

@@ -7,7 +7,7 @@ namespace kel {
 
 namespace {
 
-CoefficientStoreAccess model_store() { return {SSCSZ, SSCTRI, SSRITC, SSCTU}; }
+CoefficientStoreAccess model_store() { return {SSCSZ, SSCTRI, SSRITC, SSCTU, storage_in_place}; }
 
 CoefficientStoreAccess current = model_store();
 

@@ -23,6 +23,10 @@ struct CoefficientStoreAccess {
   // The update values of CSNO into UCMEM from position 1 (SSCTU).
   void (*updates)(i4 mmnst, std::span<const i4> ssz, i4 csno, i4 ducmem, std::span<float> ucmem,
                   Chars err) = nullptr;
+  // The values of real coefficient CSNO in its storage, first index fastest,
+  // for a statement to work on in place of a copy at position 1 of RCMEM;
+  // empty when the store does not lend them (no routine: never).
+  std::span<float> (*in_place)(i4 mmnst, std::span<const i4> ssz, i4 csno) = nullptr;
 };
 
 // The store in use: the model's own (SSCSZ, SSCTRI, SSRITC, SSCTU) unless replaced.

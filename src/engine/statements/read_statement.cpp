@@ -262,7 +262,7 @@ void read_statement(const QgscrsArgs& a, StatementInHand& s, Chars err) {
     if (!work_file_copy(a, s, err)) return;
     rplace = place_of(a.RCOW, 1, s.extent);
   } else if (real) {
-    rplace = place_of(DXINC4.rcmem(), s.pos, s.extent);
+    rplace = place_of(real_memory(a), s.pos, s.extent);
   } else {
     iplace = place_of(DXINC4.icmem(), s.pos, s.extent);
   }
@@ -288,7 +288,7 @@ void later_pass_read(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   const bool part = text_eq(s.d.ACTP.view(), "S");
   std::span<float> updates = place_of(a.UCMEM, s.upos, s.extent);
   if (s.d.notmem && !work_file_copy(a, s, err)) return;
-  std::span<float> place = s.d.notmem ? place_of(a.RCOW, 1, s.extent) : place_of(DXINC4.rcmem(), s.pos, s.extent);
+  std::span<float> place = s.d.notmem ? place_of(a.RCOW, 1, s.extent) : place_of(real_memory(a), s.pos, s.extent);
   if (updates.empty() || place.empty()) return frame_internal_error("E-CSPOS out of range", err);
   if (part) {
     real_part_copy(a, s, "f", KLRWK.rwork(), "DWA", updates, err);

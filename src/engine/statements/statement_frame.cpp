@@ -274,9 +274,13 @@ bool position(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   return true;
 }
 
+// Whether the part arrays take their extents from the upper bounds SZUB
+// (else from the sizes SSZ).
+bool extents_from_bounds() { return !QGPREI.PRELIM && !(QGTPRI.prelim && QGPREI.assigned); }
+
 // Step 12: the part arrays.
 void part_arrays(const QgscrsArgs& a, StatementInHand& s) {
-  const bool bounds = !QGPREI.PRELIM && !(QGTPRI.prelim && QGPREI.assigned);
+  const bool bounds = extents_from_bounds();
   for (i4 i = 0; i < 7; ++i) {
     const auto at = static_cast<std::size_t>(i);
     s.extent[at] = s.start[at] = s.count[at] = s.size[at] = 1;
@@ -472,6 +476,8 @@ void one_statement(const QgscrsArgs& a, std::string_view letters, Chars err) {
 
 }  // namespace
 
+std::span<float> real_memory(const QgscrsArgs& a) { return a.lent ? a.LENT : DXINC4.rcmem(); }
+
 void frame_internal_error(std::string_view text, Chars err) {
   err = text;
   KLPGER(0, err);
@@ -496,14 +502,26 @@ void ssscrs_internal_error(std::string_view text, Chars err) {
 }
 
 // Makes the memory of the coefficient's type hold n values and, when copy
-// is set, copies the coefficient's values into it from position 1.
-bool stage(const SsscrsArgs& a, std::string_view cstp, i4 csno, i4 n, bool copy, Chars err) {
+// is set, copies the coefficient's values into it from position 1. A lent
+// storage holds them already: the memory is only sized.
+bool stage(const SsscrsArgs& a, std::string_view cstp, i4 csno, i4 n, bool copy, bool lent, Chars err) {
   if (is(cstp, "r")) ALLRCM("?", std::max(1, n), err);
   if (is(cstp, "i")) ALLICM("?", std::max(1, n), err);
-  if (!err.is_error() && copy)
+  if (!err.is_error() && copy && !lent)
     coefficient_store().to_memory(a.MMNST, a.SSZ, csno, DXINC4.DRCMEM, DXINC4.rcmem(), DXINC4.DICMEM, DXINC4.icmem(),
                                   err);
   return !err.is_error();
+}
+
+// The storage of a real coefficient of nv values that the statement can
+// work on in place of its copy at position 1 of RCMEM: only where the part
+// arrays see it with its own sizes, so that every position of the statement
+// is a position of the storage.
+std::span<float> lendable(const SsscrsArgs& a, std::string_view cstp, i4 csno, i4 nv, bool upmode) {
+  const auto in_place = coefficient_store().in_place;
+  if (in_place == nullptr || !is(cstp, "r") || upmode || nv <= 0 || extents_from_bounds()) return {};
+  const std::span<float> values = in_place(a.MMNST, a.SSZ, csno);
+  return values.size() == static_cast<std::size_t>(nv) ? values : std::span<float>();
 }
 
 bool stage_updates(const SsscrsArgs& a, i4 csno, i4 n, Chars err) {
@@ -524,14 +542,18 @@ void one_staged_statement(const SsscrsArgs& a, Chars err) {
   if (!rd && !wr && !(kind == "ds") && !(kind == "wm")) return ssscrs_internal_error("E-Unexpected IGTYPE", err);
   if (upmode && !wr) return ssscrs_internal_error("E-Expect wr in UPDMOD", err);
   i4 nv = 0;
+  std::span<float> lent;
   if (csno > 0) {
     nv = coefficient_store().size(csno, err);
     if (err.is_error()) return PERET("SSSCRS");
-    if (!stage(a, cstp.view(), csno, nv, !upmode && (!rd || !(actp == "s")), err)) return PERET("SSSCRS");
+    lent = lendable(a, cstp.view(), csno, nv, upmode);
+    const bool lending = !lent.empty();
+    if (!stage(a, cstp.view(), csno, nv, !upmode && (!rd || !(actp == "s")), lending, err)) return PERET("SSSCRS");
     if (rd && !upmode && upletter == "y" && !a.FSTSOL && !QGPREI.PRELIM && !stage_updates(a, csno, nv, err))
       return PERET("SSSCRS");
     if (wr && upmode) {
-      const bool ok = upletter == "y" ? stage_updates(a, csno, nv, err) : stage(a, cstp.view(), csno, nv, true, err);
+      const bool ok =
+          upletter == "y" ? stage_updates(a, csno, nv, err) : stage(a, cstp.view(), csno, nv, true, false, err);
       if (!ok) return PERET("SSSCRS");
     }
   }
@@ -539,13 +561,15 @@ void one_staged_statement(const SsscrsArgs& a, Chars err) {
     ALLUCM("?", 1, err);
     if (err.is_error()) return PERET("SSSCRS");
   }
-  QgscrsArgs q{a, 0, {}, 0, {}};
+  QgscrsArgs q{a, 0, {}, 0, {}, false, {}};
   q.NST = 1;
   q.DUCMEM = DXINC7.DUCMEM;
   q.UCMEM = DXINC7.ucmem();
   float rcow[1] = {0.0f};
   q.DRCOW = 1;
   q.RCOW = rcow;
+  q.lent = !lent.empty();
+  q.LENT = lent;
   QGSCRS(q, err);
   if (err.is_error()) return PERET("SSSCRS");
   if (csno <= 0 || !rd || !DTHIS.word1 || upmode) return;
@@ -553,7 +577,8 @@ void one_staged_statement(const SsscrsArgs& a, Chars err) {
   if (!fits) return ssscrs_internal_error("E-DRCMEM/DICMEM problem", err);
   if (!DXINC4.iallocated) ALLICM("?", 1, err);
   if (!err.is_error() && !DXINC4.rallocated) ALLRCM("?", 1, err);
-  if (!err.is_error())
+  // A lent storage holds the values read already.
+  if (!err.is_error() && !q.lent)
     coefficient_store().from_memory(a.MMNST, a.SSZ, csno, DXINC4.DRCMEM, DXINC4.rcmem(), DXINC4.DICMEM,
                                     DXINC4.icmem(), err);
   if (err.is_error()) PERET("SSSCRS");

@@ -4,7 +4,9 @@
 // coefficient's current values at position 1 of the coefficient memories
 // (RCMEM or ICMEM of the module DXINC4), calls QGSCRS for that one
 // statement, and after a read that was carried out copies the values back
-// into the coefficient's storage. QGSCRS reads the statement's records,
+// into the coefficient's storage. Where the store lends a real
+// coefficient's storage, the statement works on the storage itself instead:
+// the same values at the same positions, without the two copies. QGSCRS reads the statement's records,
 // decides whether the statement runs in this pass (DTHIS), builds the part
 // to transfer, moves the data units to the statement's logical file and
 // reads or writes.
@@ -112,6 +114,11 @@ struct QgscrsArgs : SsscrsArgs {
   std::span<float> UCMEM;    // 13
   i4 DRCOW = 0;              // 14
   std::span<float> RCOW;     // 15
+  // The real coefficient's own storage, when SSSCRS lends it to stand for
+  // RCMEM from position 1: the statement then reads into it and writes from
+  // it, with no copy in RCMEM (which keeps its size, DRCMEM).
+  bool lent = false;
+  std::span<float> LENT;
 };
 
 void SSSCRS(const SsscrsArgs& a, Chars err);

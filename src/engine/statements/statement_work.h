@@ -61,6 +61,10 @@ std::span<T> place_of(std::span<T> memory, i4 pos, const std::array<i4, 7>& exte
   return memory.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(need));
 }
 
+// The real coefficient memory of the call: the coefficient's own storage
+// when SSSCRS lends it, otherwise RCMEM.
+std::span<float> real_memory(const QgscrsArgs& a);
+
 // The coefficient's own sets (field 4), 0 beyond N.
 std::array<i4, 7> coefficient_sets(const StatementInHand& s);
 // A real array to or from a text file or the terminal ("v": the values in

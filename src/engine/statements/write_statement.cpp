@@ -322,7 +322,7 @@ void write_integer(const QgscrsArgs& a, StatementInHand& s, i4 recl, Chars err) 
 
 std::span<float> real_values(const QgscrsArgs& a, const StatementInHand& s, Chars err) {
   if (s.d.upmode && is(s.d.upletter.view(), "y")) return a.ALTUPD ? a.RCOW : place_of(a.UCMEM, s.upos, s.extent);
-  if (!s.d.notmem) return place_of(DXINC4.rcmem(), s.pos, s.extent);
+  if (!s.d.notmem) return place_of(real_memory(a), s.pos, s.extent);
   std::int64_t values = 1;
   for (i4 e : s.extent) values = rt::size_product(values, std::max(e, 0));
   const i4 dims = static_cast<i4>(std::min<std::int64_t>(values, std::numeric_limits<i4>::max()));
