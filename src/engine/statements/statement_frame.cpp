@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/auxiliary/auxiliary_damage.h"
 #include "engine/auxiliary/statement_file.h"
 #include "engine/auxiliary/statement_records.h"
 #include "engine/blocks/dxinc4.h"
@@ -472,14 +473,11 @@ void one_statement(const QgscrsArgs& a, std::string_view letters, Chars err) {
 
 }  // namespace
 
-void frame_internal_error(std::string_view text, Chars err) {
-  err = text;
-  KLPGER(0, err);
-  PERETM(kName, err);
-}
+void frame_internal_error(std::string_view text, Chars err) { fault_in_statement(kName, text, err); }
 
 void QGSCRS(const QgscrsArgs& a, Chars err) {
   if (!is(a.caller, "qg") && !is(a.caller, "dx")) return frame_internal_error("E-Unexpected CALLER", err);
+  const RecordsInHand records(a.AXSUN);
   const std::string_view letters = (a.KSOL == 1 && a.FSTSOL) ? QGCHEL.levels.view() : std::string_view("nnnn");
   for (i4 k = 1; k <= a.NST; ++k) {
     one_statement(a, letters, err);
@@ -489,11 +487,7 @@ void QGSCRS(const QgscrsArgs& a, Chars err) {
 
 namespace {
 
-void ssscrs_internal_error(std::string_view text, Chars err) {
-  err = text;
-  KLPGER(0, err);
-  PERETM("SSSCRS", err);
-}
+void ssscrs_internal_error(std::string_view text, Chars err) { fault_in_statement("SSSCRS", text, err); }
 
 // Makes the memory of the coefficient's type hold n values and, when copy
 // is set, copies the coefficient's values into it from position 1.
@@ -562,6 +556,7 @@ void one_staged_statement(const SsscrsArgs& a, Chars err) {
 }  // namespace
 
 void SSSCRS(const SsscrsArgs& a, Chars err) {
+  const RecordsInHand records(a.AXSUN);
   CINRIL.word1 = false;
   for (i4 k = 1; k <= a.NST; ++k) {
     one_staged_statement(a, err);
