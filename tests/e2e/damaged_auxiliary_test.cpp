@@ -110,6 +110,8 @@ TEST_F(DamagedAuxiliaryRun, EveryFaultNamesTheDamagedFile) {
       {"a read kept on the work file",
        [](StatementFileHead&, Groups& g) { record_of<DescriptionRecord>(first(g, "rd")).notmem = true; }, {},
        "QGSCRS"},
+      {"a write to a file of no known form",
+       [](StatementFileHead&, Groups& g) { record_of<DescriptionRecord>(first(g, "wr")).form = "x"; }, {}, "QGSCRS"},
       {"a read of a file beyond the table",
        [](StatementFileHead&, Groups& g) { record_of<DescriptionRecord>(first(g, "rd")).lfno = 9; }, {}, "QGCFN"},
       {"arguments that do not add up", {}, [](Arrays& a) { array_at(a, "CNIN").ints[0] += 1; }, "QGRXT1"},
@@ -117,6 +119,7 @@ TEST_F(DamagedAuxiliaryRun, EveryFaultNamesTheDamagedFile) {
       {"a statement entry of no coefficient", {}, [](Arrays& a) { array_at(a, "CSRI").ints[0] = 99; }, "QGRXT1"},
       {"a coefficient of no type", {}, [](Arrays& a) { array_at(a, "CSTP").texts[0] = "x"; }, "QGRXT1"},
       {"a file neither old nor new", {}, [](Arrays& a) { array_at(a, "FLTP").texts[0] = "nuw"; }, "QGRXT1"},
+      {"a code generation of neither kind", {}, [](Arrays& a) { array_at(a, "90CD").texts[0] = "x"; }, "QGCAXD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

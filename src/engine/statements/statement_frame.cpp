@@ -68,6 +68,14 @@ i4 read_subset_part_record(i4 unit, i4 n, StatementInHand& s, i4& k) {
   return rt::kOk;
 }
 
+// The file's form is one the records know (Header Array, text, GAMS, or none
+// for a display), and a text file's order one of the three.
+bool known_form(const DescriptionRecord& d) {
+  const std::string_view form = d.form.view(), order = d.order.view();
+  if (is(form, "t") && d.lfno > 0) return is(order, "row") || is(order, "col") || is(order, "sso");
+  return is(form, "t") || is(form, "h") || is(form, "g") || is(form, "?") || d.form.blank();
+}
+
 // Steps 2 to 5: the statement's records.
 bool read_records(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   const i4 u = a.AXSUN;
@@ -94,6 +102,10 @@ bool read_records(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   }
   if (!got(u, err, [&] { return read_description_record(u, s.d); })) return false;
   if (s.d.NWFLNO == 0) s.d.NWFLNO = a.NUMFL + 1;
+  if (!known_form(s.d)) {
+    frame_internal_error("E-Unexpected FORM or TXOO", err);
+    return false;
+  }
   if (s.write) {
     s.lname = " ";
     if (!got(u, err, [&] { return read_text_record(u, s.lname.sub(1, static_cast<std::size_t>(s.d.lnlen))); }))
