@@ -54,6 +54,7 @@ std::string_view statement_entries_fault(i4 numig, CharArrayRef igtp, std::span<
     const std::int64_t end = std::int64_t{t} + n;
     if (n < 0 || end > dcsrig || static_cast<std::uint64_t>(end) > csrig.size()) return "E-Unexpected NCSR total";
     const std::string_view k = igtp.get(s);
+    if (text_eq(k, "zd") && n > 1) return "E-NCSIV/zd problem";
     auto coef = [&](i4 e) { return csrig[t + e - 1] >= 1 && csrig[t + e - 1] <= numcs; };
     bool ok = n > 0 || !(text_eq(k, "rd") || text_eq(k, "fm"));
     if (n > 0) {
@@ -62,7 +63,8 @@ std::string_view statement_entries_fault(i4 numig, CharArrayRef igtp, std::span<
       else if (text_eq(k, "wr")) ok = c <= 0 || coef(1);
       else if (text_eq(k, "st")) for (i4 e = 1; e <= n; ++e) ok = ok && coef(e);
       else if (text_eq(k, "fm")) {
-        ok = c == -1 || c == -100 || c < 1 || coef(1);
+        if (c < 1 && c != -1 && c != -100) return "E-Unexpected CSNO here";
+        ok = c < 1 || coef(1);
         for (i4 e = 2; e <= n; ++e) ok = ok && coef(e);
       }
     }

@@ -488,7 +488,11 @@ void one_statement(const QgscrsArgs& a, std::string_view letters, Chars err) {
 void frame_internal_error(std::string_view text, Chars err) { fault_in_statement(kName, text, err); }
 
 void QGSCRS(const QgscrsArgs& a, Chars err) {
-  if (!is(a.caller, "qg") && !is(a.caller, "dx")) return frame_internal_error("E-Unexpected CALLER", err);
+  if (!is(a.caller, "qg") && !is(a.caller, "dx")) {
+    err = "E-Unexpected CALLER";
+    KLPGER(0, err);
+    return PERETM(kName, err);
+  }
   const RecordsInHand records(a.AXSUN);
   const std::string_view letters = (a.KSOL == 1 && a.FSTSOL) ? QGCHEL.levels.view() : std::string_view("nnnn");
   for (i4 k = 1; k <= a.NST; ++k) {
