@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/auxiliary/auxiliary_damage.h"
 #include "engine/tables/module_allocation.h"
 #include "platform/memory.h"
 #include "platform/status.h"
@@ -87,19 +88,16 @@ CoefficientStorage* copy_checks(std::string_view name, std::span<const i4> ssz, 
     unknown_storage(name, err);
     return nullptr;
   }
+  // A statement whose records name a coefficient other than the one it is
+  // made for meets these checks: its records' fault.
   if (!allocated_as_sets_say(*c, csno, ssz)) {
-    err = "E-Unexpected SSZ";
-    KLPGER(0, err);
-    PERETM(name, err);
+    fault_in_statement(name, "E-Unexpected SSZ", err);
     return nullptr;
   }
   const std::int64_t room = std::min<std::int64_t>(drcmem, static_cast<std::int64_t>(span_size));
-  INCPAR(static_cast<i4>(c->count()), static_cast<i4>(std::max<std::int64_t>(room, 0)), "DRCMEM", err);
-  if (err.is_error()) {
-    PERET(name);
-    return nullptr;
-  }
-  return c;
+  room_in_statement(static_cast<i4>(c->count()), static_cast<i4>(std::max<std::int64_t>(room, 0)), "DRCMEM", name,
+                    err);
+  return err.is_error() ? nullptr : c;
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ void KLTMN2(std::string_view suffix, std::string_view avoid, Chars name, Chars e
   const auto free_name = [&]() {
     bool same = false;
     ICCHEQ(name, avoid, same, err);
-    return !same && !rt::file_exists(trimmed(name)) && !rt::is_input_file(name);
+    // Any node of the name takes it: a folder, a device or a link as much as a file.
+    return !same && rt::file_kind(trimmed(name)) == rt::FileKind::None && !rt::is_input_file(name);
   };
   for (i4 i = 1; i <= 99; ++i) {
     Text<20> digits;

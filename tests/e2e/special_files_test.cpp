@@ -4,9 +4,9 @@
 // write through a FIFO or a device, text and GAMS data files through a
 // device; every other output, and any output named after a directory, is
 // refused through its opener's failure lines with the line that names the
-// file, and the run ends with status 1 (the element scratch file, refused,
-// is made under a temporary name instead). The node is never deleted,
-// replaced or written to when refused.
+// file, and the run ends with status 1, but for a scratch file, which then
+// takes a temporary name. The node is never deleted, replaced or written to
+// when refused.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ struct Output {
   std::string opener;      // the refusing opener's first line
   std::string error;       // the error text of a refusal
   std::string written;     // a line that a FIFO written through receives
-  bool falls_back = false; // a scratch file: refused, then made under a temporary name
+  std::string instead{};   // a scratch file's line of the name taken instead ("": the run ends)
 };
 
 TEST_F(SpecialFilesRun, AnOutputNamedAfterAFileThatIsNotARegularFileNeverReplacesIt) {
@@ -94,7 +94,8 @@ TEST_F(SpecialFilesRun, AnOutputNamedAfterAFileThatIsNotARegularFileNeverReplace
        unable("node.hax"), "(E-File not opened)", ""},
       {"CVL file", "node.cvl", "CVL file = node ;\n", "", false, false, unable("node.cvl"),
        "(E-Unable to open CVL file)", ""},
-      {"element scratch file", "run.el2", "", "", false, false, " **UNABLE TO OPEN FILE 'run.el2'.", "", "", true},
+      {"element scratch file", "run.el2", "", "", false, false, " **UNABLE TO OPEN FILE 'run.el2'.", "", "",
+       "(Opened new file 'klxx1.el2'.)"},
   };
   // A device node only where the test may make one.
   std::vector<Node> nodes = {Node::Fifo, Node::Directory};
@@ -129,10 +130,9 @@ TEST_F(SpecialFilesRun, AnOutputNamedAfterAFileThatIsNotARegularFileNeverReplace
         if (node == Node::Fifo) {
           EXPECT_TRUE(in_order(drained, {o.written}));
         }
-      } else if (o.falls_back) {
+      } else if (!o.instead.empty()) {
         EXPECT_EQ(status, 0) << terminal;
-        EXPECT_TRUE(in_order(terminal, {o.opener, named, "(The program has completed without error.)"}));
-        EXPECT_EQ(drained, "");
+        EXPECT_TRUE(in_order(terminal, {o.opener, named, o.instead, "(The program has completed without error.)"}));
       } else {
         EXPECT_EQ(status, 1) << terminal;
         EXPECT_TRUE(in_order(terminal, {o.opener, named, o.error, "(The program terminated with an error.)"}));

@@ -15,10 +15,12 @@
 #include "run/blocks/qgextc.h"
 #include "run/blocks/qgexti.h"
 #include "run/blocks/qgincf.h"
+#include "run/blocks/qglg1.h"
 #include "run/blocks/qgprei.h"
 #include "run/blocks/qgtpei.h"
 #include "run/blocks/qgtpri.h"
 #include "run/blocks/qgtpsi.h"
+#include "run/blocks/qgun1.h"
 #include "services/command_file.h"
 #include "services/run_state.h"
 #include "services/services_fixture.h"
@@ -47,6 +49,8 @@ void reset_engine_state() {
   QGEXT.reset();
   QGEXTC.reset();
   QGEXTI.reset();
+  QGUN1.reset();
+  QGLG1.reset();
 }
 
 void EngineTest::SetUp() {

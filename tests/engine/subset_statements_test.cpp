@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/auxiliary/statement_records.h"
+#include "engine/blocks/dxinc5.h"
 #include "engine/statements/subset_statements.h"
 #include "engine/work_arrays.h"
 #include "header_array/matrix_write.h"
@@ -34,7 +35,9 @@ class SubsetTest : public StatementTest {
   }
 
   void kind() { ASSERT_EQ(write_kind_record(kAxsun, {"ss", 0}), 0); }
+  // The record of subset ssno, whose relation the subset table holds too.
   void ordinary(i4 ssno, i4 small, i4 big, const std::string& sstp, const std::string& header = "") {
+    relation(ssno, small, big);
     kind();
     SubsetRecord r;
     r.SSNO = ssno;
@@ -46,6 +49,14 @@ class SubsetTest : public StatementTest {
     r.small_name = model.stnm.get(static_cast<std::size_t>(small));
     r.big_name = model.stnm.get(static_cast<std::size_t>(big));
     ASSERT_EQ(write_subset_record(kAxsun, r), 0);
+  }
+  static void relation(i4 ssno, i4 small, i4 big) {
+    auto& t = DXINC5;
+    const auto at = static_cast<std::size_t>(ssno);
+    if (t.SSLTSN.size() < at) t.SSLTSN.resize(at);
+    if (t.SSBGSN.size() < at) t.SSBGSN.resize(at);
+    t.SSLTSN[at - 1] = small;
+    t.SSBGSN[at - 1] = big;
   }
   void reading() {
     rt::close(kAxsun);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "file_services_fixture.h"
@@ -70,6 +71,16 @@ TEST_F(FileServicesTest, TemporaryNamesInOrder) {
   EXPECT_NE(o.find("(ERROR RETURN FROM ROUTINE: KLTMN2)"), std::string::npos);
   EXPECT_NE(o.find("(ERROR RETURN FROM ROUTINE: KLTMPN)"), std::string::npos);
   EXPECT_EQ(test::read_file(dir.file("klxxx.bcv")), "user data");
+}
+
+TEST_F(FileServicesTest, TemporaryNamesPassOverEveryKindOfNode) {
+  // A folder and a link to nowhere hold the first two names.
+  std::filesystem::create_directory(dir.file("klxx1.tmp"));
+  std::filesystem::create_symlink(dir.file("nowhere"), dir.file("klxx2.tmp"));
+  Text<30> name;
+  KLTMPN(".tmp", name, err);
+  EXPECT_EQ(trimmed(name.view()), "klxx3.tmp");
+  EXPECT_TRUE(err.blank());
 }
 
 TEST_F(FileServicesTest, TemporaryNameAvoidsTheGivenName) {

@@ -1,6 +1,8 @@
 #include "engine/auxiliary/auxiliary_writer.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "header_array/char_arrays.h"
 #include "header_array/matrix_write.h"
@@ -131,14 +133,10 @@ SetRecord set_record(const ModelDescription& m, i4 k) {
   return r;
 }
 
-// Writes one statement's group (nothing for statements without records).
-i4 write_group(const ModelDescription& m, const ModelStatement& st, i4 number, i4 u) {
-  i4 s = rt::kOk;
-  auto put = [&](i4 status) { s = s != rt::kOk ? s : status; };
-  if (st.kind == "st") {
-    put(write_kind_record(u, {"st", 0}));
-    put(write_set_record(u, set_record(m, st.index)));
-  } else if (st.kind == "ss") {
+// One statement's group (none for statements without records).
+std::vector<StatementRecord> group_of(const ModelDescription& m, const ModelStatement& st, i4 number) {
+  if (st.kind == "st") return {KindRecord{"st", 0}, set_record(m, st.index)};
+  if (st.kind == "ss") {
     const auto& x = m.subsets[st.index - 1];
     SubsetRecord r;
     r.SSNO = st.index;
@@ -149,30 +147,28 @@ i4 write_group(const ModelDescription& m, const ModelStatement& st, i4 number, i
     r.header = x.header;
     r.small_name = m.sets[x.small - 1].name;
     r.big_name = m.sets[x.big - 1].name;
-    put(write_kind_record(u, {"ss", 0}));
-    put(write_subset_record(u, r));
-  } else if (st.kind == "rd") {
+    return {KindRecord{"ss", 0}, r};
+  }
+  if (st.kind == "rd") {
     const auto& x = m.reads[st.index - 1];
     DescriptionRecord d = description(m, x.coefficient, x.file, x.header);
     d.pass = "y";
     d.READNO = st.index;
-    put(write_kind_record(u, {"rd", number}));
-    put(write_description_record(u, d));
-  } else if (st.kind == "wr") {
+    return {KindRecord{"rd", number}, d};
+  }
+  if (st.kind == "wr") {
     const auto& x = m.writes[st.index - 1];
     DescriptionRecord d = write_description(m, x);
     d.lnlen = count(std::min<std::size_t>(x.long_name.size(), kLongNameLength));
-    put(write_kind_record(u, {"wr", number}));
-    put(write_description_record(u, d));
-    put(write_long_name_record(u, std::string_view(x.long_name).substr(0, static_cast<std::size_t>(d.lnlen))));
-  } else if (st.kind == "ds") {
+    return {KindRecord{"wr", number}, d, LongNameRecord{x.long_name.substr(0, static_cast<std::size_t>(d.lnlen))}};
+  }
+  if (st.kind == "ds") {
     const auto& x = m.displays[st.index - 1];
     DescriptionRecord d = description(m, x.coefficient, 0, "");
     d.text = x.text;
-    put(write_kind_record(u, {"ds", number}));
-    put(write_description_record(u, d));
+    return {KindRecord{"ds", number}, d};
   }
-  return s;
+  return {};
 }
 
 }  // namespace
@@ -236,15 +232,47 @@ i4 write_statement_head(const StatementFileHead& h, i4 u) {
   return s;
 }
 
-i4 write_statement_file(const ModelDescription& m, i4 u) {
-  i4 s = write_statement_head(statement_file_head(m), u);
+std::vector<StatementGroup> statement_groups(const ModelDescription& m) {
+  std::vector<StatementGroup> groups;
+  for (std::size_t k = 0; k < m.statements.size(); ++k) {
+    StatementGroup g{group_of(m, m.statements[k], count(k + 1))};
+    if (!g.records.empty()) groups.push_back(std::move(g));
+  }
+  return groups;
+}
+
+i4 write_statement_group(const StatementGroup& g, i4 u) {
+  i4 s = rt::kOk;
+  for (const StatementRecord& r : g.records) {
+    const i4 status = std::visit(
+        [u](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, KindRecord>) return write_kind_record(u, x);
+          else if constexpr (std::is_same_v<T, SetRecord>) return write_set_record(u, x);
+          else if constexpr (std::is_same_v<T, SubsetRecord>) return write_subset_record(u, x);
+          else if constexpr (std::is_same_v<T, DescriptionRecord>) return write_description_record(u, x);
+          else return write_long_name_record(u, x.text);
+        },
+        r);
+    s = s != rt::kOk ? s : status;
+  }
+  return s;
+}
+
+i4 write_statement_file(const StatementFileHead& head, const ModelDescription& m,
+                        const std::vector<StatementGroup>& groups, i4 u) {
+  i4 s = write_statement_head(head, u);
   auto put = [&](i4 status) { s = s != rt::kOk ? s : status; };
   put(write_section_header(u, "BFE "));
   for (const auto& set : m.sets)
     for (const auto& e : set.elements) put(write_text_record(u, Text<12>(e).view()));
   put(write_section_header(u, "BCBC"));
-  for (std::size_t k = 0; k < m.statements.size(); ++k) put(write_group(m, m.statements[k], count(k + 1), u));
+  for (const StatementGroup& g : groups) put(write_statement_group(g, u));
   return s;
+}
+
+i4 write_statement_file(const ModelDescription& m, i4 u) {
+  return write_statement_file(statement_file_head(m), m, statement_groups(m), u);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/auxiliary/model_description.h"
@@ -36,9 +37,28 @@ StatementFileHead statement_file_head(const ModelDescription& m);
 // the first write that failed, else 0.
 i4 write_statement_head(const StatementFileHead& h, i4 unit);
 
+// A long-name record: the long name at its length.
+struct LongNameRecord {
+  std::string text;
+};
+// One record of a statement group, and a statement's group: its kind record,
+// then its set record ("st"), its subset record ("ss"), or its description
+// record ("rd", "ds") and for a write ("wr") the long-name record after it.
+using StatementRecord = std::variant<KindRecord, SetRecord, SubsetRecord, DescriptionRecord, LongNameRecord>;
+struct StatementGroup {
+  std::vector<StatementRecord> records;
+};
+// The groups of the model's statements that have records, in their order.
+std::vector<StatementGroup> statement_groups(const ModelDescription& m);
+// Writes a group's records in their order; the status as below.
+i4 write_statement_group(const StatementGroup& g, i4 unit);
+
 // Writes the Auxiliary Statement file on an open unformatted unit: the head,
 // the listed element names under "BFE " and the statement groups after
 // "BCBC"; returns the platform status of the first write that failed, else 0.
+i4 write_statement_file(const StatementFileHead& head, const ModelDescription& m,
+                        const std::vector<StatementGroup>& groups, i4 unit);
+// The model's own: its head and groups.
 i4 write_statement_file(const ModelDescription& m, i4 unit);
 
 // One array of the Auxiliary Table file: strings of one length ("1C"), or an

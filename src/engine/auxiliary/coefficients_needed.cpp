@@ -1,6 +1,7 @@
 #include "engine/auxiliary/coefficients_needed.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "header_array/char_arrays.h"
 #include "run/blocks/qgprei.h"
@@ -21,10 +22,8 @@ void internal_error(std::string_view text, Chars err) {
   PERETM("QGRFTD", err);
 }
 
-// Whether the counts fit the tables, every entry that the sweep takes as a
-// coefficient number names a coefficient (the special first entries of
-// formulas and of writes of sets aside) and every statement's entries lie
-// within CSRIG.
+// Whether the counts fit the tables and the statement table's entries are
+// sound.
 bool entries_valid(const QgrftdArgs& a, Chars err) {
   const auto fits = [](i4 n, std::initializer_list<std::size_t> rooms) {
     return n >= 0 && static_cast<std::size_t>(n) <= std::min(rooms);
@@ -36,37 +35,44 @@ bool entries_valid(const QgrftdArgs& a, Chars err) {
     internal_error("E-Unexpected NUMCS or NUMIG", err);
     return false;
   }
-  i4 t = 0;
-  for (i4 s = 1; s <= a.numig; ++s) {
-    const i4 n = a.ncsrig[s - 1];
-    if (n < 0 || t + n > a.dcsrig || static_cast<std::size_t>(t + n) > a.csrig.size()) {
-      internal_error("E-Unexpected NCSR total", err);
-      return false;
-    }
-    auto coef = [&](i4 k) { return a.csrig[t + k - 1] >= 1 && a.csrig[t + k - 1] <= a.numcs; };
-    bool ok = n > 0 || !(kind(a, s, "rd") || kind(a, s, "fm"));
-    if (n > 0) {
-      const i4 c = a.csrig[t];
-      if (kind(a, s, "rd") || kind(a, s, "zd") || kind(a, s, "ds")) ok = coef(1);
-      else if (kind(a, s, "wr")) ok = c <= 0 || coef(1);
-      else if (kind(a, s, "st")) for (i4 k = 1; k <= n; ++k) ok = ok && coef(k);
-      else if (kind(a, s, "fm")) {
-        ok = c == -1 || c == -100 || c < 1 || coef(1);
-        for (i4 k = 2; k <= n; ++k) ok = ok && coef(k);
-      }
-    }
-    if (!ok) {
-      internal_error("E-Unexpected CSNO", err);
-      return false;
-    }
-    t += n;
-  }
-  return true;
+  const std::string_view fault = statement_entries_fault(a.numig, a.igtp, a.ncsrig, a.dcsrig, a.csrig, a.numcs);
+  if (fault.empty()) return true;
+  internal_error(fault, err);
+  return false;
 }
 
 bool y(CharArrayRef a, i4 k) { return a.get(k)[0] == 'y'; }
 
 }  // namespace
+
+std::string_view statement_entries_fault(i4 numig, CharArrayRef igtp, std::span<const i4> ncsrig, i4 dcsrig,
+                                         std::span<const i4> csrig, i4 numcs) {
+  const i4 statements = std::min<i4>(numig, static_cast<i4>(std::min(igtp.count(), ncsrig.size())));
+  i4 t = 0;
+  for (i4 s = 1; s <= statements; ++s) {
+    const i4 n = ncsrig[s - 1];
+    const std::int64_t end = std::int64_t{t} + n;
+    if (n < 0 || end > dcsrig || static_cast<std::uint64_t>(end) > csrig.size()) return "E-Unexpected NCSR total";
+    const std::string_view k = igtp.get(s);
+    if (text_eq(k, "zd") && n > 1) return "E-NCSIV/zd problem";
+    auto coef = [&](i4 e) { return csrig[t + e - 1] >= 1 && csrig[t + e - 1] <= numcs; };
+    bool ok = n > 0 || !(text_eq(k, "rd") || text_eq(k, "fm"));
+    if (n > 0) {
+      const i4 c = csrig[t];
+      if (text_eq(k, "rd") || text_eq(k, "zd") || text_eq(k, "ds")) ok = coef(1);
+      else if (text_eq(k, "wr")) ok = c <= 0 || coef(1);
+      else if (text_eq(k, "st")) for (i4 e = 1; e <= n; ++e) ok = ok && coef(e);
+      else if (text_eq(k, "fm")) {
+        if (c < 1 && c != -1 && c != -100) return "E-Unexpected CSNO here";
+        ok = c < 1 || coef(1);
+        for (i4 e = 2; e <= n; ++e) ok = ok && coef(e);
+      }
+    }
+    if (!ok) return "E-Unexpected CSNO";
+    t += n;
+  }
+  return {};
+}
 
 void QGRFTD(const QgrftdArgs& a, Chars err) {
   const bool first = a.counter1 == 1 && a.counter2 == 1 && a.counter3 == 1;

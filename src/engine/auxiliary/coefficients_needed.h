@@ -49,4 +49,13 @@ struct QgrftdArgs {
 
 void QGRFTD(const QgrftdArgs& a, Chars err);
 
+// The first fault of the statement table, or nothing when it is sound: every
+// statement's entries lie within CSRIG ("E-Unexpected NCSR total") and every
+// entry taken as a coefficient number names one of the numcs coefficients,
+// the special first entries of formulas (-1, -100: "E-Unexpected CSNO here"
+// for any other below 1) and of writes of sets aside ("E-Unexpected CSNO"),
+// and a zero-divide statement has at most one ("E-NCSIV/zd problem").
+std::string_view statement_entries_fault(i4 numig, CharArrayRef igtp, std::span<const i4> ncsrig, i4 dcsrig,
+                                         std::span<const i4> csrig, i4 numcs);
+
 }  // namespace kel

@@ -1,5 +1,6 @@
 #include "engine/auxiliary/statement_file.h"
 
+#include "engine/auxiliary/auxiliary_damage.h"
 #include "engine/auxiliary/statement_records.h"
 #include "header_array/header_search.h"
 #include "platform/status.h"
@@ -142,12 +143,7 @@ void QGRSTI(std::string_view caller, i4 axsun, i4& setno, i4& szcn, i4& iscn, i4
   if (qg) {
     KindRecord k;
     if (!got(axsun, "QGRSTI", err, [&] { return read_kind_record(axsun, k); })) return;
-    if (!text_eq(k.kind.view(), "st")) {
-      err = "E-Expected ST";
-      KLPGER(0, err);
-      PERETM("QGRSTI", err);
-      return;
-    }
+    if (!text_eq(k.kind.view(), "st")) return fault_in_records(axsun, "QGRSTI", "E-Expected ST", err);
   }
   SetRecord s;
   if (!got(axsun, "QGRSTI", err, [&] { return read_set_record(axsun, s); })) return;

@@ -1,5 +1,6 @@
 #include "engine/auxiliary/statement_records.h"
 
+#include "engine/auxiliary/auxiliary_damage.h"
 #include "platform/records.h"
 #include "platform/status.h"
 #include "services/error_trace.h"
@@ -299,11 +300,9 @@ i4 read_transfer_record(i4 unit, TransferRecord& r) {
 }
 
 void report_record_read(i4 status, i4 unit, std::string_view name, Chars err) {
+  if (status == kRecordFieldOutOfRange) return fault_in_records(unit, name, "E-Unexpected count field", err);
   if (status == rt::kEndOfFile) {
     KLEOFE(unit, err);
-  } else if (status == kRecordFieldOutOfRange) {
-    err = "E-Unexpected count field";
-    KLPGER(0, err);
   } else {
     KLRERR(unit, status, err);
     err = "E--READ ERROR";

@@ -201,8 +201,8 @@ i4 read_transfer_record(i4 unit, TransferRecord& r);
 
 // Reports a statement-record read that did not succeed (status not 0) and
 // writes the trace with name: an end of file (KLEOFE), a count field out of
-// range (the internal error "E-Unexpected count field") or a read error
-// (KLRERR, then "E--READ ERROR").
+// range (a damaged Auxiliary file, or on another unit the internal error
+// "E-Unexpected count field") or a read error (KLRERR, then "E--READ ERROR").
 void report_record_read(i4 status, i4 unit, std::string_view name, Chars err);
 
 }  // namespace kel

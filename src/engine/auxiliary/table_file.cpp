@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/auxiliary/auxiliary_damage.h"
+#include "engine/auxiliary/coefficients_needed.h"
+#include "engine/tables/positions.h"
 #include "header_array/char_arrays.h"
 #include "header_array/matrix_read.h"
 #include "services/error_trace.h"
@@ -36,11 +39,9 @@ class Loader {
     v = w[0];
     return true;
   }
-  // An internal error found while loading.
-  bool internal(std::string_view text) {
-    err_ = text;
-    KLPGER(0, err_);
-    PERETM("QGRXT1", err_);
+  // A fault found in what the file holds.
+  bool fault(std::string_view text) {
+    fault_in_records(unit_, "QGRXT1", text, err_);
     return false;
   }
 
@@ -65,6 +66,23 @@ i4 total(std::span<const i4> v, i4 n) {
   return t;
 }
 
+// What the tables say of one another and the letters the passes rely on,
+// checked once here: no statement entry without its coefficient, no argument
+// without its set, no coefficient of a type that has no memory, no file that
+// is neither old nor new.
+bool cross_references(const QgrxtArgs& a, Loader& ld) {
+  std::string_view fault =
+      statement_entries_fault(a.numig, a.igtp, a.ncsrig, a.ncsrig_total, a.csrig, a.numcs);
+  if (fault.empty() && a.numcs > 0) {
+    fault = argument_sets_fault(a.numcs, a.csnind, a.csstrt, a.ncsstn, a.csstn, a.numst);
+    for (i4 c = 1; fault.empty() && c <= a.numcs; ++c)
+      if (!text_eq(a.cstp.get(c), "r") && !text_eq(a.cstp.get(c), "i")) fault = "E-Unexpected CSTP";
+  }
+  for (i4 f = 1; fault.empty() && f <= a.numfl; ++f)
+    if (!text_eq(a.fltyp.get(f), "old") && !text_eq(a.fltyp.get(f), "new")) fault = "E-Unexpected FLTYP";
+  return fault.empty() || ld.fault(fault);
+}
+
 bool load(const QgrxtArgs& a, Loader& ld) {
   const i4 ncs = a.numcs;
   if (!ld.cv("DTXT", a.stamp, 1, 1, 40)) return false;
@@ -72,12 +90,12 @@ bool load(const QgrxtArgs& a, Loader& ld) {
   if (!ld.im("NCSR", a.ncsrig, a.mmnig, 1, a.numig, 1)) return false;
   if (!ld.im("CSRI", a.csrig, a.dcsrig, 1, a.ncsrig_total, 1)) return false;
   // Every statement's entries must lie within the list before any is taken.
-  if (total(a.ncsrig, a.numig) != a.ncsrig_total) return ld.internal("E-Unexpected NCSR total");
+  if (total(a.ncsrig, a.numig) != a.ncsrig_total) return ld.fault("E-Unexpected NCSR total");
   if (ncs > 0) {
     if (!ld.cv("CSNM", a.csnam, a.mmncs, ncs, 12)) return false;
     if (!ld.im("CNIN", a.csnind, a.mmncs, 1, ncs, 1)) return false;
     if (!ld.im("CSTN", a.csstn, a.dcsstn, 1, a.ncsstn, 1)) return false;
-    if (total(a.csnind, ncs) != a.ncsstn) return ld.internal("E-Unexpected CNIN total");
+    if (total(a.csnind, ncs) != a.ncsstn) return ld.fault("E-Unexpected CNIN total");
     i4 start = 1;
     for (i4 c = 1; c <= ncs; ++c) {
       a.csstrt[c - 1] = start;
@@ -87,7 +105,7 @@ bool load(const QgrxtArgs& a, Loader& ld) {
     if (!ld.cv("CSOW", a.cstp, a.mmncs, ncs, 1)) return false;
     for (i4 c = 1; c <= ncs; ++c) {
       const char l = a.cstp.get(c)[0];
-      if (l != 'y' && l != 'n') return ld.internal("E-Unexpected CSOW");
+      if (l != 'y' && l != 'n') return ld.fault("E-Unexpected CSOW");
       a.csow[c - 1] = l == 'y';
     }
     if (!ld.cv("CSTP", a.cstp, a.mmncs, ncs, 1)) return false;
@@ -158,12 +176,12 @@ bool load(const QgrxtArgs& a, Loader& ld) {
     i4 reads = 0;
     for (i4 s = 1; s <= a.numig; ++s)
       if (text_eq(a.igtp.get(s), "rd")) ++reads;
-    if (reads > room) return ld.internal("E-Unexpected number of reads");
+    if (reads > room) return ld.fault("E-Unexpected number of reads");
     i4 pos = 0;
     reads = 0;
     for (i4 s = 1; s <= a.numig; ++s) {
       if (text_eq(a.igtp.get(s), "rd")) {
-        if (a.ncsrig[s - 1] < 1) return ld.internal("E-Unexpected NCSR total");
+        if (a.ncsrig[s - 1] < 1) return ld.fault("E-Unexpected NCSR total");
         a.rdcsno[reads++] = a.csrig[pos];
       }
       pos += a.ncsrig[s - 1];
@@ -180,7 +198,7 @@ bool load(const QgrxtArgs& a, Loader& ld) {
     if (!ld.im("CSDM", a.csszas, a.mmncs, 7, ncs, 7)) return false;
     if (!ld.im("UCWS", a.csupos, a.mmncs + 1, 1, ncs + 1, 1)) return false;
   }
-  return true;
+  return cross_references(a, ld);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/auxiliary/auxiliary_damage.h"
 #include "services/error_trace.h"
 
 namespace kel {
@@ -21,9 +22,7 @@ bool SetTablesView::names_in_bounds(i4 set) const {
 }
 
 void output_internal_error(std::string_view routine, std::string_view text, Chars err) {
-  err = text;
-  KLPGER(0, err);
-  PERETM(routine, err);
+  fault_in_statement(routine, text, err);
 }
 
 }  // namespace kel

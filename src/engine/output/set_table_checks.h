@@ -36,7 +36,8 @@ struct SetTablesView {
   std::string_view element(i4 set, i4 k) const { return STEL.get(static_cast<std::size_t>(first(set) + k - 1)); }
 };
 
-// An internal error of routine: the notice, then the trace with the text.
+// A fault of routine in what it is asked to write: the statement's records'
+// (a damaged Auxiliary file), else the notice, then the trace with the text.
 void output_internal_error(std::string_view routine, std::string_view text, Chars err);
 
 }  // namespace kel

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/auxiliary/auxiliary_damage.h"
 #include "header_array/real_array_read.h"
 #include "services/array_utils.h"
 #include "services/error_trace.h"
@@ -205,11 +206,7 @@ void QGCSE(std::string_view letters, std::string_view header, std::string_view c
     Argument a;
     a.set = sets[static_cast<std::size_t>(i)];
     a.element = elnums[static_cast<std::size_t>(i)];
-    if (!c.model_set_ok(a.set)) {
-      err = "E-Unexpected set number";
-      KLPGER(0, err);
-      return PERETM("QGCSE", err);
-    }
+    if (!c.model_set_ok(a.set)) return fault_in_statement("QGCSE", "E-Unexpected set number", err);
     model.push_back(a);
   }
   const std::size_t fmax = std::min({fsetnam.count(), codes.count(), samest.size(), felpos.size(), elstrt.size()});

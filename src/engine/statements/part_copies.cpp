@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/auxiliary/auxiliary_damage.h"
 #include "services/error_trace.h"
 #include "services/install_params.h"
 
@@ -23,10 +24,9 @@ struct PartDescription {
   std::array<i4, K> bs;
 };
 
+// A part that the statement's records describe wrongly.
 void internal_error(std::string_view routine, std::string_view text, Chars err) {
-  err = text;
-  KLPGER(0, err);
-  PERETM(routine, err);
+  fault_in_statement(routine, text, err);
 }
 
 // a * b for non-negative factors, held at the largest value instead of overflowing.
@@ -101,9 +101,7 @@ void copy_part(std::string_view routine, std::string_view dir, i4 dsvect, std::s
   }
   if (static_cast<i8>(dsvect) < count || static_cast<i8>(svect.size()) < count) {
     if (text_eq(dir, "f") && !text_eq(dsname, "?") && static_cast<i8>(dsvect) < count) {
-      INCPAR(clamp_to_i4(count), dsvect, dsname, err);
-      PERET(routine);
-      return;
+      return room_in_statement(clamp_to_i4(count), dsvect, dsname, routine, err);
     }
     return internal_error(routine, "E-DSVECT problem", err);
   }

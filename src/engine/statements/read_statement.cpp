@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/auxiliary/auxiliary_damage.h"
 #include "engine/blocks/dxinc4.h"
 #include "engine/blocks/mmrdel.h"
 #include "engine/statements/check_on_read.h"
@@ -126,8 +127,9 @@ void read_integer(const QgscrsArgs& a, StatementInHand& s, std::span<i4> place, 
   }
   // The part's size in 8 bytes: two large counts must not wrap past the check.
   const std::int64_t need = rt::size_product(std::max(s.count[0], 0), std::max(s.count[1], 0));
-  INCPAR(static_cast<i4>(std::min<std::int64_t>(need, std::numeric_limits<i4>::max())), KLIWK.DIWORK, "DIWA", err);
-  if (failed(err)) return;
+  room_in_statement(static_cast<i4>(std::min<std::int64_t>(need, std::numeric_limits<i4>::max())), KLIWK.DIWORK,
+                    "DIWA", kName, err);
+  if (err.is_error()) return;
   std::span<i4> work = KLIWK.iwork();
   if (s.form == 'h') {
     i4 d1 = 0, d2 = 0;

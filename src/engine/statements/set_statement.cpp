@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/auxiliary/auxiliary_damage.h"
 #include "engine/auxiliary/statement_file.h"
 #include "engine/auxiliary/statement_records.h"
 #include "engine/blocks/dxinc3.h"
@@ -53,13 +54,10 @@ class SetStatement {
   void run();
 
  private:
-  // Failures: an internal error (notice, trace with text), a report of the
-  // user's data (trace with text), or a callee's (trace only).
-  void internal(std::string_view text) {
-    err_ = text;
-    KLPGER(0, err_);
-    PERETM(kName, err_);
-  }
+  // Failures: a fault in what the records say (a damaged Auxiliary file, or
+  // an internal error), a report of the user's data (trace with text), or a
+  // callee's (trace only).
+  void internal(std::string_view text) { fault_in_statement(kName, text, err_); }
   void refuse(std::string_view text) {
     err_ = text;
     PERETM(kName, err_);
@@ -71,9 +69,10 @@ class SetStatement {
 
   // Table entries, 1-based; numbers outside a table are refused first.
   bool in_table(i4 n, std::size_t room, std::string_view name) {
-    if (n < 1) INCPAR(1, n, name, err_);
-    else INCPAR(n, static_cast<i4>(std::min<std::size_t>(room, std::numeric_limits<i4>::max())), name, err_);
-    return callee();
+    if (n < 1) room_in_statement(1, n, name, kName, err_);
+    else room_in_statement(n, static_cast<i4>(std::min<std::size_t>(room, std::numeric_limits<i4>::max())), name,
+                           kName, err_);
+    return !err_.is_error();
   }
   bool set_ok(i4 s) {
     const std::size_t room = std::min({a_.SSZ.size(), a_.SZUB.size(), a_.ELAD.size(), a_.STIST.size(),
@@ -159,7 +158,9 @@ class SetStatement {
 bool SetStatement::read_records() {
   const bool qg = is(a_.caller, "qg");
   if (!qg && !is(a_.caller, "dx")) {
-    internal("E-Unexpected CALLER");
+    err_ = "E-Unexpected CALLER";
+    KLPGER(0, err_);
+    PERETM(kName, err_);
     return false;
   }
   if (qg) {
@@ -203,19 +204,14 @@ bool icmem_value(const QgstArgs& a, i4 k, i4 csno, std::string_view bad, i4& val
     at = (csno >= 1 && static_cast<std::size_t>(csno) <= a.CSPOS.size()) ? a.CSPOS[static_cast<std::size_t>(csno - 1)]
                                                                          : 0;
     if (at < 1 || at > a.DICMEM) {
-      err = bad;
-      KLPGER(0, err);
-      PERETM(kName, err);
+      fault_in_statement(kName, bad, err);
       return false;
     }
   }
   const i4 room =
       static_cast<i4>(std::min<std::size_t>(a.ICMEM.size(), static_cast<std::size_t>(std::max(0, a.DICMEM))));
-  INCPAR(at, room, "DICMEM", err);
-  if (err.is_error()) {
-    PERET(kName);
-    return false;
-  }
+  room_in_statement(at, room, "DICMEM", kName, err);
+  if (err.is_error()) return false;
   value = a.ICMEM[static_cast<std::size_t>(at - 1)];
   return true;
 }
@@ -655,11 +651,13 @@ void SetStatement::run() {
 }  // namespace
 
 void QGST(const QgstArgs& a, Chars err) {
+  const RecordsInHand records(a.AXSUN);
   with_memory_report(kName, err, [&] { SetStatement(a, err).run(); });
 }
 
 void SSST(const SsstArgs& a, Chars err) {
   constexpr std::string_view kOwn = "SSST";
+  const RecordsInHand records(a.AXSUN);
   i4 szcn = 0, iscn = 0, iecn = 0;
   QGRSTI(a.caller, a.AXSUN, *a.SETNO, szcn, iscn, iecn, err);
   if (err.is_error()) return PERET(kOwn);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/auxiliary/auxiliary_damage.h"
 #include "engine/auxiliary/statement_file.h"
 #include "engine/auxiliary/statement_records.h"
 #include "engine/blocks/dxinc4.h"
@@ -67,6 +68,14 @@ i4 read_subset_part_record(i4 unit, i4 n, StatementInHand& s, i4& k) {
   return rt::kOk;
 }
 
+// The file's form is one the records know (Header Array, text, GAMS, or none
+// for a display), and a text file's order one of the three.
+bool known_form(const DescriptionRecord& d) {
+  const std::string_view form = d.form.view(), order = d.order.view();
+  if (is(form, "t") && d.lfno > 0) return is(order, "row") || is(order, "col") || is(order, "sso");
+  return is(form, "t") || is(form, "h") || is(form, "g") || is(form, "?") || d.form.blank();
+}
+
 // Steps 2 to 5: the statement's records.
 bool read_records(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   const i4 u = a.AXSUN;
@@ -93,6 +102,10 @@ bool read_records(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   }
   if (!got(u, err, [&] { return read_description_record(u, s.d); })) return false;
   if (s.d.NWFLNO == 0) s.d.NWFLNO = a.NUMFL + 1;
+  if (!known_form(s.d)) {
+    frame_internal_error("E-Unexpected FORM or TXOO", err);
+    return false;
+  }
   if (s.write) {
     s.lname = " ";
     if (!got(u, err, [&] { return read_text_record(u, s.lname.sub(1, static_cast<std::size_t>(s.d.lnlen))); }))
@@ -478,14 +491,15 @@ void one_statement(const QgscrsArgs& a, std::string_view letters, Chars err) {
 
 std::span<float> real_memory(const QgscrsArgs& a) { return a.lent ? a.LENT : DXINC4.rcmem(); }
 
-void frame_internal_error(std::string_view text, Chars err) {
-  err = text;
-  KLPGER(0, err);
-  PERETM(kName, err);
-}
+void frame_internal_error(std::string_view text, Chars err) { fault_in_statement(kName, text, err); }
 
 void QGSCRS(const QgscrsArgs& a, Chars err) {
-  if (!is(a.caller, "qg") && !is(a.caller, "dx")) return frame_internal_error("E-Unexpected CALLER", err);
+  if (!is(a.caller, "qg") && !is(a.caller, "dx")) {
+    err = "E-Unexpected CALLER";
+    KLPGER(0, err);
+    return PERETM(kName, err);
+  }
+  const RecordsInHand records(a.AXSUN);
   const std::string_view letters = (a.KSOL == 1 && a.FSTSOL) ? QGCHEL.levels.view() : std::string_view("nnnn");
   for (i4 k = 1; k <= a.NST; ++k) {
     one_statement(a, letters, err);
@@ -495,11 +509,7 @@ void QGSCRS(const QgscrsArgs& a, Chars err) {
 
 namespace {
 
-void ssscrs_internal_error(std::string_view text, Chars err) {
-  err = text;
-  KLPGER(0, err);
-  PERETM("SSSCRS", err);
-}
+void ssscrs_internal_error(std::string_view text, Chars err) { fault_in_statement("SSSCRS", text, err); }
 
 // Makes the memory of the coefficient's type hold n values and, when copy
 // is set, copies the coefficient's values into it from position 1. A lent
@@ -587,6 +597,7 @@ void one_staged_statement(const SsscrsArgs& a, Chars err) {
 }  // namespace
 
 void SSSCRS(const SsscrsArgs& a, Chars err) {
+  const RecordsInHand records(a.AXSUN);
   CINRIL.word1 = false;
   for (i4 k = 1; k <= a.NST; ++k) {
     one_staged_statement(a, err);

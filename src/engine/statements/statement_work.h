@@ -76,7 +76,8 @@ bool real_text_transfer(const QgscrsArgs& a, StatementInHand& s, std::string_vie
 bool integer_text_transfer(const QgscrsArgs& a, StatementInHand& s, std::string_view action, bool part,
                            std::span<i4> values, i4 recl, Chars err);
 
-// Internal error of QGSCRS: the notice, then the trace with the text.
+// A fault of QGSCRS in what the statement's records say: a damaged Auxiliary
+// file, or on the extra statement file the notice and the trace with the text.
 void frame_internal_error(std::string_view text, Chars err);
 
 // The log mode of a read at the terminal: the terminal and the log file

@@ -9,7 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/auxiliary/auxiliary_damage.h"
 #include "engine/auxiliary/statement_records.h"
+#include "engine/blocks/dxinc5.h"
 #include "engine/statements/allocation_guard.h"
 #include "engine/statements/file_versions.h"
 #include "engine/work_arrays.h"
@@ -33,16 +35,13 @@ i4 clamp_i4(i8 v) {
   return static_cast<i4>(std::clamp<i8>(v, std::numeric_limits<i4>::min(), std::numeric_limits<i4>::max()));
 }
 
-// The failures of one routine: internal errors (notice first), reports of
-// the user's data, and a callee's failure (trace only).
+// The failures of one routine: faults in what the records say (a damaged
+// Auxiliary file, or an internal error), reports of the user's data, and a
+// callee's failure (trace only).
 struct Failures {
   std::string_view name;
   Chars err;
-  void internal(std::string_view text) const {
-    err.assign(text);
-    KLPGER(0, err);
-    PERETM(name, err);
-  }
+  void internal(std::string_view text) const { fault_in_statement(name, text, err); }
   void refuse(std::string_view text) const {
     err.assign(text);
     PERETM(name, err);
@@ -54,9 +53,9 @@ struct Failures {
   }
   // n lies in 1 to room: else the parameter report under what.
   bool within(i8 n, i8 room, std::string_view what) const {
-    if (n < 1) INCPAR(1, clamp_i4(n), what, err);
-    else INCPAR(clamp_i4(n), clamp_i4(room), what, err);
-    return ok();
+    if (n < 1) room_in_statement(1, clamp_i4(n), what, name, err);
+    else room_in_statement(clamp_i4(n), clamp_i4(room), what, name, err);
+    return !err.is_error();
   }
 };
 
@@ -64,7 +63,9 @@ struct Failures {
 bool opening(const Failures& f, std::string_view caller, i4 axsun) {
   if (is(caller, "dx")) return true;
   if (!is(caller, "qg")) {
-    f.internal("E-Unexpected CALLER");
+    f.err.assign("E-Unexpected CALLER");
+    KLPGER(0, f.err);
+    PERETM(f.name, f.err);
     return false;
   }
   KindRecord k;
@@ -105,6 +106,15 @@ std::string upper(std::string_view s) {
 
 std::size_t at(i4 i1) { return static_cast<std::size_t>(i1 - 1); }
 
+// Whether the model's subset relation ssno, as the subset table holds it,
+// has these smaller and bigger sets: a statement of the model whose record
+// names others would fill a map of another size than the room kept for it.
+bool model_relation(i4 ssno, i4 small, i4 big) {
+  const auto& t = DXINC5;
+  return ssno >= 1 && static_cast<std::size_t>(ssno) <= std::min(t.SSLTSN.size(), t.SSBGSN.size()) &&
+         t.SSLTSN[at(ssno)] == small && t.SSBGSN[at(ssno)] == big;
+}
+
 }  // namespace
 
 void QGNISS(std::string_view caller, i4 axsun, i4 ssno, i4 dssmp, std::span<i4> ssmp, i4 mmnst, CharArrayRef stnm,
@@ -112,11 +122,13 @@ void QGNISS(std::string_view caller, i4 axsun, i4 ssno, i4 dssmp, std::span<i4> 
             i4 mmnfl, CharArrayRef afn, CharArrayRef afs, i4& lfnord, i4 rdfsno, i4 rdun, bool fstpas, i4 mmnss,
             std::span<i4> ssmpst, Chars err) {
   const Failures f{"QGNISS", err};
+  const RecordsInHand records(axsun);
   SubsetRecord r;
   if (!opening(f, caller, axsun) || !record(f, axsun, r, read_subset_record)) return;
   if (!works(fstpas)) return;
   if (!announce(f, r.small_name.view(), r.big_name.view())) return;
   if (r.SSNO != ssno) return f.internal("E-Unexpected N1");
+  if (is(caller, "qg") && !model_relation(ssno, r.small, r.big)) return f.internal("E-Unexpected LITSN/BIGSN");
   const bool by_names = is(r.SSTP.view(), "e"), by_numbers = is(r.SSTP.view(), "n");
   if (is(r.SSTP.view(), "f")) return;
   if (!by_names && !by_numbers) return f.internal("E-Unexpected SSTP");
@@ -252,6 +264,7 @@ void QGISS(std::string_view caller, i4 axsun, i4 ssno, i4 mmnss, std::span<i4> s
            std::span<const i4> ssz, std::span<const i4> stist, std::span<const i4> elad, i4 mmel,
            CharArrayRef stel, bool fstpas, Chars err) {
   const Failures f{"QGISS", err};
+  const RecordsInHand records(axsun);
   IntertemporalSubsetRecord r;
   if (!opening(f, caller, axsun) || !record(f, axsun, r, read_intertemporal_subset_record)) return;
   if (!works(fstpas)) return;
@@ -298,6 +311,7 @@ void qgssc_work(std::string_view caller, i4 axsun, bool fstpas, i4 mmnss, i4 ssn
                 i4 ncomp, i4 mmnst, std::span<const i4> ssz, i4 dssmp, std::string_view dsname, std::span<i4> ssmp,
                 Chars err) {
   const Failures f{"QGSSC", err};
+  const RecordsInHand records(axsun);
   ComplementSubsetRecord r;
   if (!opening(f, caller, axsun) || !record(f, axsun, r, read_complement_subset_record)) return;
   const i4 k = static_cast<i4>(r.chain.size());
@@ -314,14 +328,14 @@ void qgssc_work(std::string_view caller, i4 axsun, bool fstpas, i4 mmnss, i4 ssn
   const i8 sets = std::min<i8>(mmnst, static_cast<i8>(ssz.size()));
   const i8 maps = std::min<i8>(mmnss, static_cast<i8>(ssmpst.size()));
   const i8 room = std::min<i8>(dssmp, static_cast<i8>(ssmp.size()));
-  INCPAR(k, KLIWK.DIWORK, "DSSMAP", err);
-  if (!f.ok() || !f.within(ssno, maps, "MMNSS") || !f.within(ncomp, sets, "MMNST") ||
+  room_in_statement(k, KLIWK.DIWORK, "DSSMAP", f.name, err);
+  if (err.is_error() || !f.within(ssno, maps, "MMNSS") || !f.within(ncomp, sets, "MMNST") ||
       !f.within(r.big, sets, "MMNST") || !f.within(r.other, sets, "MMNST"))
     return;
   const i4 start = ssmpst[at(ssno)];
   const i4 nc = std::max(0, ssz[at(ncomp)]);
-  INCPAR(clamp_i4(i8{start} + nc - 1), dssmp, dsname, err);
-  if (!f.ok() || (nc > 0 && (!f.within(start, room, "SSMPST") || !f.within(i8{start} + nc - 1, room, dsname))))
+  room_in_statement(clamp_i4(i8{start} + nc - 1), dssmp, dsname, f.name, err);
+  if (err.is_error() || (nc > 0 && (!f.within(start, room, "SSMPST") || !f.within(i8{start} + nc - 1, room, dsname))))
     return;
 
   // Where each element of D ends in A after the chain; a step outside SSMP

@@ -28,26 +28,30 @@ bool arguments_valid(i4 numcs, std::size_t coefs, std::span<const i4> csnind, st
     internal_error("E-Unexpected NUMCS or NUMST", err);
     return false;
   }
-  const auto stn = csstn.first(std::min<std::size_t>(csstn.size(), dcsstn > 0 ? dcsstn : 0));
-  for (i4 c = 1; c <= numcs; ++c) {
-    const i4 n = csnind[c - 1];
-    const i4 start = csstrt[c - 1];
-    if (n < 0 || n > 7 || (n > 0 && (start < 1 || static_cast<std::size_t>(start - 1 + n) > stn.size()))) {
-      internal_error("E-Unexpected CNIN total", err);
-      return false;
-    }
-    for (i4 j = 1; j <= n; ++j) {
-      const i4 s = stn[start + j - 2];
-      if (s < 1 || s > numst) {
-        internal_error("E-Unexpected set number", err);
-        return false;
-      }
-    }
-  }
-  return true;
+  const std::string_view fault = argument_sets_fault(numcs, csnind, csstrt, dcsstn, csstn, numst);
+  if (fault.empty()) return true;
+  internal_error(fault, err);
+  return false;
 }
 
 }  // namespace
+
+std::string_view argument_sets_fault(i4 numcs, std::span<const i4> csnind, std::span<const i4> csstrt, i4 dcsstn,
+                                     std::span<const i4> csstn, i4 numst) {
+  const auto stn = csstn.first(std::min<std::size_t>(csstn.size(), dcsstn > 0 ? dcsstn : 0));
+  const i4 coefs = std::min<i4>(numcs, static_cast<i4>(std::min(csnind.size(), csstrt.size())));
+  for (i4 c = 1; c <= coefs; ++c) {
+    const i4 n = csnind[c - 1];
+    const i4 start = csstrt[c - 1];
+    const bool inside = start >= 1 && static_cast<std::size_t>(start) - 1 + static_cast<std::size_t>(n) <= stn.size();
+    if (n < 0 || n > 7 || (n > 0 && !inside)) return "E-Unexpected CNIN total";
+    for (i4 j = 1; j <= n; ++j) {
+      const i4 s = stn[start + j - 2];
+      if (s < 1 || s > numst) return "E-Unexpected set number";
+    }
+  }
+  return {};
+}
 
 void QGAPR1(std::string_view, bool, bool& assigned, bool tpri_prelim, i4& rtotal, i4& itotal, bool tpsi_prelim,
             i4 nssmp, i4, i4 numss, std::span<i4> ssmpst, i4 mmncs, i4 numcs, std::span<i4> cspos,

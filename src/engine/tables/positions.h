@@ -19,6 +19,13 @@ void QGAPR1(std::string_view caller, bool prelim, bool& assigned, bool tpri_prel
             std::span<i4> csszas, i4 dcsstn, std::span<const i4> csstn, i4 mmnst, i4 numst, std::span<const i4> ssz,
             std::span<i4> szub, Chars err);
 
+// The first fault of the coefficients' argument lists, or nothing when they
+// are sound: each of the numcs coefficients has 0 to 7 arguments lying within
+// CSSTN ("E-Unexpected CNIN total"), each one of the numst sets
+// ("E-Unexpected set number").
+std::string_view argument_sets_fault(i4 numcs, std::span<const i4> csnind, std::span<const i4> csstrt, i4 dcsstn,
+                                     std::span<const i4> csstn, i4 numst);
+
 // Head of every pass: in the preliminary pass (without an existing BCV file)
 // clears the totals, marks the positions to assign and clears the map starts.
 void QGBPRE(bool prelim, bool bcv_in_use, bool tpri_prelim, i4& rtotal, i4& itotal, i4 mmncs, i4 numcs,

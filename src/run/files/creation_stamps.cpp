@@ -1,3 +1,4 @@
+#include "engine/auxiliary/auxiliary_damage.h"
 #include "header_array/char_arrays.h"
 #include "run/files/auxiliary_files.h"
 #include "services/error_trace.h"
@@ -63,9 +64,7 @@ void QGCAXD(std::string_view /*caller*/, std::string_view axsstamp, Chars axtsta
     if (passed_up(err)) return;
     return fail("E-Fortran 77/90 mix-up", err);
   }
-  err = "E-Unexpected CH90CD";
-  KLPGER(0, err);
-  PERETM(kName, err);
+  fault_in_records(axtun, kName, "E-Unexpected CH90CD", err);
 }
 
 }  // namespace kel

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/auxiliary/auxiliary_damage.h"
 #include "engine/auxiliary/statement_file.h"
 #include "engine/auxiliary/statement_records.h"
 #include "engine/auxiliary/table_file.h"
@@ -402,6 +403,8 @@ ExitEntry model_tables(MainState& s) {
 
   Capacities c;
   if (!table_capacities(s, c)) {
+    name_damaged_auxiliary(QGUN1.AXSUN(), err);
+    if (err.is_error()) return failed;
     err = "E-Incompatible Auxiliary files";
     return ExitEntry::message;
   }
