@@ -8,11 +8,8 @@
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/status.h"
-#include "run/blocks/qgdebg.h"
-#include "run/command_file/command_table.h"
+#include "run/main/main_program.h"
 #include "services/answers.h"
-#include "services/command_file.h"
-#include "services/debug_options.h"
 #include "services/end_of_run.h"
 #include "services/error_trace.h"
 #include "services/run_state.h"
@@ -87,17 +84,8 @@ void begin_run_state() {
 }
 
 void read_command_file(i4 unit, Chars err) {
-  auto& m = KLCM;
   KLALCM("p", 1, 1, err);
-  if (!err.is_error())
-    QGRCMF(unit, m.MMCMCH, "MMCMCH", m.CMCH, m.MMCM, "MMCM", m.CMST, m.CMEN, m.NUMCM, true, kDebugOptions,
-           QGDEBG.all(), err);
-  if (!err.is_error()) KLALCM("d", m.NUMCM, m.CMST.empty() ? 0 : m.CMST[0], err);
-  if (!err.is_error())
-    QGRCMF(unit, m.MMCMCH, "MMCMCH", m.CMCH, m.MMCM, "MMCM", m.CMST, m.CMEN, m.NUMCM, false, kDebugOptions,
-           QGDEBG.all(), err);
-  if (!err.is_error())
-    CMDBOP(m.MMCMCH, m.CMCH, m.MMCM, m.CMST, m.CMEN, m.NUMCM, kDebugOptions, QGDEBG.all(), err);
+  if (!err.is_error()) read_command_store(unit, err);
 }
 
 }  // namespace kel::fuzz

@@ -30,8 +30,9 @@ class NoNotice {
   long given_;
 };
 
-// Reads the Command file open on unit as the main program reads it: counted,
-// stored in a store of the counted size (KLCM), then its debug options.
+// Reads the Command file open on unit as the main program reads it (its
+// first store allocated, then read_command_store): counted, stored in a
+// store of the counted size (KLCM), then its debug options.
 void read_command_file(std::int32_t unit, Chars err);
 // Writes the bytes as the file name.
 void write_input(const std::string& name, const std::uint8_t* data, std::size_t size);

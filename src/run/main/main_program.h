@@ -25,6 +25,10 @@ void set_defaults_b(MainState& s);
 // The first stretch, in two parts. From the first statement: defaults,
 // start-up, the options, the Command file and its extra statements counted.
 ExitEntry start_up(MainState& s);
+// Its step that reads the Command file open on unit (its first store
+// allocated): counted, stored in a store of the counted size (KLCM), then
+// its debug options; false when that failed (err set, the trace written).
+bool read_command_store(i4 unit, Chars err);
 // Its step once the debug options are known: the switches of the
 // preliminary pass (QGPREI, and the storage counters' own).
 void preliminary_pass_switches();

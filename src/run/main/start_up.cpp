@@ -69,22 +69,11 @@ void options_step(MainState& s) {
         s.ERRMES);
 }
 
-// Reads the Command file twice: counting, then, in a store of the counted
-// size, keeping every statement; then its debug options.
+// The Command file store, then the data files of a Command file named in
+// the options.
 bool read_command_file(MainState& s) {
   Chars err = s.ERRMES;
-  auto& m = KLCM;
-  QGRCMF(s.CMFUN, m.MMCMCH, "MMCMCH", m.CMCH, m.MMCM, "MMCM", m.CMST, m.CMEN, m.NUMCM, true, kDebugLimit,
-         QGDEBG.all(), err);
-  if (err.is_error()) return false;
-  const i4 characters = m.CMST.empty() ? 0 : m.CMST[0];
-  KLALCM("d", m.NUMCM, characters, err);
-  if (err.is_error()) return false;
-  QGRCMF(s.CMFUN, m.MMCMCH, "MMCMCH", m.CMCH, m.MMCM, "MMCM", m.CMST, m.CMEN, m.NUMCM, false, kDebugLimit,
-         QGDEBG.all(), err);
-  if (err.is_error()) return false;
-  CMDBOP(m.MMCMCH, m.CMCH, m.MMCM, m.CMST, m.CMEN, m.NUMCM, kDebugLimit, QGDEBG.all(), err);
-  if (err.is_error()) return false;
+  if (!read_command_store(s.CMFUN, err)) return false;
   // A Command file named on the command line was read for its data files
   // at start-up; one named in the options is read again by its name (its
   // unit is closed by now).
@@ -323,6 +312,21 @@ void table_file_tables(MainState& s) {
 }
 
 }  // namespace
+
+bool read_command_store(i4 unit, Chars err) {
+  auto& m = KLCM;
+  QGRCMF(unit, m.MMCMCH, "MMCMCH", m.CMCH, m.MMCM, "MMCM", m.CMST, m.CMEN, m.NUMCM, true, kDebugLimit, QGDEBG.all(),
+         err);
+  if (err.is_error()) return false;
+  const i4 characters = m.CMST.empty() ? 0 : m.CMST[0];
+  KLALCM("d", m.NUMCM, characters, err);
+  if (err.is_error()) return false;
+  QGRCMF(unit, m.MMCMCH, "MMCMCH", m.CMCH, m.MMCM, "MMCM", m.CMST, m.CMEN, m.NUMCM, false, kDebugLimit, QGDEBG.all(),
+         err);
+  if (err.is_error()) return false;
+  CMDBOP(m.MMCMCH, m.CMCH, m.MMCM, m.CMST, m.CMEN, m.NUMCM, kDebugLimit, QGDEBG.all(), err);
+  return !err.is_error();
+}
 
 void preliminary_pass_switches() {
   // A preliminary pass is wanted in this program whatever switch 82 says.
