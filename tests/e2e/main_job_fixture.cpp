@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -96,12 +97,26 @@ void MainJob::use_test_program() {
   fs::copy_file(self, file("keldrovan"), fs::copy_options::overwrite_existing);
 }
 
-int MainJob::run_hidden_test(const std::string& test) {
+namespace {
+
+// The variable through which a hidden test is handed its setting.
+constexpr const char* kHiddenSetting = "KEL_TEST_HIDDEN_SETTING";
+
+}  // namespace
+
+int MainJob::run_hidden_test(const std::string& test, const std::string& setting) {
+  ::setenv(kHiddenSetting, setting.c_str(), 1);
   const int status = run_program(dir_.path(), file("keldrovan"),
                                  {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test}, "", file("terminal.txt"));
+  ::unsetenv(kHiddenSetting);
   terminal = read_file(file("terminal.txt"));
   fs::remove(file("terminal.txt"));
   return status;
+}
+
+std::string hidden_test_setting() {
+  const char* setting = std::getenv(kHiddenSetting);
+  return setting == nullptr ? std::string() : std::string(setting);
 }
 
 std::vector<std::string> MainJob::files() const {

@@ -48,8 +48,9 @@ class MainJob : public ::testing::Test {
   // program with faults armed inside the process.
   void use_test_program();
   // Runs the hidden test suite.DISABLED_name of that copy in the run's
-  // directory; the terminal goes to terminal. Returns the exit status.
-  int run_hidden_test(const std::string& test);
+  // directory, handing it setting (hidden_test_setting); the terminal goes
+  // to terminal. Returns the exit status.
+  int run_hidden_test(const std::string& test, const std::string& setting = "");
 
   // The path in the run's directory.
   std::string file(std::string_view name) const { return dir_.file(name); }
@@ -69,6 +70,9 @@ class MainJob : public ::testing::Test {
   ModelDescription model;
   std::string terminal;
 };
+
+// In a hidden test run by run_hidden_test: the setting handed to it.
+std::string hidden_test_setting();
 
 // Replaces the one line of text that is exactly line.
 ::testing::AssertionResult replace_line(std::string& text, const std::string& line, const std::string& by);

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -26,12 +25,9 @@
 namespace kel {
 namespace {
 
-constexpr const char* kRefusedNames = "KEL_TEST_REFUSED_OPENS";
-
+// The setting: the refused names.
 TEST(RefusedOpensChild, DISABLED_Run) {
-  const char* names = std::getenv(kRefusedNames);
-  ASSERT_NE(names, nullptr);
-  std::istringstream in(names);
+  std::istringstream in(test::hidden_test_setting());
   for (std::string name; in >> name;) rt::arm_lasting_file_fault(rt::FaultOp::Open, name, EROFS);
   const char* argv[] = {"keldrovan", "-cmf", "job/run.cmf"};
   rt::set_command_line(3, argv);
@@ -51,12 +47,7 @@ class ScratchFilesRun : public test::MainJob {
                      "xwrite (all,f,XFAC)(all,r,REGION) FACTSUPPLY(f,r) to file XOUT header \"XFSP\" ;\n");
   }
   // The run with every open of the names refused; the exit status.
-  int run_refusing(const std::string& names) {
-    ::setenv(kRefusedNames, names.c_str(), 1);
-    const int status = run_hidden_test("RefusedOpensChild.DISABLED_Run");
-    ::unsetenv(kRefusedNames);
-    return status;
-  }
+  int run_refusing(const std::string& names) { return run_hidden_test("RefusedOpensChild.DISABLED_Run", names); }
   // No scratch file is left, in the current folder or beside the Command file.
   ::testing::AssertionResult no_scratch_files() const {
     for (const std::string& name : files())

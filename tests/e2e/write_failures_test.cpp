@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -26,16 +25,12 @@
 namespace kel {
 namespace {
 
-constexpr const char* kFaultVariable = "KEL_TEST_WRITE_FAULT";
-
-// "<op> <file> <nth>": op 0 write, 1 flush, 2 close.
+// The setting "<op> <file> <nth>": op 0 write, 1 flush, 2 close.
 TEST(WriteFailureChild, DISABLED_Run) {
-  const char* spec = std::getenv(kFaultVariable);
-  ASSERT_NE(spec, nullptr);
-  std::istringstream in(spec);
+  std::istringstream in(test::hidden_test_setting());
   int op = 0, nth = 0;
   std::string name;
-  in >> op >> name >> nth;
+  ASSERT_TRUE(in >> op >> name >> nth);
   const rt::FaultOp ops[] = {rt::FaultOp::Write, rt::FaultOp::Flush, rt::FaultOp::Close};
   rt::arm_file_fault(ops[op], name, nth, ENOSPC);
   const char* argv[] = {"keldrovan", "-sti", "run.sti"};
@@ -60,10 +55,7 @@ class WriteFailures : public test::MainJob {
       if (made == "out.har" || made == "run.log" || made == "run.rpt" || made == "run.sif" || made.starts_with("klxx"))
         std::filesystem::remove(file(made));
     const std::string spec = std::to_string(op) + " " + name + " " + std::to_string(nth);
-    ::setenv(kFaultVariable, spec.c_str(), 1);
-    const int status = run_hidden_test("WriteFailureChild.DISABLED_Run");
-    ::unsetenv(kFaultVariable);
-    return status;
+    return run_hidden_test("WriteFailureChild.DISABLED_Run", spec);
   }
 };
 
