@@ -145,5 +145,26 @@ TEST_F(SpecialFilesRun, AnOutputNamedAfterAFileThatIsNotARegularFileNeverReplace
   }
 }
 
+// A text and a GAMS file made through a device by the naming step are kept
+// as they were made when the run stops before its passes: both reopened
+// through the device and announced as retained, neither refused.
+TEST_F(SpecialFilesRun, DataFilesWrittenThroughADeviceAreKeptAtTheErrorExit) {
+  if (!make(Node::Device, "node.gms") || !make(Node::Device, "node.txt")) GTEST_SKIP() << "no device node here";
+  test::write_file(file("run.cmf"), files_statements("out.har") +
+                                        "xfile (new,gams) XG \"node.gms\" ;\nxwrite FACTSUPPLY to file XG ;\n"
+                                        "xfile (new,text) XT \"node.txt\" ;\nxwrite FACTSUPPLY to file XT ;\n"
+                                        "xfile (old) XM \"missing.har\" ;\nxfile (new) XH \"x.har\" ;\n"
+                                        "xtransfer \"ABCD\" from file XM to file XH ;\n");
+  EXPECT_EQ(run_with({"-cmf", "run.cmf"}), 1) << terminal;
+  EXPECT_TRUE(in_order(terminal, {"**UNABLE TO OPEN FILE 'missing.har'.", "(E-File not opened)",
+                                  "(%%Information. Retained (possibly incomplete) file 'node.gms'.)",
+                                  "(%%Information. Retained (possibly incomplete) file 'node.txt'.)",
+                                  "(The program terminated with an error.)"}))
+      << terminal;
+  EXPECT_EQ(terminal.find("IOSTAT"), std::string::npos) << terminal;
+  EXPECT_EQ(terminal.find("not a regular file"), std::string::npos) << terminal;
+  for (const char* node : {"node.gms", "node.txt"}) EXPECT_EQ(rt::file_kind(file(node)), rt::FileKind::Device);
+}
+
 }  // namespace
 }  // namespace kel

@@ -132,9 +132,12 @@ class ErrorExitClosing {
     if (cell == 0 || a_.RDUN <= 0) return;
     const auto fi = static_cast<std::size_t>(i);
     const bool text = fi <= a_.FLFM.count() && text_eq(a_.FLFM.get(fi), "t");
+    const bool header = fi > a_.FLFM.count() || text_eq(a_.FLFM.get(fi), "h");
     i4 acrec = 0;
     bool opened = false;
-    const WriteThrough through(text ? rt::Through::Device : rt::Through::None);
+    // A text or GAMS file that the naming step wrote through a device, as it
+    // was made.
+    const WriteThrough through(header ? rt::Through::None : rt::Through::Device);
     OPSEQ(a_.RDUN, a_.AFN.get(cell), "wro", text ? "formatted" : "unformatted", 0, acrec, opened, err_);
     forget();
     if (opened) announce_and_keep(a_.RDUN);
