@@ -67,12 +67,16 @@ i4 total(std::span<const i4> v, i4 n) {
 }
 
 // What the tables say of one another and the letters the passes rely on,
-// checked once here: no statement entry without its coefficient, no argument
-// without its set, no coefficient of a type that has no memory, no file that
-// is neither old nor new.
+// checked once here: no statement entry without its coefficient, no display
+// or write of other than one entry, no argument without its set, no
+// coefficient of a type that has no memory, no file that is neither old nor
+// new.
 bool cross_references(const QgrxtArgs& a, Loader& ld) {
   std::string_view fault =
       statement_entries_fault(a.numig, a.igtp, a.ncsrig, a.ncsrig_total, a.csrig, a.numcs);
+  for (i4 s = 1; fault.empty() && s <= a.numig; ++s)
+    if ((text_eq(a.igtp.get(s), "ds") || text_eq(a.igtp.get(s), "wr")) && a.ncsrig[s - 1] != 1)
+      fault = "E-Unexpected NCSR";
   if (fault.empty() && a.numcs > 0) {
     fault = argument_sets_fault(a.numcs, a.csnind, a.csstrt, a.ncsstn, a.csstn, a.numst);
     for (i4 c = 1; fault.empty() && c <= a.numcs; ++c)
