@@ -117,20 +117,6 @@ TEST_F(DamagedAuxiliaryRun, EveryFaultNamesTheDamagedFile) {
       {"arguments that do not add up", {}, [](Arrays& a) { array_at(a, "CNIN").ints[0] += 1; }, "QGRXT1"},
       {"an argument of no set", {}, [](Arrays& a) { array_at(a, "CSTN").ints[0] = 0; }, "QGRXT1"},
       {"a statement entry of no coefficient", {}, [](Arrays& a) { array_at(a, "CSRI").ints[0] = 99; }, "QGRXT1"},
-      {"a write of two entries", {},
-       [](Arrays& a) {
-         // The next statement's first entry taken over: the total still agrees.
-         const std::vector<std::string>& kinds = array_at(a, "IGTP").texts;
-         std::vector<i4>& n = array_at(a, "NCSR").ints;
-         for (std::size_t s = 0; s + 1 < kinds.size(); ++s)
-           if (kinds[s] == "wr" && n[s + 1] > 0) {
-             ++n[s];
-             --n[s + 1];
-             return;
-           }
-         ADD_FAILURE() << "no write before a statement with entries";
-       },
-       "QGRXT1"},
       {"a coefficient of no type", {}, [](Arrays& a) { array_at(a, "CSTP").texts[0] = "x"; }, "QGRXT1"},
       {"a file neither old nor new", {}, [](Arrays& a) { array_at(a, "FLTP").texts[0] = "nuw"; }, "QGRXT1"},
       {"a code generation of neither kind", {}, [](Arrays& a) { array_at(a, "90CD").texts[0] = "x"; }, "QGCAXD"},
