@@ -56,6 +56,20 @@ bool statement_word(std::string_view stmt, i4 p, i4 k, bool& found, i4& first, i
   return true;
 }
 
+// The CMCH position of word k+1 counted from position p of statement n (the
+// statement's first character when it has fewer words), for a marker.
+bool word_place(i4 n, i4 p, i4 k, i4 mmcmch, std::span<const char> cmch, i4 mmcm, std::span<const i4> cmst,
+                std::span<const i4> cmen, i4& at, Chars err) {
+  std::string_view stmt;
+  bool found = false;
+  i4 first = 1, last = 1;
+  if (!statement_text(n, mmcmch, cmch, mmcm, cmst, cmen, stmt, err) ||
+      !statement_word(stmt, p, k, found, first, last, err))
+    return false;
+  at = std::abs(cmst[static_cast<std::size_t>(n - 1)]) + first - 1;
+  return true;
+}
+
 }  // namespace
 
 void CMRFPC(i4 n, i4 p, Chars text, i4 mmcmch, std::span<const char> cmch, i4 mmcm, std::span<const i4> cmst,
@@ -161,16 +175,12 @@ void CMEXWD(std::string_view expected, i4 p, i4& next, i4 k, i4 mmcm, i4 n, std:
   }
   if (equal) return;
   // Point at the word found in place of the expected one.
-  std::string_view stmt;
-  bool found = false;
-  i4 first = 1, last = 1;
-  statement_text(n, mmcmch, cmch, mmcm, cmst, cmen, stmt, err);
-  statement_word(stmt, p, k, found, first, last, err);
-  if (err.is_error()) {
+  i4 at = 0;
+  if (!word_place(n, p, k, mmcmch, cmch, mmcm, cmst, cmen, at, err)) {
     PERET("CMEXWD");
     return;
   }
-  CMSEP("sm", mmcm, n, cmst, cmen, mmcmch, std::abs(cmst[static_cast<std::size_t>(n - 1)]) + first - 1, cmch, err);
+  CMSEP("sm", mmcm, n, cmst, cmen, mmcmch, at, cmch, err);
   if (!err.is_error()) KLTO2(" Expected '%t' but found '%t'.", R"(\x)", expected, word.view(), 0, 0, err);
   if (err.is_error()) {
     PERET("CMEXWD");
@@ -182,18 +192,11 @@ void CMEXWD(std::string_view expected, i4 p, i4& next, i4 k, i4 mmcm, i4 n, std:
 
 namespace {
 
-// Where the answer of a parsed statement stands: the statement's number and
-// the CMCH position of its answer word (both 0 when none was found).
-struct AnswerPlace {
-  i4 stno = 0;
-  i4 at = 0;
-};
-
-// CMPSC, also giving the place of the answer.
+// CMPSC, also giving the number of the statement parsed (0 when none was).
 void parse_answer(std::string_view leading, std::string_view exval, i4 w, bool& found, Chars cans, i4& ians,
-                  float& rans, AnswerPlace& place, i4 mmcmch, std::span<const char> cmch, i4 mmcm, std::span<i4> cmst,
+                  float& rans, i4& answered, i4 mmcmch, std::span<const char> cmch, i4 mmcm, std::span<i4> cmst,
                   std::span<const i4> cmen, i4 numcm, Chars err) {
-  place = {};
+  answered = 0;
   cans = " ";
   ians = -1;
   rans = -1.0f;
@@ -219,15 +222,7 @@ void parse_answer(std::string_view leading, std::string_view exval, i4 w, bool& 
     i4 next = 0;
     CMGNWC(word, stno, 1, next, w - 1, mmcmch, cmch, mmcm, cmst, cmen, err);
     if (err.is_error()) return void(PERET("CMPSC "));
-    {
-      std::string_view stmt;
-      bool there = false;
-      i4 first = 1, last = 1;
-      if (statement_text(stno, mmcmch, cmch, mmcm, cmst, cmen, stmt, err))
-        statement_word(stmt, 1, w - 1, there, first, last, err);
-      if (err.is_error()) return void(PERETM("CMPSC ", err));
-      place = {stno, start + first - 1};
-    }
+    answered = stno;
 
     std::string_view message;
     std::string_view refused;
@@ -289,8 +284,8 @@ std::string letter_list(std::string_view letters) {
 void CMPSC(std::string_view leading, std::string_view exval, i4 w, bool& found, Chars cans, i4& ians, float& rans,
            i4 mmcmch, std::span<const char> cmch, i4 mmcm, std::span<i4> cmst, std::span<const i4> cmen, i4 numcm,
            Chars err) {
-  AnswerPlace place;
-  parse_answer(leading, exval, w, found, cans, ians, rans, place, mmcmch, cmch, mmcm, cmst, cmen, numcm, err);
+  i4 answered = 0;
+  parse_answer(leading, exval, w, found, cans, ians, rans, answered, mmcmch, cmch, mmcm, cmst, cmen, numcm, err);
 }
 
 void CMPSOC(std::string_view leading, i4 w, std::string_view allowed, bool& found, Chars letter, i4 mmcmch,
@@ -298,8 +293,8 @@ void CMPSOC(std::string_view leading, i4 w, std::string_view allowed, bool& foun
   Text<1024> answer;
   i4 ians = 0;
   float rans = 0.0f;
-  AnswerPlace place;
-  parse_answer(leading, "c", w, found, answer, ians, rans, place, mmcmch, cmch, mmcm, cmst, cmen, numcm, err);
+  i4 answered = 0;
+  parse_answer(leading, "c", w, found, answer, ians, rans, answered, mmcmch, cmch, mmcm, cmst, cmen, numcm, err);
   if (err.is_error()) return void(PERET("CMPSOC"));
   if (!found) return;
   for (const char a : allowed) {
@@ -313,7 +308,9 @@ void CMPSOC(std::string_view leading, i4 w, std::string_view allowed, bool& foun
   }
   // An answer the statement does not allow: shown at the answer word, with
   // the letters an answer may begin with.
-  CMSEP("sm", mmcm, place.stno, cmst, cmen, mmcmch, place.at, cmch, err);
+  i4 at = 0;
+  if (word_place(answered, 1, w - 1, mmcmch, cmch, mmcm, cmst, cmen, at, err))
+    CMSEP("sm", mmcm, answered, cmst, cmen, mmcmch, at, cmch, err);
   if (!err.is_error())
     KLTO2(" Expected an answer beginning with %t but found '%t'.", R"(\x)", letter_list(allowed),
           trimmed(answer.view()), 0, 0, err);

@@ -135,5 +135,23 @@ TEST_F(DamagedAuxiliaryRun, EveryFaultNamesTheDamagedFile) {
   }
 }
 
+// A text file's order reaches only the extra statements' writes to it, whose
+// records the run writes itself: the order is checked when the file is loaded.
+TEST_F(DamagedAuxiliaryRun, ATextFileOfNoKnownOrder) {
+  std::string text = test::read_file(std::string(KEL_SOURCE_DIR) + "/tools/keldrovan.model");
+  ASSERT_TRUE(test::replace_line(text, "file OUTDATA new", "file OUTDATA new text"));
+  ASSERT_TRUE(use_variant(text));
+  model = variant;
+  write_auxiliary_files({}, [](Arrays& a) { array_at(a, "FLTO").texts[1] = "xyz"; });
+  EXPECT_EQ(run(test::main_job_statements(model) + "xwrite VDM to file OUTDATA ;\n"), 1);
+  EXPECT_TRUE(in_order(terminal, {"%% The Auxiliary file '", file("keldrovan.vuv"),
+                                  "' is damaged or does not belong to this program.",
+                                  "(ERROR RETURN FROM ROUTINE: QGRXT1)", "(E-Incompatible Auxiliary files)",
+                                  "(The program terminated with an error.)"}))
+      << terminal;
+  EXPECT_EQ(terminal.find("A fatal error has occurred"), std::string::npos) << terminal;
+}
+
 }  // namespace
 }  // namespace kel
+

@@ -69,7 +69,8 @@ i4 total(std::span<const i4> v, i4 n) {
 // What the tables say of one another and the letters the passes rely on,
 // checked once here: no statement entry without its coefficient, no argument
 // without its set, no coefficient of a type that has no memory, no file that
-// is neither old nor new.
+// is neither old nor new, no new text file of an order other than the three
+// (which the extra statements' writes to it take).
 bool cross_references(const QgrxtArgs& a, Loader& ld) {
   std::string_view fault =
       statement_entries_fault(a.numig, a.igtp, a.ncsrig, a.ncsrig_total, a.csrig, a.numcs);
@@ -80,6 +81,12 @@ bool cross_references(const QgrxtArgs& a, Loader& ld) {
   }
   for (i4 f = 1; fault.empty() && f <= a.numfl; ++f)
     if (!text_eq(a.fltyp.get(f), "old") && !text_eq(a.fltyp.get(f), "new")) fault = "E-Unexpected FLTYP";
+  for (i4 f = 1; fault.empty() && f <= a.numfl; ++f) {
+    const std::string_view order = a.fltoo.get(f);
+    if (text_eq(a.fltyp.get(f), "new") && text_eq(a.flfm.get(f), "t") && !text_eq(order, "row") &&
+        !text_eq(order, "col") && !text_eq(order, "sso"))
+      fault = "E-Unexpected TXOO";
+  }
   return fault.empty() || ld.fault(fault);
 }
 
