@@ -474,6 +474,25 @@ TEST_F(ExtraStatementsRun, ChainsOfSubsetDeclarationsLongerThanTheGroupsHold) {
   expect_reports_alone(rows);
 }
 
+// A write is carried out along the chains found from the sets of its
+// indices up to the sets the coefficient declares; a longer chain of
+// declarations that leads elsewhere, walked before one is found, takes no
+// room of its group.
+TEST_F(ExtraStatementsRun, AShortChainFoundPastALongerOneThatLeadsElsewhere) {
+  // C0 in C1 in ... in C61, which lies in no other set; then C0 in FACTORS.
+  std::vector<std::string> statements = {"xfile (new) XOUT \"xout.har\" ;"};
+  for (int k = 0; k <= 61; ++k) statements.push_back("xset C" + std::to_string(k) + " (Labour) ;");
+  for (int k = 0; k <= 60; ++k)
+    statements.push_back("xsubset C" + std::to_string(k) + " is subset of C" + std::to_string(k + 1) + " ;");
+  statements.insert(statements.end(),
+                    {"xsubset C0 is subset of FACTORS ;",
+                     "xwrite (all,f,C0)(all,r,REGION) FACTSUPPLY(f,r) to file XOUT header \"W1\" ;"});
+  EXPECT_EQ(run_extra(statements), 0);
+  EXPECT_EQ(terminal.find("A fatal error has occurred"), std::string::npos);
+  EXPECT_TRUE(exists("xout.har"));
+  EXPECT_TRUE(no_scratch_files());
+}
+
 // Each element of a run-time set takes a one-element set and its subset
 // relation from the room the tables keep for them: the element that finds
 // none is refused where it stands, and an element met before still finds its set.

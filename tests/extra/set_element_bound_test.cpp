@@ -43,6 +43,9 @@ TEST_F(SetElementBoundTest, LargerSetsAreRefusedBeforeAnyNameIsMade) {
   // 1001 x 1000 pairs.
   add_set("A", "f", numbered("a", 1001));
   add_set("B", "f", numbered("b", 1000));
+  // A set that claims more names than the bound: its names are not read.
+  const i4 big = add_set("BIG", "f", {"x"});
+  DXINC5.SZUB[static_cast<std::size_t>(big - 1)] = 1000001;
   const i4 sets = DXINC5.NUMST;
   const std::vector<BoundCase> cases = {
       {"s (c1 - c2000000000) ;", "-"},
@@ -52,6 +55,8 @@ TEST_F(SetElementBoundTest, LargerSetsAreRefusedBeforeAnyNameIsMade) {
       {"(INTERTEMPORAL) t (p[NT - 999999999] - p[NT + 999999999]) ;", ") ;"},
       {"(INTERTEMPORAL) t SIZE 1000001 (p[1] - p[1000001]) ;", ") ;"},
       {"p = A x B ;", "B ;"},
+      {"e = BIG ;", ";"},
+      {"i = BIG INTERSECT REG ;", "REG ;"},
   };
   for (const BoundCase& c : cases) {
     const i4 used = QGTPEI.NELUSE;

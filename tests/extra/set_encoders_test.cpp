@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/tables/allocation.h"
 #include "extra/encode/set_encoders.h"
 #include "platform/fault.h"
 #include "set_fixture.h"
@@ -120,6 +123,32 @@ TEST_F(SetEncodersTest, ComplementChainBody) {
   ASSERT_EQ(r.size(), 6u);
   EXPECT_EQ(r[4], B().i(3).t("n", 1).i(4).t("C", 1).b);
   EXPECT_EQ(r[5], B().i(1).i(1).i(0).t("t", 12).t("U", 12).b);
+}
+
+// The walk from the removed set may pass through a longer chain that leads
+// elsewhere before it finds the one the body holds.
+TEST_F(SetEncodersTest, AComplementChainFoundPastALongerOneThatLeadsElsewhere) {
+  Text<70> e;
+  ALLST("d", 60, e);
+  ALLSS("d", 60, e);
+  ASSERT_FALSE(e.is_error()) << e.view();
+  const i4 U = add_set("U", "u");
+  const i4 Bs = add_set("B", "u");
+  // B in X1 in ... in X51, which lies in no other set; then B in U.
+  i4 below = Bs;
+  for (int k = 1; k <= 51; ++k) {
+    const i4 x = add_set("X" + std::to_string(k), "u");
+    add_subset(below, x);
+    below = x;
+  }
+  add_subset(Bs, U);
+  const Values v = parse("s = U - B ;");
+  ASSERT_TRUE(QBSDL.STMTOK) << out();
+  encode_subset(v.lastss, "C", v.iscn, v.iecn, v.isin, v.iein);
+  ASSERT_FALSE(err.is_error()) << err.view() << out();
+  const std::vector<std::string> r = written();
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[2], B().i(U).i(Bs).i(1).i(52).t("s", 12).t("U", 12).b);
 }
 
 TEST_F(SetEncodersTest, BodiesByTypesOfTheSets) {

@@ -1,7 +1,7 @@
 #include "extra/encode/set_encoders.h"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 #include "engine/auxiliary/statement_records.h"
 #include "extra/lexer/parse_errors.h"
@@ -90,13 +90,17 @@ void QBCDSS(const QbcdssArgs& a, Chars err) {
       return internal_fault(kName, "E-Unexpected STISECN values", err);
     TSTEQI(a.isin, big, "E 1 765", err);
     if (err.is_error()) return PERETM(kName, err);
-    std::array<i4, kDifferenceChain> work{};
+    // The walk may pass through longer chains that lead elsewhere before it
+    // finds one; only the chain found must fit the group.
+    constexpr std::string_view kChainName = "DSSDEC declared locally in QBCDSS";
+    std::vector<i4> work;
     bool is = false;
     i4 level = 0;
-    KLISS(a.iein, big, a.mmnss, NSSBFI.NSSBFI, a.ssltsn, a.ssbgsn, is, level, kDifferenceChain,
-          "DSSDEC declared locally in QBCDSS", 0, work, err);
+    subset_chain(a.iein, big, a.mmnss, NSSBFI.NSSBFI, a.ssltsn, a.ssbgsn, is, level, kChainName, work, err);
     if (err.is_error()) return PERET(kName);
     if (!is) return internal_fault(kName, "E-Not subset", err);
+    INCPAR(level, kDifferenceChain, kChainName, err);
+    if (err.is_error()) return PERET(kName);
     ComplementSubsetRecord r;
     r.big = big;
     r.other = a.iein;

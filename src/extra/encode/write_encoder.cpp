@@ -49,12 +49,6 @@ struct Encoder {
     return true;
   }
 
-  bool subset_walk(i4 small, i4 big, i4 wsize, std::string_view wname, i4 offset, std::span<i4> work, bool& is,
-                   i4& level) {
-    KLISS(small, big, a.mmnss, NSSBFI.NSSBFI, a.ssltsn, a.ssbgsn, is, level, wsize, wname, offset, work, err);
-    return ok();
-  }
-
   bool file_known(i4 f) const {
     const std::size_t n = std::min({a.flfm.count(), a.fltoo.count(), a.flspsp.count(), a.flrls.size()});
     return f >= 1 && f <= std::min(a.numfl, a.mmnfl) && static_cast<std::size_t>(f) <= n;
@@ -216,9 +210,13 @@ struct Encoder {
     return true;
   }
 
+  // The chains of the arguments end to end. A walk may pass through longer
+  // chains that lead elsewhere before it finds one; only the chains found
+  // must fit the group.
   bool chains() {
     d.letter = 'S';
     d.total = 0;
+    std::vector<i4> work;
     for (i4 k = 1; k <= d.n; ++k) {
       const auto s = at0(k);
       if (d.kinds[s] == 'e') {
@@ -231,8 +229,12 @@ struct Encoder {
       const i4 set = d.index_set[at0(q)];
       bool is = false;
       i4 level = 0;
-      if (!subset_walk(set, declared(k), kMaxChain, kChainName, d.total, d.chain, is, level)) return false;
+      subset_chain(set, declared(k), a.mmnss, NSSBFI.NSSBFI, a.ssltsn, a.ssbgsn, is, level, kChainName, work, err);
+      if (!ok()) return false;
       if (!is) return fault("E-Expect subset");
+      INCPAR(d.total + level, kMaxChain, kChainName, err);
+      if (!ok()) return false;
+      std::copy_n(work.begin(), level, d.chain.begin() + d.total);
       const char type = a.sets.known(set) ? a.sets.type(set) : ' ';
       if (type != 'n' && type != 'i') return fault("E-Unexpected STTP");
       d.argsets[s] = set;

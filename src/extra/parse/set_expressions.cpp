@@ -170,6 +170,9 @@ void SetParser::compute() {
 
   NameList first, second;
   if (fixed && form != 'p') {
+    // A difference or an intersection writes at most the first operand's
+    // names, a union at least them: a first operand of too many is not read.
+    if (!room_for(size2, t.pos)) return;
     read_names(set2, first);
     if (!err.is_error()) read_names(set3, second);
     if (err.is_error()) return;
@@ -300,9 +303,10 @@ void SetParser::equality() {
   a.sttp(at(n)) = a.sttp.get(at(set2));
   if (fixed) {
     a.stelst(at(n)) = "f";
+    if (!room_for(a.szub[at(set2) - 1], t.pos)) return;
     NameList names;
     read_names(set2, names);
-    if (err.is_error() || !room_for(names.size(), t.pos)) return;
+    if (err.is_error()) return;
     for (i4 k = 1; k <= names.size() && !err.is_error(); ++k) put_element(k, names.at(k));
     if (err.is_error()) return;
   }
