@@ -1,7 +1,10 @@
 // The level and _HAT divisions over vectors of kLanes values: included by
 // quotients.cpp once per vector width, inside a namespace that defines
-// kLanes and under that width's target options, so that the vector code is
-// compiled for those registers. No include guard: each inclusion is meant.
+// kLanes and with KEL_LANES_TARGET naming that width's target attribute,
+// which every function here carries, so that all of the vector code is
+// compiled for those registers (an attribute, unlike a target pragma, is
+// honoured by every compiler that builds the program). No include guard:
+// each inclusion is meant.
 //
 // A lane whose divisor is zero divides 1 by 1 instead (no flag that the rule
 // would not raise) and takes the rule's default, counted in the lane; every
@@ -16,7 +19,7 @@ using Floats = float __attribute__((vector_size(4 * kLanes)));
 using Marks = std::int32_t __attribute__((vector_size(4 * kLanes)));
 
 template <bool Hat>
-void divide(const float* x, const float* y, float* out, std::int64_t n, ZeroDivide& zd) {
+KEL_LANES_TARGET void divide(const float* x, const float* y, float* out, std::int64_t n, ZeroDivide& zd) {
   Floats one, dzz, dnz;
   for (int k = 0; k < kLanes; ++k) {
     one[k] = 1.0f;
@@ -50,8 +53,10 @@ void divide(const float* x, const float* y, float* out, std::int64_t n, ZeroDivi
   for (; p < n; ++p) out[p] = Hat ? zd.hat(x[p]) : zd.q(x[p], y[p]);
 }
 
-void quotients(const float* x, const float* y, float* out, std::int64_t n, ZeroDivide& zd) {
+KEL_LANES_TARGET void quotients(const float* x, const float* y, float* out, std::int64_t n, ZeroDivide& zd) {
   divide<false>(x, y, out, n, zd);
 }
 
-void hats(const float* x, float* out, std::int64_t n, ZeroDivide& zd) { divide<true>(x, nullptr, out, n, zd); }
+KEL_LANES_TARGET void hats(const float* x, float* out, std::int64_t n, ZeroDivide& zd) {
+  divide<true>(x, nullptr, out, n, zd);
+}

@@ -12,27 +12,27 @@ using i8 = std::int64_t;
 using QuotientKernel = void (*)(const float*, const float*, float*, i8, ZeroDivide&);
 using HatKernel = void (*)(const float*, float*, i8, ZeroDivide&);
 
+#define KEL_LANES_TARGET
 namespace plain {
 constexpr int kLanes = 4;
 #include "model/quotient_lanes.h"
 }  // namespace plain
+#undef KEL_LANES_TARGET
 
 #if defined(__x86_64__) || defined(__i386__)
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#define KEL_LANES_TARGET __attribute__((target("avx2")))
 namespace avx2 {
 constexpr int kLanes = 8;
 #include "model/quotient_lanes.h"
 }  // namespace avx2
-#pragma GCC pop_options
+#undef KEL_LANES_TARGET
 
-#pragma GCC push_options
-#pragma GCC target("avx512f")
+#define KEL_LANES_TARGET __attribute__((target("avx512f")))
 namespace avx512 {
 constexpr int kLanes = 16;
 #include "model/quotient_lanes.h"
 }  // namespace avx512
-#pragma GCC pop_options
+#undef KEL_LANES_TARGET
 #endif
 
 struct Kernels {

@@ -1,11 +1,13 @@
-// The level and _HAT divisions at every vector width the machine runs, the
-// plain one included: the zero-divide rule's results, counts and flags are
-// those of the rule applied element by element.
+// The level and _HAT divisions at each vector width, the plain one included:
+// the zero-divide rule's results, counts and flags are those of the rule
+// applied element by element, subnormal values and the underflow flag
+// included. A width the machine does not run is skipped.
 #include "model/quotients.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cfenv>
 #include <cstdint>
 #include <limits>
@@ -18,12 +20,15 @@ namespace {
 constexpr float kQuietNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kSignalingNaN = std::numeric_limits<float>::signaling_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr int kFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
+constexpr int kFlags = FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO | FE_INVALID;
+// Subnormal: the least positive one and 2^-131, both exact.
+constexpr float kLeast = std::numeric_limits<float>::denorm_min();
+const float kTiny = std::ldexp(1.0f, -131);
 
 const VectorWidth kWidths[] = {VectorWidth::Plain, VectorWidth::Avx2, VectorWidth::Avx512};
 
 std::string width_name(VectorWidth w) {
-  return w == VectorWidth::Plain ? "plain" : w == VectorWidth::Avx2 ? "AVX2" : "AVX-512";
+  return w == VectorWidth::Plain ? "Plain" : w == VectorWidth::Avx2 ? "Avx2" : "Avx512";
 }
 
 // The rule written out element by element, apart from the program's own.
@@ -84,13 +89,16 @@ void place_cases(const DivisionCase& c, std::vector<float>& x, std::vector<float
   }
 }
 
-class Quotients : public ::testing::Test {
+class Quotients : public ::testing::TestWithParam<VectorWidth> {
  protected:
+  void SetUp() override {
+    if (!choose_vector_width(GetParam())) GTEST_SKIP() << "this machine does not run " << width_name(GetParam());
+  }
   void TearDown() override { choose_vector_width(widest); }
   const VectorWidth widest = vector_width();
 };
 
-TEST_F(Quotients, EveryWidthFollowsTheZeroDivideRule) {
+TEST_P(Quotients, FollowTheZeroDivideRule) {
   const std::vector<DivisionCase> cases = {
       {"ordinary values and zero divisors",
        {{0.0f, 0.0f}, {-0.0f, 0.0f}, {0.0f, -0.0f}, {5.0f, 0.0f}, {-5.0f, -0.0f}, {3.0f, 7.0f}},
@@ -98,62 +106,69 @@ TEST_F(Quotients, EveryWidthFollowsTheZeroDivideRule) {
       {"quiet NaNs and infinities", {{kQuietNaN, 0.0f}, {1.0f, kQuietNaN}, {kInf, 0.0f}, {kInf, 2.0f}, {1.0f, kInf}}, false},
       {"an overflow", {{3.0e38f, 0.5f}, {0.0f, 0.0f}}, true},
       {"a signaling NaN over zero", {{kSignalingNaN, 0.0f}}, true},
+      {"exact subnormal quotients and subnormal divisors",
+       {{kTiny, 2.0f}, {-kTiny, 0.5f}, {3.0f * kTiny, kTiny}, {kLeast, kLeast}, {kLeast, 0.0f}, {-kLeast, 0.0f}},
+       false},
+      {"inexact subnormal quotients", {{1.0e-40f, 3.0f}, {1.0e-30f, -1.0e10f}, {kLeast, 3.0f}, {1.0e-3f, 1.0e-40f}}, true},
   };
   const std::pair<float, float> defaults[] = {{1.0f, 0.0f}, {-0.0f, 2.5f}};
-  bool ran_widest = false;
-  for (VectorWidth w : kWidths) {
-    if (!choose_vector_width(w)) continue;
-    ran_widest = ran_widest || w == widest;
-    for (const DivisionCase& c : cases)
-      for (const auto& [dzz, dnz] : defaults) {
-        SCOPED_TRACE(width_name(w) + ": " + c.what + ", 0/0 default " + std::to_string(dzz));
-        std::vector<float> x, y;
-        place_cases(c, x, y);
-        const RuleResults lv = by_rule(x, &y, dzz, dnz);
-        const RuleResults hv = by_rule(x, nullptr, dzz, dnz);
-        EXPECT_EQ(lv.flags != 0, c.raises);
+  for (const DivisionCase& c : cases)
+    for (const auto& [dzz, dnz] : defaults) {
+      SCOPED_TRACE(c.what + ", 0/0 default " + std::to_string(dzz));
+      std::vector<float> x, y;
+      place_cases(c, x, y);
+      const RuleResults lv = by_rule(x, &y, dzz, dnz);
+      const RuleResults hv = by_rule(x, nullptr, dzz, dnz);
+      EXPECT_EQ(lv.flags != 0, c.raises);
 
-        std::vector<float> out(x.size());
-        ZeroDivide zd{dzz, dnz};
-        std::feclearexcept(FE_ALL_EXCEPT);
-        quotients(x.data(), y.data(), out.data(), static_cast<std::int64_t>(x.size()), zd);
-        EXPECT_EQ(std::fetestexcept(kFlags), lv.flags);
-        std::size_t at = 0;
-        EXPECT_TRUE(all_bits_agree(out, lv.out, at)) << "level at " << at;
-        EXPECT_EQ(zd.nzz, lv.nzz);
-        EXPECT_EQ(zd.nnz, lv.nnz);
+      std::vector<float> out(x.size());
+      ZeroDivide zd{dzz, dnz};
+      std::feclearexcept(FE_ALL_EXCEPT);
+      quotients(x.data(), y.data(), out.data(), static_cast<std::int64_t>(x.size()), zd);
+      EXPECT_EQ(std::fetestexcept(kFlags), lv.flags);
+      std::size_t at = 0;
+      EXPECT_TRUE(all_bits_agree(out, lv.out, at)) << "level at " << at;
+      EXPECT_EQ(zd.nzz, lv.nzz);
+      EXPECT_EQ(zd.nnz, lv.nnz);
 
-        ZeroDivide hz{dzz, dnz};
-        std::feclearexcept(FE_ALL_EXCEPT);
-        hats(x.data(), out.data(), static_cast<std::int64_t>(x.size()), hz);
-        EXPECT_EQ(std::fetestexcept(kFlags), hv.flags);
-        EXPECT_TRUE(all_bits_agree(out, hv.out, at)) << "_HAT at " << at;
-        EXPECT_EQ(hz.nzz, 0);
-        EXPECT_EQ(hz.nnz, hv.nnz);
-      }
-  }
-  EXPECT_TRUE(ran_widest);
+      ZeroDivide hz{dzz, dnz};
+      std::feclearexcept(FE_ALL_EXCEPT);
+      hats(x.data(), out.data(), static_cast<std::int64_t>(x.size()), hz);
+      EXPECT_EQ(std::fetestexcept(kFlags), hv.flags);
+      EXPECT_TRUE(all_bits_agree(out, hv.out, at)) << "_HAT at " << at;
+      EXPECT_EQ(hz.nzz, 0);
+      EXPECT_EQ(hz.nnz, hv.nnz);
+    }
   std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-TEST_F(Quotients, ThePlainWidthIsAlwaysThereAndShortArraysGoElementByElement) {
+TEST_P(Quotients, ShortArraysGoElementByElement) {
+  EXPECT_EQ(vector_width(), GetParam());
+  const float x[3] = {0.0f, 6.0f, 1.0f};
+  const float y[3] = {0.0f, 0.0f, 4.0f};
+  float out[3] = {};
+  ZeroDivide zd{1.0f, 0.0f};
+  quotients(x, y, out, 3, zd);
+  EXPECT_EQ(out[0], 1.0f);
+  EXPECT_EQ(out[1], 0.0f);
+  EXPECT_EQ(out[2], 0.25f);
+  EXPECT_EQ(zd.nzz, 1);
+  EXPECT_EQ(zd.nnz, 1);
+  quotients(x, y, out, 0, zd);  // nothing at all
+  EXPECT_EQ(zd.nzz + zd.nnz, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, Quotients, ::testing::ValuesIn(kWidths),
+                         [](const auto& info) { return width_name(info.param); });
+
+// Unless a width is chosen, the widest the machine runs is in use; the plain
+// one is always there.
+TEST(QuotientWidths, TheWidestTheMachineRunsIsInUse) {
   EXPECT_TRUE(machine_runs(VectorWidth::Plain));
-  for (VectorWidth w : kWidths) {
-    if (!choose_vector_width(w)) continue;
-    EXPECT_EQ(vector_width(), w);
-    const float x[3] = {0.0f, 6.0f, 1.0f};
-    const float y[3] = {0.0f, 0.0f, 4.0f};
-    float out[3] = {};
-    ZeroDivide zd{1.0f, 0.0f};
-    quotients(x, y, out, 3, zd);
-    EXPECT_EQ(out[0], 1.0f);
-    EXPECT_EQ(out[1], 0.0f);
-    EXPECT_EQ(out[2], 0.25f);
-    EXPECT_EQ(zd.nzz, 1);
-    EXPECT_EQ(zd.nnz, 1);
-    quotients(x, y, out, 0, zd);  // nothing at all
-    EXPECT_EQ(zd.nzz + zd.nnz, 2);
-  }
+  const VectorWidth widest = machine_runs(VectorWidth::Avx512) ? VectorWidth::Avx512
+                             : machine_runs(VectorWidth::Avx2) ? VectorWidth::Avx2
+                                                               : VectorWidth::Plain;
+  EXPECT_EQ(vector_width(), widest);
 }
 
 }  // namespace
