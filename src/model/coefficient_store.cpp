@@ -67,7 +67,8 @@ bool allocated_as_sets_say(const CoefficientStorage& c, i4 csno, std::span<const
   bool same = c.allocated;
   for (i4 k = 0; k < sets.rank && same; ++k) {
     const i4 s = sets.set[static_cast<std::size_t>(k)];
-    same = static_cast<std::size_t>(s) <= ssz.size() && ssz[static_cast<std::size_t>(s) - 1] == c.extent[static_cast<std::size_t>(k)];
+    same = static_cast<std::size_t>(s) <= ssz.size() &&
+           ssz[static_cast<std::size_t>(s) - 1] == c.extent[static_cast<std::size_t>(k)];
   }
   return same;
 }

@@ -335,10 +335,13 @@ FileKind kind_of(mode_t mode) {
   return FileKind::Other;
 }
 
-// Whether the name itself may be unlinked: a regular file or a symbolic link.
-bool removable(const std::string& path) {
-  const FileKind kind = file_kind(path);
-  return kind == FileKind::Regular || kind == FileKind::Link;
+// Whether the name itself may be unlinked now: a symbolic link, or the
+// regular file of identity (dev, ino) that the caller has in hand, looked at
+// just before the unlink, so that a file that took the name meanwhile stays.
+bool removable(const std::string& path, dev_t dev, ino_t ino) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  return S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_dev == dev && st.st_ino == ino);
 }
 
 bool identity(std::string_view name, dev_t& dev, ino_t& ino) {
@@ -365,7 +368,7 @@ i4 disconnect(i4 unit, Unit& u, bool remove) {
   if (u.preconnected) return st;
   if (::close(u.fd) != 0 && st == kOk) st = errno;
   // A device or FIFO (or what took the name since) is closed and kept.
-  if (remove && removable(u.name) && ::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
+  if (remove && removable(u.name, u.dev, u.ino) && ::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
   if (is_standard_unit(unit)) {
     connect_standard(unit);
   } else {
@@ -491,7 +494,7 @@ i4 close(i4 unit, bool remove) {
     detail::disconnect(unit, *u, false);
     return kInputFile;
   }
-  if (remove && !u->in_order && detail::removable(u->name) && detail::put_aside(u->name, dev, ino)) {
+  if (remove && !u->in_order && detail::removable(u->name, dev, ino) && detail::put_aside(u->name, dev, ino)) {
     // Put aside while the run's inputs are not all known: deleted later.
     return detail::disconnect(unit, *u, false);
   }
@@ -595,13 +598,18 @@ bool writes_through(FileKind kind, Through through) {
 i4 remove_file(std::string_view name) {
   const std::string path(trimmed(name));
   if (path.empty()) return ENOENT;
-  const FileKind kind = file_kind(path);
+  struct stat own;
+  const bool named = ::lstat(path.c_str(), &own) == 0;
+  const FileKind kind = named ? detail::kind_of(own.st_mode) : FileKind::None;
   if (kind != FileKind::None && kind != FileKind::Regular && kind != FileKind::Link) return kNotRegular;
   dev_t dev = 0;
   ino_t ino = 0;
   const bool exists = detail::identity(path, dev, ino);
   if (detail::is_input(path, exists, dev, ino)) return kInputFile;
   if (exists && detail::put_aside(path, dev, ino)) return kOk;
+  // A regular file goes only when the name holds one the run made or
+  // wrote, not one that took the name since; a symbolic link itself may.
+  if (kind == FileKind::Regular && !detail::made_by_run(own.st_dev, own.st_ino)) return kNotMade;
   if (::unlink(path.c_str()) != 0) return errno;
   if (exists) detail::note_deleted(dev, ino);
   return kOk;

@@ -56,7 +56,8 @@ bool writes_through(FileKind kind, Through through);
 // the unit holds.
 i4 open(i4 unit, std::string_view name, const OpenOptions& options);
 // Disconnects the unit, deleting the file when remove is true and its name
-// is a regular file or a symbolic link (any other is closed and kept).
+// is a symbolic link or still the regular file the unit holds (any other,
+// or a file that took the name meanwhile, is closed and kept).
 // Closing a unit that is not connected is not an error. Standard units are
 // flushed, not closed.
 i4 close(i4 unit, bool remove = false);
@@ -79,7 +80,8 @@ i4 unit_of_file(std::string_view name);
 // Whether two names denote the same existing file (device and inode).
 bool same_file(std::string_view a, std::string_view b);
 // Deletes a file by name (a symbolic link itself, not its target); status of
-// the removal, kNotRegular for a name that is not a regular file or a link.
+// the removal, kNotRegular for a name that is not a regular file or a link,
+// kNotMade for a regular file that the run did not make or write.
 i4 remove_file(std::string_view name);
 // Size in bytes of the file on a unit (-1 when unknown).
 std::int64_t unit_file_size(i4 unit);

@@ -112,6 +112,11 @@ void note_deleted(dev_t dev, ino_t ino) {
 
 void note_created(dev_t dev, ino_t ino) { add(roles().created, FileId{dev, ino}); }
 
+bool made_by_run(dev_t dev, ino_t ino) {
+  const FileId id{dev, ino};
+  return holds(roles().created, id) || holds(roles().written, id);
+}
+
 bool put_aside(const std::string& path, dev_t dev, ino_t ino) {
   Roles& r = roles();
   if (!r.holding || holds(r.created, FileId{dev, ino})) return false;

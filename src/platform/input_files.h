@@ -57,6 +57,8 @@ void note_written(dev_t dev, ino_t ino);
 void note_deleted(dev_t dev, ino_t ino);
 // An open that made the file: the run owns it whatever it does with it.
 void note_created(dev_t dev, ino_t ino);
+// Whether the run made the file or opened it for writing.
+bool made_by_run(dev_t dev, ino_t ino);
 // Before the run deletes the file at path: true when it was put aside
 // instead (holding, and not a file the run made).
 bool put_aside(const std::string& path, dev_t dev, ino_t ino);

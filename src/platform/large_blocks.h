@@ -3,7 +3,7 @@
 // 2 MiB-aligned, with transparent huge pages asked for before it is first
 // touched, so that filling it takes one page fault per 2 MiB instead of one
 // per 4 KiB. Where the system offers no huge pages the block is used with
-// ordinary pages; nothing is reported. Smaller blocks come from operator new.
+// ordinary pages; nothing is reported. Smaller blocks come from calloc.
 //
 // Arrays that live as long as the run (the coefficient storages) are packed
 // one after the other into shared stretches of memory instead, so that no
@@ -83,7 +83,10 @@ using LargeBlockAllocator = BlockAllocator<T, allocate_large, free_large>;
 template <class T>
 using LastingBlockAllocator = BlockAllocator<T, allocate_lasting, free_lasting>;
 
-// An array that can be large; sized through try_resize like any other.
+// An array that can be large; sized through try_resize like any other. A
+// plain resize leaves the new elements uninitialised (zeros in a fresh block,
+// whatever an earlier use left in memory the array reuses): try_resize is
+// the way to grow one, with the fill it writes where it is needed.
 template <class T>
 using LargeArray = std::vector<T, LargeBlockAllocator<T>>;
 // A large array that lives as long as the run.

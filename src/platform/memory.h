@@ -63,7 +63,8 @@ i4 try_resize(std::vector<T, A>& v, std::size_t n, const T& fill = T()) {
       const std::size_t old = v.size();
       const bool fresh = n > v.capacity();
       v.resize(n);
-      if (n > old && (!fresh || !zero_bytes(fill))) std::fill(v.begin() + static_cast<std::ptrdiff_t>(old), v.end(), fill);
+      if (n > old && (!fresh || !zero_bytes(fill)))
+        std::fill(v.begin() + static_cast<std::ptrdiff_t>(old), v.end(), fill);
     } else {
       v.resize(n, fill);
     }

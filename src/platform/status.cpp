@@ -38,6 +38,8 @@ std::string_view status_text(i4 status) {
       return "File is an input of this run";
     case kNotRegular:
       return "Not a regular file";
+    case kNotMade:
+      return "Not a file this run made";
     default:
       break;
   }

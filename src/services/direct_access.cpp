@@ -39,12 +39,11 @@ DirectWords classify(std::string_view status, std::string_view form, Chars err) 
 // The status of OPDIR's last failed open, for OPDPFN's explanation.
 i4 g_direct_status = 0;
 
-// A new file's existing version: a regular file is opened and closed with
-// delete, a symbolic link itself removed; whether one went, for the message.
-// Any other kind of file stays, and the new file's open refuses it.
+// A new file's existing version goes as old_version says, a regular file
+// opened and closed with delete; whether one went, for the message.
 bool delete_existing(i4 lunit, std::string_view used, rt::Form form) {
-  switch (rt::file_kind(used)) {
-    case rt::FileKind::Regular: {
+  switch (old_version(used)) {
+    case OldVersion::Delete: {
       rt::OpenOptions existing;
       existing.status = rt::OpenStatus::Old;
       existing.form = form;
@@ -52,7 +51,7 @@ bool delete_existing(i4 lunit, std::string_view used, rt::Form form) {
       rt::close(lunit, true);  // its outcome is not looked at
       return true;
     }
-    case rt::FileKind::Link:
+    case OldVersion::RemoveLink:
       return rt::remove_file(used) == 0;
     default:
       return false;

@@ -139,12 +139,11 @@ bool trial_write(const SeqOpen& s) {
   return st == 0 && cst == 0 && !rt::file_exists(s.name);
 }
 
-// Only a regular file or a symbolic link of the name is deleted; any other
-// kind of file stays, and the platform refuses to create the new file over it.
+// The name's existing version goes as old_version says.
 Step new_pass(const SeqOpen& s, i4 pass, i4& st, Chars err) {
-  const rt::FileKind kind = rt::file_kind(s.name);
-  if (kind == rt::FileKind::Regular || kind == rt::FileKind::Link) {
-    const Step d = kind == rt::FileKind::Link ? delete_link(s, err) : delete_existing(s, err);
+  const OldVersion old = old_version(s.name);
+  if (old == OldVersion::Delete || old == OldVersion::RemoveLink) {
+    const Step d = old == OldVersion::RemoveLink ? delete_link(s, err) : delete_existing(s, err);
     if (d != Step::Go) return d;
   }
   st = rt::open(s.lunit, s.name, s.options(rt::OpenStatus::New, s.formatted, false));

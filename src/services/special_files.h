@@ -30,6 +30,13 @@ class WriteThrough {
   rt::Through outer_;
 };
 
+// What becomes of the existing version of a new file's name before the new
+// file is made: a regular file is deleted, a symbolic link is removed itself
+// (never what it names); any other kind of file stays, and the platform
+// refuses to create the new file over it.
+enum class OldVersion { None, Delete, RemoveLink, Stays };
+OldVersion old_version(std::string_view name);
+
 // After an open that failed with status: when the status says the name is
 // not a regular file (rt::kNotRegular), the line that names it.
 void report_not_regular(std::string_view name, i4 status, Chars err);

@@ -434,7 +434,8 @@ TEST_F(ExtraStatementsRun, EachFaultIsReportedAloneAndNoneAsAnInternalError) {
   // Eight quantifiers in one statement; the first seven names are entered.
   std::string eight = "xdisplay ";
   for (int q = 1; q <= 8; ++q) eight += "(all,q" + std::to_string(q) + ",FACTORS)";
-  rows.push_back({eight + " FACTSUPPLY(q1,q8) ;", "Semantic", "q8,", {" At most 7 ALL quantifiers are allowed in one statement."}});
+  const std::string seven = " At most 7 ALL quantifiers are allowed in one statement.";
+  rows.push_back({eight + " FACTSUPPLY(q1,q8) ;", "Semantic", "q8,", {seven}});
   // With i, 8 names so far: 92 more make 100; a name known before is taken
   // again, the 101st is refused.
   for (int k = 1; k <= 92; ++k) {

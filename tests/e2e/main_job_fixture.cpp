@@ -106,8 +106,9 @@ constexpr const char* kHiddenSetting = "KEL_TEST_HIDDEN_SETTING";
 
 int MainJob::run_hidden_test(const std::string& test, const std::string& setting) {
   ::setenv(kHiddenSetting, setting.c_str(), 1);
-  const int status = run_program(dir_.path(), file("keldrovan"),
-                                 {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test}, "", file("terminal.txt"));
+  const int status =
+      run_program(dir_.path(), file("keldrovan"), {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test}, "",
+                  file("terminal.txt"));
   ::unsetenv(kHiddenSetting);
   terminal = read_file(file("terminal.txt"));
   fs::remove(file("terminal.txt"));

@@ -121,13 +121,14 @@ TEST_F(MainJob, TheExtraStatementsOfTheExamples) {
   ASSERT_FALSE(cmf.empty());
   ASSERT_EQ(run(cmf, "extra_statements.cmf"), 0) << terminal;
   EXPECT_EQ(terminal.find("%%"), std::string::npos) << terminal;
-  EXPECT_TRUE(in_order(test::read_file(file("extra.dis")),
-                       {"Display of (all of) 'TO_L(ACCOUNTS,REGION)'", "Display of the FACTSUPPLY(FACTORS,S@reg1) part"}));
+  EXPECT_TRUE(in_order(test::read_file(file("extra.dis")), {"Display of (all of) 'TO_L(ACCOUNTS,REGION)'",
+                                                            "Display of the FACTSUPPLY(FACTORS,S@reg1) part"}));
   EXPECT_EQ(test::headers_of(file("extra.har")), (std::vector<std::string>{"XXCR", "XXCD", "XFSP", "FSUP"}));
   EXPECT_FALSE(test::headers_of(file("extra_sets.har")).empty());
   EXPECT_NE(test::read_file(file("extra.txt")).find("Values of VDM(GOODS,REGION)"), std::string::npos);
   EXPECT_NE(test::read_file(file("extra.gms")).find("PARAMETER FACTSUPPLY( FACTORS, REGION)"), std::string::npos);
-  for (const std::string& f : files()) EXPECT_FALSE(f.ends_with(".exs") || f.ends_with(".inx") || f.ends_with(".el2")) << f;
+  for (const std::string& f : files())
+    EXPECT_FALSE(f.ends_with(".exs") || f.ends_with(".inx") || f.ends_with(".el2")) << f;
 }
 
 TEST_F(MainJob, CpuTimesAfterEachPassAndAtTheEnd) {

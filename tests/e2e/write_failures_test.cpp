@@ -54,8 +54,8 @@ class WriteFailures : public test::MainJob {
     for (const std::string& made : files())
       if (made == "out.har" || made == "run.log" || made == "run.rpt" || made == "run.sif" || made.starts_with("klxx"))
         std::filesystem::remove(file(made));
-    const std::string spec = std::to_string(op) + " " + name + " " + std::to_string(nth);
-    return run_hidden_test("WriteFailureChild.DISABLED_Run", spec);
+    const std::string setting = std::to_string(op) + " " + name + " " + std::to_string(nth);
+    return run_hidden_test("WriteFailureChild.DISABLED_Run", setting);
   }
 };
 

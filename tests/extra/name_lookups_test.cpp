@@ -116,7 +116,8 @@ TEST_F(NameLookupsTest, FullTablesRefuseTheIndex) {
   for (i4 k = 1; k <= 7; ++k) EXPECT_EQ(index("i" + std::to_string(k)), k);
   EXPECT_EQ(out(), "");
   EXPECT_EQ(index("i8", at(4)), 0);
-  EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, 4) + "  At most 7 ALL quantifiers are allowed in one statement.\n"));
+  EXPECT_THAT(out(),
+              HasSubstr(report("Semantic", 1, 4) + "  At most 7 ALL quantifiers are allowed in one statement.\n"));
   EXPECT_EQ(info(), " At most 7 ALL quantifiers are allowed in one statement.\n");
   EXPECT_EQ(tpinsk, 7);
   EXPECT_EQ(nin, 7);

@@ -123,7 +123,8 @@ TEST_F(SetElementBoundTest, RepeatsOfARangeAmongFewOrManyEarlierElements) {
     for (const std::string& name : c.names)
       lines += " '" + name + "' has been used for an earlier element of this set.\n";
     for (const std::string filler : {"y1 - y2", "y1 - y60"}) {
-      const std::string s = "s" + std::to_string(DXINC5.NUMST) + " (" + c.before + ", " + filler + ", " + c.range + ") ;";
+      const std::string s =
+          "s" + std::to_string(DXINC5.NUMST) + " (" + c.before + ", " + filler + ", " + c.range + ") ;";
       parse(s);
       EXPECT_EQ(info(), lines) << s;
     }

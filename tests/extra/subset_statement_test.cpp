@@ -125,7 +125,8 @@ TEST_F(SubsetStatementTest, IntertemporalRanges) {
   for (const auto& k : kinds) {
     EXPECT_EQ(parse(k.statement).newss, -1) << k.statement;
     EXPECT_THAT(out(), HasSubstr(report("Semantic", 1, at_text(k.statement, k.big)))) << k.statement;
-    EXPECT_EQ(info(), " Sets " + k.names + " are intertemporal sets of different\n  kinds; one is listed, the other a range.\n")
+    EXPECT_EQ(info(),
+              " Sets " + k.names + " are intertemporal sets of different\n  kinds; one is listed, the other a range.\n")
         << k.statement;
   }
   EXPECT_EQ(DXINC5.NUMSS, before);

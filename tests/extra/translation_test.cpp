@@ -148,7 +148,8 @@ TEST_F(QgpeacTest, FilesThatCannotBeOpened) {
     std::string refused;
     std::string error;
   };
-  for (const Case& c : {Case{"klxx1.exs", "E-Unable to open EXS file"}, Case{"klxx1.inx", "E-Unable to open INF file"}}) {
+  for (const Case& c :
+       {Case{"klxx1.exs", "E-Unable to open EXS file"}, Case{"klxx1.inx", "E-Unable to open INF file"}}) {
     rt::arm_lasting_file_fault(rt::FaultOp::Open, c.refused, EROFS);
     translate({"xfile (new) XOUT ;"});
     EXPECT_EQ(trimmed(err.view()), c.error);

@@ -103,13 +103,17 @@ TEST_P(Quotients, FollowTheZeroDivideRule) {
       {"ordinary values and zero divisors",
        {{0.0f, 0.0f}, {-0.0f, 0.0f}, {0.0f, -0.0f}, {5.0f, 0.0f}, {-5.0f, -0.0f}, {3.0f, 7.0f}},
        false},
-      {"quiet NaNs and infinities", {{kQuietNaN, 0.0f}, {1.0f, kQuietNaN}, {kInf, 0.0f}, {kInf, 2.0f}, {1.0f, kInf}}, false},
+      {"quiet NaNs and infinities",
+       {{kQuietNaN, 0.0f}, {1.0f, kQuietNaN}, {kInf, 0.0f}, {kInf, 2.0f}, {1.0f, kInf}},
+       false},
       {"an overflow", {{3.0e38f, 0.5f}, {0.0f, 0.0f}}, true},
       {"a signaling NaN over zero", {{kSignalingNaN, 0.0f}}, true},
       {"exact subnormal quotients and subnormal divisors",
        {{kTiny, 2.0f}, {-kTiny, 0.5f}, {3.0f * kTiny, kTiny}, {kLeast, kLeast}, {kLeast, 0.0f}, {-kLeast, 0.0f}},
        false},
-      {"inexact subnormal quotients", {{1.0e-40f, 3.0f}, {1.0e-30f, -1.0e10f}, {kLeast, 3.0f}, {1.0e-3f, 1.0e-40f}}, true},
+      {"inexact subnormal quotients",
+       {{1.0e-40f, 3.0f}, {1.0e-30f, -1.0e10f}, {kLeast, 3.0f}, {1.0e-3f, 1.0e-40f}},
+       true},
   };
   const std::pair<float, float> defaults[] = {{1.0f, 0.0f}, {-0.0f, 2.5f}};
   for (const DivisionCase& c : cases)

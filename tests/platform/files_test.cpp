@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -138,9 +139,47 @@ TEST_F(Files, InquiriesAndRemoval) {
   EXPECT_FALSE(unit_name(16, name));
   EXPECT_TRUE(unit_name(kStdIn, name));
   EXPECT_EQ(unit_file_size(16), -1);
+  // Only a file the run made or wrote is removed by name.
+  EXPECT_EQ(remove_file("here.txt"), kNotMade);
+  EXPECT_TRUE(file_exists("here.txt"));
+  ASSERT_EQ(open(16, "here.txt", OpenOptions()), kOk);
+  ASSERT_EQ(close(16), kOk);
   EXPECT_EQ(remove_file("here.txt"), kOk);
   EXPECT_FALSE(file_exists("here.txt"));
   EXPECT_EQ(remove_file("here.txt"), ENOENT);
+}
+
+// A file that takes the name of one the run made, before the run deletes
+// it, stays: close with delete and removal by name delete only the file the
+// run holds; a symbolic link that took the name is itself removed.
+TEST_F(Files, AFileThatTookTheNameMeanwhileIsKept) {
+  auto made = [&](const char* name) {
+    OpenOptions o;
+    o.status = OpenStatus::New;
+    EXPECT_EQ(open(16, name, o), kOk);
+    EXPECT_EQ(write_line(16, "made"), kOk);
+  };
+  auto replace = [&](const char* name) {
+    test::write_file(dir.file("other.txt"), "other\n");
+    ASSERT_EQ(::rename(dir.file("other.txt").c_str(), dir.file(name).c_str()), 0);
+  };
+  made("closed.txt");
+  replace("closed.txt");
+  EXPECT_EQ(close(16, true), kOk);
+  EXPECT_EQ(test::read_file(dir.file("closed.txt")), "other\n");
+
+  made("named.txt");
+  ASSERT_EQ(close(16), kOk);
+  replace("named.txt");
+  EXPECT_EQ(remove_file("named.txt"), kNotMade);
+  EXPECT_EQ(test::read_file(dir.file("named.txt")), "other\n");
+
+  made("linked.txt");
+  ASSERT_EQ(::unlink(dir.file("linked.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("named.txt", dir.file("linked.txt").c_str()), 0);
+  EXPECT_EQ(close(16, true), kOk);
+  EXPECT_EQ(file_kind("linked.txt"), FileKind::None);
+  EXPECT_EQ(test::read_file(dir.file("named.txt")), "other\n");
 }
 
 TEST_F(Files, EndfileCutsAtThePosition) {

@@ -103,7 +103,9 @@ TEST_F(InputFiles, NamedInputsAndForgetting) {
 
   forget_input_files();
   EXPECT_FALSE(is_input_file("run.cmf"));
-  EXPECT_EQ(remove_file("run.cmf"), kOk);
+  ASSERT_EQ(open(kInputUnit, "run.cmf", options(OpenStatus::Old)), kOk);
+  EXPECT_EQ(close(kInputUnit, true), kOk);
+  EXPECT_FALSE(test::file_exists(dir.file("run.cmf")));
 }
 
 // Names are compared by the installation's rule: case ignored unless the
@@ -177,8 +179,10 @@ TEST_F(InputFiles, AFileReplacedBeforeTheInputsAreKnownComesBackWhenItIsOne) {
   EXPECT_FALSE(test::file_exists(dir.file("other.txt")));
   EXPECT_EQ(hidden(), 0);
   // No longer holding: a deletion deletes.
-  test::write_file(dir.file("late.txt"), "late\n");
+  ASSERT_EQ(open(kInputUnit, dir.file("late.txt"), options(OpenStatus::New)), kOk);
+  ASSERT_EQ(close(kInputUnit), kOk);
   ASSERT_EQ(remove_file(dir.file("late.txt")), kOk);
+  EXPECT_FALSE(test::file_exists(dir.file("late.txt")));
   EXPECT_EQ(hidden(), 0);
   // A run that ends before its inputs are known leaves nothing aside.
   hold_replaced_files(true);

@@ -237,7 +237,8 @@ TEST_F(RealValues, TinyValuesReadAlikeInEveryOrder) {
     rt::close(u);
     ASSERT_TRUE(done) << order;
     for (std::size_t k = 0; k < n; ++k)
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(got[k]), std::bit_cast<std::uint32_t>(want[k])) << order << ' ' << words[k];
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got[k]), std::bit_cast<std::uint32_t>(want[k]))
+          << order << ' ' << words[k];
   }
   EXPECT_EQ(out(), "");
 }

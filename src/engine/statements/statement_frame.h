@@ -6,10 +6,10 @@
 // statement, and after a read that was carried out copies the values back
 // into the coefficient's storage. Where the store lends a real
 // coefficient's storage, the statement works on the storage itself instead:
-// the same values at the same positions, without the two copies. QGSCRS reads the statement's records,
-// decides whether the statement runs in this pass (DTHIS), builds the part
-// to transfer, moves the data units to the statement's logical file and
-// reads or writes.
+// the same values at the same positions, without the two copies. QGSCRS
+// reads the statement's records, decides whether the statement runs in this
+// pass (DTHIS), builds the part to transfer, moves the data units to the
+// statement's logical file and reads or writes.
 //
 // The arguments travel in structs, in the routines' own order; tables are
 // the caller's, scalars that the routines update are pointers to the
