@@ -69,10 +69,14 @@ i4 read_subset_part_record(i4 unit, i4 n, StatementInHand& s, i4& k) {
 }
 
 // The file's form is one the records know (Header Array, text, GAMS, or none
-// for a display), and a text file's order one of the three.
-bool known_form(const DescriptionRecord& d) {
+// for a display), and a text file's order one of the three where values go
+// by it: a write of one set's elements lists its names one a line and its
+// records hold no order ("???").
+bool known_form(const StatementInHand& s) {
+  const DescriptionRecord& d = s.d;
   const std::string_view form = d.form.view(), order = d.order.view();
-  if (is(form, "t") && d.lfno > 0) return is(order, "row") || is(order, "col") || is(order, "sso");
+  const bool by_order = !(s.write && is(d.CSTP.view(), "s"));
+  if (is(form, "t") && d.lfno > 0 && by_order) return is(order, "row") || is(order, "col") || is(order, "sso");
   return is(form, "t") || is(form, "h") || is(form, "g") || is(form, "?") || d.form.blank();
 }
 
@@ -102,7 +106,7 @@ bool read_records(const QgscrsArgs& a, StatementInHand& s, Chars err) {
   }
   if (!got(u, err, [&] { return read_description_record(u, s.d); })) return false;
   if (s.d.NWFLNO == 0) s.d.NWFLNO = a.NUMFL + 1;
-  if (!known_form(s.d)) {
+  if (!known_form(s)) {
     frame_internal_error("E-Unexpected FORM or TXOO", err);
     return false;
   }
