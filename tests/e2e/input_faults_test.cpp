@@ -3,10 +3,14 @@
 // (which is for what no input can cause).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "header_array/ha_fixture.h"
 #include "header_array/ha_support.h"
 #include "header_array/real_array_write.h"
 #include "main_job_fixture.h"
@@ -118,6 +122,102 @@ TEST_F(InputFaults, ADamagedArrayMetByATransfer) {
                                     "(ERROR RETURN FROM ROUTINE: KLTRHD)", "(ERROR RETURN FROM ROUTINE: Main Program)",
                                     "(The program terminated with an error.)"}));
     EXPECT_EQ(terminal.find(kNotice), std::string::npos) << terminal;
+  }
+}
+
+// A read whose array is damaged after its first block of values, which has
+// gone into the coefficient's storage already (a read works on the storage
+// in place). The run stops with the read's report and takes the error exit:
+// the new data file, holding its Creation Information only, is kept as
+// possibly incomplete and said to be, the scratch files go, and the input
+// stays as it was.
+TEST_F(InputFaults, AReadThatFailsAfterItsFirstBlock) {
+  // With 50 goods and 13 regions, IMPINT_P (GOODS x SECTORS x REGION: 50 x
+  // 51 x 13 values) takes two blocks of values on the sample data's records.
+  ASSERT_TRUE(write_sample_data(std::string(KEL_SOURCE_DIR) + "/tools/keldrovan.model", {"GOODS=50", "REGION=13"}));
+  const auto read = std::find_if(model.reads.begin(), model.reads.end(), [&](const ModelRead& r) {
+    return model.coefficients[static_cast<std::size_t>(r.coefficient) - 1].name == "IMPINT_P";
+  });
+  ASSERT_NE(read, model.reads.end());
+  const std::string data = file(input_data());
+  const std::string good = test::read_file(data);
+  const std::vector<std::string> records = test::records_of(good);
+  // The array's records run from its header to the next header on the file;
+  // each block is a bounds record (blanks, the count of records to come and
+  // 14 bounds) and a values record.
+  const std::vector<std::string> headers = test::headers_of(data);
+  const auto header = std::find(headers.begin(), headers.end(), read->header);
+  ASSERT_TRUE(header != headers.end() && header + 1 != headers.end());
+  const auto first = std::find(records.begin(), records.end(), read->header);
+  const auto next = std::find(first, records.end(), *(header + 1));
+  const std::size_t values = static_cast<std::size_t>(next - records.begin()) - 1;  // the last block's values
+  ASSERT_EQ(records[values - 1].size(), 64u);
+  ASSERT_EQ(records[values - 3].size(), 64u) << "two blocks";
+
+  auto file_of = [](const std::vector<std::string>& recs) {
+    std::vector<test::Rec> framed;
+    for (const std::string& r : recs) framed.push_back(test::Rec().text(r));
+    return test::frame(framed);
+  };
+  ASSERT_EQ(file_of(records), good);
+  // The file with the last values record replaced.
+  auto last_as = [&](std::string by) {
+    std::vector<std::string> recs = records;
+    recs[values] = std::move(by);
+    return file_of(recs);
+  };
+  const std::string last = records[values];
+  std::string recount = last;
+  const std::int32_t five = 5;
+  std::memcpy(recount.data() + 4, &five, 4);
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::string> report;  // the read's lines before its trace, and its error text
+  };
+  const Case cases[] = {
+      {"the file ends after the first block",
+       file_of(std::vector<std::string>(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(values) - 1)),
+       {"**STOP since end of file reached during\n     a read statement from unit number",
+        "(ERROR RETURN FROM ROUTINE: RD7RM)", "(E--END OF FILE DURING READ)"}},
+      {"the last block one value short", last_as(last.substr(0, last.size() - 4)),
+       {"(ERROR RETURN FROM ROUTINE: RD7RM)", "(E-Values record not as expected)"}},
+      {"the last block counts records wrongly", last_as(recount),
+       {"%% The array at header '" + read->header + "' is damaged: its records do\n     not hold what its description "
+        "record states.",
+        "(The damaged array is on file '" + input_data() + "'.)", "(ERROR RETURN FROM ROUTINE: RD7RM)",
+        "(E-UNEXPECTED SIZE OF DATA)"}},
+      {"the last block without its leading blanks", last_as("xxxx" + last.substr(4)),
+       {"(ERROR RETURN FROM ROUTINE: RD7RM)", "(E-Expected blanks not found)"}},
+  };
+  // After the read's report: the trace up to the main program, then the error exit.
+  std::vector<std::string> after{"(ERROR RETURN FROM ROUTINE: SSSCRS)", "(ERROR RETURN FROM ROUTINE: M00001)",
+                                 "(ERROR RETURN FROM ROUTINE: Main Program)"};
+  std::vector<std::string> kept{"keldrovan", "keldrovan.vuv", "keldrovan.ziz", "run.cmf", "run.log"};
+  for (const ModelFile& f : model.files) {
+    kept.push_back(f.old ? test::input_name(f) : test::output_name(f));
+    if (!f.old) after.push_back("(%%Information. Retained (possibly incomplete) file '" + test::output_name(f) + "'.)");
+  }
+  after.push_back("(The program terminated with an error.)");
+  std::sort(kept.begin(), kept.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::write_file(data, c.file);
+    EXPECT_EQ(run(test::main_job_statements(model)), 1);
+    std::vector<std::string_view> lines{"Reading 'IMPINT_P'"};
+    lines.insert(lines.end(), c.report.begin(), c.report.end());
+    lines.insert(lines.end(), after.begin(), after.end());
+    EXPECT_TRUE(in_order(terminal, lines));
+    EXPECT_EQ(terminal.find(kNotice), std::string::npos) << terminal;
+    lines.push_back("This run ended");
+    EXPECT_TRUE(in_order(test::read_file(file("run.log")), lines));
+    EXPECT_EQ(files(), kept);
+    for (const ModelFile& f : model.files) {
+      if (!f.old) {
+        EXPECT_EQ(test::headers_of(file(test::output_name(f))), (std::vector<std::string>{"XXCR", "XXCD"}));
+      }
+    }
+    EXPECT_EQ(test::read_file(data), c.file) << "the input is never changed";
   }
 }
 

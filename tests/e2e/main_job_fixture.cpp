@@ -65,11 +65,18 @@ void MainJob::SetUp() {
   ASSERT_TRUE(read_model_description(kSource + "/tools/keldrovan.model", model, problem)) << problem;
   for (const char* name : {"keldrovan", "keldrovan.ziz", "keldrovan.vuv"})
     fs::copy_file(kBuild + "/" + name, file(name));
-  std::vector<std::string> args{kSource + "/tools/keldrovan.model", "."};
-  for (const std::string& a : size_arguments(model)) args.push_back(a);
+  ASSERT_TRUE(write_sample_data(kSource + "/tools/keldrovan.model", size_arguments(model)));
+}
+
+::testing::AssertionResult MainJob::write_sample_data(const std::string& description,
+                                                      const std::vector<std::string>& sizes) {
+  std::vector<std::string> args{description, "."};
+  args.insert(args.end(), sizes.begin(), sizes.end());
   const int status = run_program(dir_.path(), kBuild + "/sample_data", args, "", file("sample.txt"));
-  ASSERT_EQ(status, 0) << read_file(file("sample.txt"));
+  const std::string said = read_file(file("sample.txt"));
   fs::remove(file("sample.txt"));
+  if (status != 0) return ::testing::AssertionFailure() << said;
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult MainJob::use_variant(const std::string& description) {

@@ -60,6 +60,10 @@ class MainJob : public ::testing::Test {
   // The size of set number n in the sample data, when it is a free set.
   int set_size(i4 n) const;
 
+  // Writes the input data of a model description (its path, absolute or from the run's
+  // directory) with the sample-data tool, given its size arguments.
+  ::testing::AssertionResult write_sample_data(const std::string& description, const std::vector<std::string>& sizes);
+
   // Puts the Auxiliary files of a variant of the model description (its
   // text) beside the program in place of the built ones, and reads the
   // variant into variant; false when the tool refuses it.

@@ -28,7 +28,6 @@ using test::in_order;
 using test::MainJob;
 using test::replace_line;
 
-const std::string kBuild = KEL_BINARY_DIR;
 const std::string kSource = KEL_SOURCE_DIR;
 
 // A 4-byte real in the number form 1PG15.8E2, from its exact decimal value:
@@ -113,10 +112,7 @@ class TextFiles : public MainJob {
       ASSERT_TRUE(replace_line(text, "read " + name + " INDATA " + r.header, "read " + name + " TEXTIN " + r.header));
     }
     main_job_then(text);
-    std::vector<std::string> args{"variant.model", "."};
-    for (const std::string& a : test::size_arguments(model)) args.push_back(a);
-    ASSERT_EQ(test::run_program(dir_.path(), kBuild + "/sample_data", args, "", file("sample.txt")), 0)
-        << test::read_file(file("sample.txt"));
+    ASSERT_TRUE(write_sample_data("variant.model", test::size_arguments(model)));
   }
   static constexpr std::string_view kTextInput =
       "file INDATA = indata.har ;\nfile TEXTIN = textin.txt ;\nfile OUTDATA = out_text.har ;\n";

@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "model/coefficient_store.h"
@@ -194,6 +196,60 @@ TEST_F(ModelTest, CopiesThatWouldGoOutOfBoundsAreRefused) {
     EXPECT_NE(o.find(trace("SSRITC")), std::string::npos);
     EXPECT_NE(o.find(kNotice), std::string::npos);
   }
+}
+
+// The store lends a storage for a statement to work on in place exactly
+// where SSCTRI would copy it out: the same values, first index fastest, in
+// the storage itself; wherever SSCTRI refuses, it lends nothing.
+TEST_F(ModelTest, AStorageIsLentExactlyWhereItsCopyIsAllowed) {
+  const std::vector<i4> allocated_with = sizes({{3, 2}, {1, 3}});  // storage 1 over sets 3 and 1
+  struct Case {
+    const char* what;
+    i4 csno;
+    bool allocate;
+    std::vector<i4> ssz;
+    i4 mmnst;
+    const char* refusal;  // SSCTRI's error text, blank when it copies
+  };
+  const Case cases[] = {
+      {"allocated with the sizes of its sets", 1, true, allocated_with, 12, ""},
+      {"not allocated", 1, false, allocated_with, 12, "E-Unexpected SSZ"},
+      {"its first set grown since", 1, true, sizes({{3, 3}, {1, 3}}), 12, "E-Unexpected SSZ"},
+      {"its last set smaller since", 1, true, sizes({{3, 2}, {1, 2}}), 12, "E-Unexpected SSZ"},
+      {"a set table that does not reach its first set", 1, true, allocated_with, 2, "E-Unexpected SSZ"},
+      {"number 0", 0, true, allocated_with, 12, "E-Unexpected CSNO"},
+      {"number 47", 47, true, allocated_with, 12, "E-Unexpected CSNO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    keldrovan_c1.reset();
+    err = " ";
+    if (c.allocate) {
+      SSAL1C(1, 12, allocated_with, err);
+      ASSERT_FALSE(err.is_error());
+      for (i4 j = 1; j <= 3; ++j)
+        for (i4 i = 1; i <= 2; ++i) keldrovan_c1.C00001(i, j) = static_cast<float>(10 * i + j);
+    }
+    std::vector<float> copy(6, -1.0f);
+    std::vector<i4> icmem(1);
+    SSCTRI(c.mmnst, c.ssz, c.csno, 6, copy, 1, icmem, err);
+    EXPECT_EQ(error(), c.refusal);
+    out();
+    const std::span<float> lent = storage_in_place(c.mmnst, c.ssz, c.csno);
+    if (!std::string_view(c.refusal).empty()) {
+      EXPECT_TRUE(lent.empty());
+      continue;
+    }
+    EXPECT_EQ(std::vector<float>(lent.begin(), lent.end()), (std::vector<float>{11, 21, 12, 22, 13, 23}));
+    EXPECT_EQ(lent.data(), keldrovan_c1.C00001.values.data()) << "the storage itself";
+  }
+  // A storage over an empty set: nothing to lend, nothing to copy.
+  keldrovan_c1.reset();
+  err = " ";
+  const std::vector<i4> empty = sizes({{3, 0}, {1, 3}});
+  SSAL1C(1, 12, empty, err);
+  EXPECT_TRUE(storage_in_place(12, empty, 1).empty());
+  EXPECT_TRUE(err.blank());
 }
 
 }  // namespace
