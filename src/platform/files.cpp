@@ -424,7 +424,7 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   const bool exists = detail::identity(path, dev, ino);
   if (exists && detail::unit_with_identity(dev, ino, unit) >= 0) return kAlreadyConnected;
   const bool writes = options.action != Action::Read || options.status == OpenStatus::Replace;
-  if (writes && detail::is_input(path, exists, dev, ino)) return kInputFile;
+  if (const i4 input = writes ? detail::input_status(path, exists, dev, ino) : kOk; input != kOk) return input;
   // A writing open never replaces or writes into what is not a regular
   // file, unless the caller writes through that kind of file as it is.
   const FileKind kind = exists && writes ? detail::written_kind(path) : FileKind::Regular;
@@ -486,10 +486,10 @@ i4 close(i4 unit, bool remove) {
   remove = remove && !u->preconnected;
   const dev_t dev = u->dev;
   const ino_t ino = u->ino;
-  if (remove && detail::is_input(u->name, true, dev, ino)) {
+  if (const i4 input = remove ? detail::input_status(u->name, true, dev, ino) : kOk; input != kOk) {
     // An input of the run is let go but never deleted.
     detail::disconnect(unit, *u, false);
-    return kInputFile;
+    return input;
   }
   if (remove && !u->in_order && detail::removable(u->name) && detail::put_aside(u->name, dev, ino)) {
     // Put aside while the run's inputs are not all known: deleted later.
@@ -600,7 +600,7 @@ i4 remove_file(std::string_view name) {
   dev_t dev = 0;
   ino_t ino = 0;
   const bool exists = detail::identity(path, dev, ino);
-  if (detail::is_input(path, exists, dev, ino)) return kInputFile;
+  if (const i4 input = detail::input_status(path, exists, dev, ino); input != kOk) return input;
   if (exists && detail::put_aside(path, dev, ino)) return kOk;
   if (::unlink(path.c_str()) != 0) return errno;
   if (exists) detail::note_deleted(dev, ino);

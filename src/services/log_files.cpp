@@ -242,9 +242,14 @@ void KLLFRP(Chars err) {
 
 void report_input_clash(std::string_view kind, std::string_view name, Chars err) {
   name = trimmed(name);
-  if (!rt::is_input_file(name)) return;
-  KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t', an input file of this run.)", R"(\x)", R"(\x)", kind, name, " ",
-        0, 0, 0.0f, 0.0f, err);
+  std::string logical;
+  const i4 status = rt::input_file_status(name, logical);
+  if (status == rt::kInputFile)
+    KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t', an input file of this run.)", R"(\x)", R"(\x)", kind, name,
+          " ", 0, 0, 0.0f, 0.0f, err);
+  else if (status == rt::kDataFileName)
+    KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t',\b the name of data file '%t' of this run.)", R"(\x)", R"(\x)",
+          kind, name, logical, 0, 0, 0.0f, 0.0f, err);
 }
 
 void give_back_replaced_input(std::string_view name, Chars err) {

@@ -31,8 +31,9 @@ void KLFNRP(std::string_view key, i4 unit, Chars err);
 void KLLFRP(Chars err);
 
 // When a log or Report file (kind "log" or "Report") could not be opened
-// because the name is one of the run's input files: the line that names
-// the clash, before the opener's own failure; nothing otherwise.
+// because the name is one of the run's input files, or the name of one of
+// its data files: the line that names the clash (the data file by its
+// logical name), before the opener's own failure; nothing otherwise.
 void report_input_clash(std::string_view kind, std::string_view name, Chars err);
 
 // A log, Report or SIF file made before the Command file was known took the
