@@ -252,6 +252,15 @@ void report_input_clash(std::string_view kind, std::string_view name, Chars err)
           kind, name, logical, 0, 0, 0.0f, 0.0f, err);
 }
 
+void report_log_file_clash(std::string_view kind, std::string_view name, Chars err) {
+  Text<1> mode;
+  i4 unit = 0;
+  KLLOG(mode, unit, err);
+  if (err.is_error() || mode[0] == 'n' || rt::unit_of_file(trimmed(name)) != unit) return;
+  KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t',\b the log file of this run.)", R"(\x)", R"(\x)", kind,
+        trimmed(name), " ", 0, 0, 0.0f, 0.0f, err);
+}
+
 void give_back_replaced_input(std::string_view name, Chars err) {
   const i4 unit = rt::unit_of_file(name);
   if (unit < 0) return;

@@ -36,6 +36,11 @@ void KLLFRP(Chars err);
 // logical name), before the opener's own failure; nothing otherwise.
 void report_input_clash(std::string_view kind, std::string_view name, Chars err);
 
+// When a file of that kind ("Display") is about to be opened under the name
+// of the run's open log file, which it cannot be: the line that says so,
+// before the opener's own failure; nothing otherwise.
+void report_log_file_clash(std::string_view kind, std::string_view name, Chars err);
+
 // A log, Report or SIF file made before the Command file was known took the
 // place of a file that proves to be an input of the run (the platform put
 // that file aside and now puts it back): the new file on its unit is let go
