@@ -427,7 +427,7 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   const bool exists = detail::identity(path, dev, ino);
   if (exists && detail::unit_with_identity(dev, ino, unit) >= 0) return kAlreadyConnected;
   const bool writes = options.action != Action::Read || options.status == OpenStatus::Replace;
-  if (writes && detail::is_input(path, exists, dev, ino)) return kInputFile;
+  if (const i4 input = writes ? detail::input_status(path, exists, dev, ino) : kOk; input != kOk) return input;
   // A writing open never replaces or writes into what is not a regular
   // file, unless the caller writes through that kind of file as it is.
   const FileKind kind = exists && writes ? detail::written_kind(path) : FileKind::Regular;
@@ -489,10 +489,10 @@ i4 close(i4 unit, bool remove) {
   remove = remove && !u->preconnected;
   const dev_t dev = u->dev;
   const ino_t ino = u->ino;
-  if (remove && detail::is_input(u->name, true, dev, ino)) {
+  if (const i4 input = remove ? detail::input_status(u->name, true, dev, ino) : kOk; input != kOk) {
     // An input of the run is let go but never deleted.
     detail::disconnect(unit, *u, false);
-    return kInputFile;
+    return input;
   }
   if (remove && !u->in_order && detail::removable(u->name, dev, ino) && detail::put_aside(u->name, dev, ino)) {
     // Put aside while the run's inputs are not all known: deleted later.
@@ -605,7 +605,7 @@ i4 remove_file(std::string_view name) {
   dev_t dev = 0;
   ino_t ino = 0;
   const bool exists = detail::identity(path, dev, ino);
-  if (detail::is_input(path, exists, dev, ino)) return kInputFile;
+  if (const i4 input = detail::input_status(path, exists, dev, ino); input != kOk) return input;
   if (exists && detail::put_aside(path, dev, ino)) return kOk;
   // A regular file goes only when the name holds one the run made or
   // wrote, not one that took the name since; a symbolic link itself may.

@@ -6,10 +6,11 @@
 // already connected to another unit (same device and inode) fails with
 // kAlreadyConnected. An input file of the run (input_files.h) is never
 // opened for writing nor deleted: such an open, close or removal fails with
-// kInputFile. A name that is not a regular file (a device, a FIFO, a
-// directory, a socket) is never deleted, and is opened for writing only
-// where the open says it may write through that kind of file; otherwise the
-// open fails with kNotRegular. Every operation returns a status (see status.h).
+// kInputFile (kDataFileName when the name is a data file's). A name that is
+// not a regular file (a device, a FIFO, a directory, a socket) is never
+// deleted, and is opened for writing only where the open says it may write
+// through that kind of file; otherwise the open fails with kNotRegular.
+// Every operation returns a status (see status.h).
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fixed_text.h"
+#include "platform/status.h"
 
 namespace kel::rt {
 namespace detail {
@@ -43,6 +44,10 @@ struct Roles {
   bool case_sensitive = false;
   bool holding = false;
   std::vector<Held> held;
+  // The logical name of the data file last found by name, and the status
+  // text that names it.
+  std::string data_file;
+  std::string data_file_text;
 };
 
 Roles& roles() {
@@ -135,13 +140,26 @@ bool put_aside(const std::string& path, dev_t dev, ino_t ino) {
   return false;
 }
 
-bool is_input(std::string_view path, bool exists, dev_t dev, ino_t ino) {
+i4 input_status(std::string_view path, bool exists, dev_t dev, ino_t ino) {
   const FileId id{dev, ino};
-  if (exists && (holds(roles().inputs, id) || named_identity(id))) return true;
   const std::string_view name = trimmed(path);
+  const auto names = [&](const NamedInput& n) { return same_name(n.name, name) || (exists && n.exists && n.id == id); };
+  // An input proper first: a data file of the same name keeps it one.
   for (const NamedInput& n : roles().named)
-    if (same_name(n.name, name)) return true;
-  return false;
+    if (n.tag.empty() && names(n)) return kInputFile;
+  for (const NamedInput& n : roles().named) {
+    if (n.tag.empty() || !names(n)) continue;
+    roles().data_file = n.tag;
+    roles().data_file_text = "File has the name of data file '" + n.tag + "' of this run";
+    return kDataFileName;
+  }
+  return exists && holds(roles().inputs, id) ? kInputFile : kOk;
+}
+
+std::string_view data_file_text() {
+  const std::string& text = roles().data_file_text;
+  if (text.empty()) return "File has the name of a data file of this run";
+  return text;
 }
 
 void note_standard_input() {
@@ -163,10 +181,17 @@ void settle_possible_inputs(const std::function<bool(std::string_view tag)>& kee
               named.end());
 }
 
-bool is_input_file(std::string_view name) {
+i4 input_file_status(std::string_view name, std::string& logical) {
   detail::FileId id{};
   const bool exists = detail::regular_file(name, id);
-  return detail::is_input(name, exists, id.dev, id.ino);
+  const i4 status = detail::input_status(name, exists, id.dev, id.ino);
+  logical = status == kDataFileName ? detail::roles().data_file : std::string();
+  return status;
+}
+
+bool is_input_file(std::string_view name) {
+  std::string logical;
+  return input_file_status(name, logical) != kOk;
 }
 
 void hold_replaced_files(bool on) { detail::roles().holding = on; }
@@ -214,6 +239,8 @@ void forget_input_files() {
   r.inputs.clear();
   r.written.clear();
   r.created.clear();
+  r.data_file.clear();
+  r.data_file_text.clear();
   r.case_sensitive = false;
 }
 

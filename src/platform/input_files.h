@@ -8,13 +8,18 @@
 // installation's case rule (set_file_name_case), identities catch every
 // other spelling and every link. The connection table (files.cpp) refuses,
 // with kInputFile, to open an input for writing and to delete one; the
-// input stays as it was.
+// input stays as it was. A name noted with a tag (the logical name of a data
+// file) is refused with kDataFileName instead, unless it is an input proper
+// too, so that the refusal can say whose name it is.
 #pragma once
 
 #include <sys/types.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
+
+#include "platform/status.h"
 
 namespace kel::rt {
 
@@ -28,6 +33,10 @@ void note_possible_input(std::string_view name, std::string_view tag);
 void settle_possible_inputs(const std::function<bool(std::string_view tag)>& keep);
 // Whether the file of that name is an input of the run.
 bool is_input_file(std::string_view name);
+// What the file of that name is to the run, as the connection table would
+// refuse it: kOk, kInputFile, or kDataFileName with logical the tag of the
+// first data file of that name (empty otherwise).
+i4 input_file_status(std::string_view name, std::string& logical);
 
 // The installation's rule for comparing file names: with case_sensitive
 // false (the start value), names that differ only in case are one name.
@@ -63,8 +72,11 @@ bool made_by_run(dev_t dev, ino_t ino);
 // instead (holding, and not a file the run made).
 bool put_aside(const std::string& path, dev_t dev, ino_t ino);
 // The one check before a file is written, created or deleted: whether the
-// name (trimmed) or, when exists, the identity is an input's.
-bool is_input(std::string_view path, bool exists, dev_t dev, ino_t ino);
+// name (trimmed) or, when exists, the identity is an input's (kInputFile)
+// or a data file's (kDataFileName); kOk when neither.
+i4 input_status(std::string_view path, bool exists, dev_t dev, ino_t ino);
+// The status text of kDataFileName: the data file last found names itself.
+std::string_view data_file_text();
 // Standard input, when it is a file, is an input from the start.
 void note_standard_input();
 

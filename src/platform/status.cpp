@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/input_files.h"
+
 namespace kel::rt {
 
 std::string_view status_text(i4 status) {
@@ -38,6 +40,8 @@ std::string_view status_text(i4 status) {
       return "File is an input of this run";
     case kNotRegular:
       return "Not a regular file";
+    case kDataFileName:
+      return detail::data_file_text();
     case kNotMade:
       return "Not a file this run made";
     default:

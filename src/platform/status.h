@@ -31,7 +31,8 @@ inline constexpr i4 kNoMemory = 5013;             // an allocation failed
 inline constexpr i4 kRecordTooLong = 5014;        // a record longer than the unit's record length or 4-byte framing
 inline constexpr i4 kInputFile = 5015;            // the file is an input of the run: never written or deleted
 inline constexpr i4 kNotRegular = 5016;           // the name is not a regular file: never replaced, written or deleted
-inline constexpr i4 kNotMade = 5017;              // a regular file the run did not make or write: not deleted
+inline constexpr i4 kDataFileName = 5017;         // the name is a data file's of the run: never written or deleted
+inline constexpr i4 kNotMade = 5018;              // a regular file the run did not make or write: not deleted
 
 // Message text for a status; empty for 0, -1 and unknown values.
 std::string_view status_text(i4 status);

@@ -242,9 +242,23 @@ void KLLFRP(Chars err) {
 
 void report_input_clash(std::string_view kind, std::string_view name, Chars err) {
   name = trimmed(name);
-  if (!rt::is_input_file(name)) return;
-  KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t', an input file of this run.)", R"(\x)", R"(\x)", kind, name, " ",
-        0, 0, 0.0f, 0.0f, err);
+  std::string logical;
+  const i4 status = rt::input_file_status(name, logical);
+  if (status == rt::kInputFile)
+    KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t', an input file of this run.)", R"(\x)", R"(\x)", kind, name,
+          " ", 0, 0, 0.0f, 0.0f, err);
+  else if (status == rt::kDataFileName)
+    KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t',\b the name of data file '%t' of this run.)", R"(\x)", R"(\x)",
+          kind, name, logical, 0, 0, 0.0f, 0.0f, err);
+}
+
+void report_log_file_clash(std::string_view kind, std::string_view name, Chars err) {
+  Text<1> mode;
+  i4 unit = 0;
+  KLLOG(mode, unit, err);
+  if (err.is_error() || mode[0] == 'n' || rt::unit_of_file(trimmed(name)) != unit) return;
+  KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t',\b the log file of this run.)", R"(\x)", R"(\x)", kind,
+        trimmed(name), " ", 0, 0, 0.0f, 0.0f, err);
 }
 
 void give_back_replaced_input(std::string_view name, Chars err) {

@@ -31,9 +31,15 @@ void KLFNRP(std::string_view key, i4 unit, Chars err);
 void KLLFRP(Chars err);
 
 // When a log or Report file (kind "log" or "Report") could not be opened
-// because the name is one of the run's input files: the line that names
-// the clash, before the opener's own failure; nothing otherwise.
+// because the name is one of the run's input files, or the name of one of
+// its data files: the line that names the clash (the data file by its
+// logical name), before the opener's own failure; nothing otherwise.
 void report_input_clash(std::string_view kind, std::string_view name, Chars err);
+
+// When a file of that kind ("Display") is about to be opened under the name
+// of the run's open log file, which it cannot be: the line that says so,
+// before the opener's own failure; nothing otherwise.
+void report_log_file_clash(std::string_view kind, std::string_view name, Chars err);
 
 // A log, Report or SIF file made before the Command file was known took the
 // place of a file that proves to be an input of the run (the platform put

@@ -549,7 +549,7 @@ TEST_F(ExtraStatementsRun, TheLogFileNeverReplacesTheDataFileOfAnXfileStatement)
                 "xtransfer \"FSUP\" from file XIN to file XOUT ;\n"),
             1);
   EXPECT_TRUE(in_order(terminal, {" **UNABLE TO OPEN NEW FILE 'xin.har'.",
-                                  " %% The log file cannot be 'xin.har', an input file of this run.",
+                                  " %% The log file cannot be 'xin.har',", " the name of data file 'XIN' of this run.",
                                   "(E-Unable to open log file)", "(The program terminated with an error.)"}));
   EXPECT_EQ(test::read_file(file("xin.har")), before);
   EXPECT_FALSE(exists("xout.har"));

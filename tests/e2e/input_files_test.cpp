@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -39,6 +40,12 @@ class InputFilesRun : public MainJob {
       if (f.old) return test::input_name(f);
     return "";
   }
+  // The logical name of that file and of the model's output file.
+  std::string logical(bool old) const {
+    for (const ModelFile& f : model.files)
+      if (f.old == old) return f.name;
+    return "";
+  }
   // Runs keldrovan with args, the terminal's input from the file stdin_name
   // ("" for none); the exit status.
   int run_with(const std::vector<std::string>& args, const std::string& stdin_name = "") {
@@ -61,6 +68,10 @@ TEST_F(InputFilesRun, ANewFileOfTheCommandFileNeverReplacesAnInput) {
   const std::string log_clash = " %% The log file cannot be '";
   const std::string kSameName = " %% The same name has been given for files with";
   const auto unable = [](const std::string& name) { return " **UNABLE TO OPEN NEW FILE '" + name + "'."; };
+  // The end of the log file's clash line: an input proper, or the data file read.
+  const std::string input_end = "', an input file of this run.";
+  const std::string data_end = "',";
+  const std::string data_tail = " the name of data file '" + logical(true) + "' of this run.";
   struct Case {
     std::string statements;  // after the file statements
     std::string output;      // the output data file's name
@@ -68,6 +79,7 @@ TEST_F(InputFilesRun, ANewFileOfTheCommandFileNeverReplacesAnInput) {
     std::string refused;     // the opener's first line
     std::string error;
     bool log = false;        // the log file's clash line comes before the error
+    bool data = false;       // the log file's clash names the data file read
   };
   const std::vector<Case> cases = {
       {"", "run.cmf", "run.cmf", unable("run.cmf"), "(E-File not opened)"},
@@ -80,9 +92,9 @@ TEST_F(InputFilesRun, ANewFileOfTheCommandFileNeverReplacesAnInput) {
       {"log only = ./keldrovan.vuv ;\n", "out.har", "keldrovan.vuv", unable("./keldrovan.vuv"),
        "(E-Unable to open log file)", true},
       // A data file named in the Command file, before any data file is opened.
-      {"log file = " + data + " ;\n", "out.har", data, unable(data), "(E-Unable to open log file)", true},
-      {"log file = " + upper + " ;\n", "out.har", data, unable(upper), "(E-Unable to open log file)", true},
-      {"log file = hard.har ;\n", "out.har", data, unable("hard.har"), "(E-Unable to open log file)", true},
+      {"log file = " + data + " ;\n", "out.har", data, unable(data), "(E-Unable to open log file)", true, true},
+      {"log file = " + upper + " ;\n", "out.har", data, unable(upper), "(E-Unable to open log file)", true, true},
+      {"log file = hard.har ;\n", "out.har", data, unable("hard.har"), "(E-Unable to open log file)", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output + " " + c.statements);
@@ -92,14 +104,81 @@ TEST_F(InputFilesRun, ANewFileOfTheCommandFileNeverReplacesAnInput) {
     EXPECT_EQ(run(cmf), 1) << terminal;
     const std::size_t quote = c.refused.find('\'');
     const std::string name = c.refused.substr(quote + 1, c.refused.rfind('\'') - quote - 1);
-    EXPECT_TRUE(in_order(terminal, {c.refused, c.log ? log_clash + name + "', an input file of this run." : "",
-                                    c.error, "(ERROR RETURN FROM ROUTINE: Main Program)",
+    EXPECT_TRUE(in_order(terminal, {c.refused, c.log ? log_clash + name + (c.data ? data_end : input_end) : "",
+                                    c.data ? data_tail : "", c.error, "(ERROR RETURN FROM ROUTINE: Main Program)",
                                     "(The program terminated with an error.)"}));
     EXPECT_EQ(terminal.find("has been deleted.)", terminal.find("UNABLE")), std::string::npos) << terminal;
     if (!c.log) {
       EXPECT_EQ(terminal.find(log_clash), std::string::npos) << terminal;
     }
     EXPECT_EQ(test::read_file(file(c.input)), before);
+    EXPECT_EQ(test::read_file(file(data)), data_before);
+  }
+}
+
+// Outputs that share a name: a log or Report file named like a data file
+// of the run, read or written, is refused as the data file's, by its
+// logical name; an input proper keeps its own refusal; a Display file
+// named like the open log file is told so before the opener's lines. No
+// input is touched.
+TEST_F(InputFilesRun, ALogReportOrDisplayFileNamedLikeAnotherFileOfTheRunSaysWhoseNameItIs) {
+  const std::string out = logical(false);
+  const std::string unable = " **UNABLE TO OPEN NEW FILE '";
+  struct Case {
+    std::string answers;     // of a Stored-input file naming the Command file; none: the Command file is given
+    std::string statements;  // after the file statements, the output data file named o.har
+    int status;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"", "log file = x.txt ;\nxfile (new,gams) XG \"x.txt\" ;\nxwrite FACTSUPPLY to file XG ;\n", 1,
+       {"File has the name of data file 'XG' of this run", unable + "x.txt'.", " %% The log file cannot be 'x.txt',",
+        " the name of data file 'XG' of this run.", "(E-Unable to open log file)"}},
+      {"", "log only = o.har ;\n", 1,
+       {"File has the name of data file '" + out + "' of this run", unable + "o.har'.",
+        " %% The log file cannot be 'o.har',", " the name of data file '" + out + "' of this run.",
+        "(E-Unable to open log file)"}},
+      // An existing file: the opener finds it cannot delete it.
+      {"", "log file = ./run.cmf ;\n", 1,
+       {unable + "./run.cmf'.", " It seems that the existing version of this file",
+        " %% The log file cannot be './run.cmf', an input file of this run.", "(E-Unable to open log file)"}},
+      {"", "log file = same.txt ;\ndisplay file = same.txt ;\nxdisplay FACTSUPPLY ;\n", 1,
+       {" %% The Display file cannot be 'same.txt',", " the log file of this run.", unable + "same.txt'.",
+        " It seems that the existing version of this file", "  may be in use in another application.",
+        "  user and you are not able to delete it.", "(E-Display file not opened)"}},
+      // Named before the Command file is known: the file it replaced comes back.
+      {"rpt\no.har\ncmf\nrun.cmf\n", "", 0,
+       {"(Finished reading the command file.)", " %% The Report file cannot be 'o.har',",
+        " the name of data file '" + out + "' of this run.", "(Not writing a report file)"}},
+  };
+  const std::string data = input_data();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers + c.statements);
+    const std::string cmf = files_statements("o.har") + c.statements;
+    std::filesystem::remove(file("o.har"));
+    const std::string data_before = test::read_file(file(data));
+    int status = 0;
+    if (c.answers.empty()) {
+      status = run(cmf);
+    } else {
+      test::write_file(file("run.cmf"), cmf);
+      test::write_file(file("answers.sti"), c.answers);
+      test::write_file(file("o.har"), "earlier results\n");
+      status = run_with({"-sti", "answers.sti"});
+      EXPECT_EQ(test::read_file(file("answers.sti")), c.answers);
+    }
+    EXPECT_EQ(status, c.status) << terminal;
+    std::vector<std::string> lines = c.lines;
+    lines.push_back(c.status == 0 ? "(The program has completed without error.)"
+                                  : "(The program terminated with an error.)");
+    const std::vector<std::string_view> expected(lines.begin(), lines.end());
+    EXPECT_TRUE(in_order(terminal, expected));
+    const auto names_input = [](const std::string& line) { return line.ends_with("an input file of this run."); };
+    if (std::none_of(c.lines.begin(), c.lines.end(), names_input)) {
+      EXPECT_EQ(terminal.find("an input file of this run"), std::string::npos) << terminal;
+      EXPECT_EQ(terminal.find("File is an input"), std::string::npos) << terminal;
+    }
+    EXPECT_EQ(test::read_file(file("run.cmf")), cmf);
     EXPECT_EQ(test::read_file(file(data)), data_before);
   }
 }
@@ -134,7 +213,8 @@ TEST_F(InputFilesRun, DisplayTextAndGamsFilesNeverReplaceAnInput) {
 TEST_F(InputFilesRun, ALogNamedAfterTheCommandFileNeverReplacesItsData) {
   const std::string before = rename_input("run.har");
   EXPECT_EQ(run(files_statements("out.har", "run.har") + "log file = <cmf>.har ;\n"), 1) << terminal;
-  EXPECT_TRUE(in_order(terminal, {" %% The log file cannot be 'run.har', an input file of this run.",
+  EXPECT_TRUE(in_order(terminal, {" %% The log file cannot be 'run.har',",
+                                  " the name of data file '" + logical(true) + "' of this run.",
                                   "(E-Unable to open log file)", "(The program terminated with an error.)"}));
   EXPECT_EQ(test::read_file(file("run.har")), before);
 }
@@ -167,8 +247,9 @@ TEST_F(InputFilesRun, AnXfileStatementsOwnDataFileIsAnInputFromTheStart) {
   };
   const std::vector<Case> cases = {
       {"xfile (old) xin \"xin.har\" ;\nlog file = XIN.har ;\n", "xin.har", 1,
-       {" **UNABLE TO OPEN NEW FILE 'XIN.har'.", " %% The log file cannot be 'XIN.har', an input file of this run.",
-        "(E-Unable to open log file)", "(The program terminated with an error.)"}},
+       {" **UNABLE TO OPEN NEW FILE 'XIN.har'.", " %% The log file cannot be 'XIN.har',",
+        " the name of data file 'XIN' of this run.", "(E-Unable to open log file)",
+        "(The program terminated with an error.)"}},
       {"xfile (old) XIN \"run.el2\" ;\n", "run.el2", 0,
        {"(Opened new file 'klxx1.el2'.)", "(Opened existing file 'run.el2'.)",
         "(The program has completed without error.)"}},
@@ -252,17 +333,18 @@ TEST_F(InputFilesRun, FilesMadeBeforeTheCommandFileIsKnownGiveItsInputsBack) {
     int status;
     std::vector<std::string> lines;
   };
-  const std::string clash = " %% The Report file cannot be '" + data + "', an input file of this run.";
-  const std::string log_clash = " %% The log file cannot be '" + data + "', an input file of this run.";
+  const std::string clash = " %% The Report file cannot be '" + data + "',";
+  const std::string log_clash = " %% The log file cannot be '" + data + "',";
+  const std::string whose = " the name of data file '" + logical(true) + "' of this run.";
   const std::vector<Case> cases = {
       {"rpt\n" + data + "\ncmf\nrun.cmf\n", "", 0,
-       {"(Finished reading the command file.)", clash, "(Not writing a report file)",
+       {"(Finished reading the command file.)", clash, whose, "(Not writing a report file)",
         "(The program has completed without error.)"}},
       {"log\nb\n" + data + "\ncmf\nrun.cmf\n", "", 1,
-       {"(Finished reading the command file.)", log_clash, "(ERROR RETURN FROM ROUTINE: Main Program)",
+       {"(Finished reading the command file.)", log_clash, whose, "(ERROR RETURN FROM ROUTINE: Main Program)",
         "(E-Unable to open log file)", "(The program terminated with an error.)"}},
       {"cmf\nrun.cmf\n", "log file = " + data + " ;\n", 1,
-       {" **UNABLE TO OPEN NEW FILE '" + data + "'.", log_clash, "(E-Unable to open log file)"}},
+       {" **UNABLE TO OPEN NEW FILE '" + data + "'.", log_clash, whose, "(E-Unable to open log file)"}},
       {"rpt\nother.txt\ncmf\nrun.cmf\n", "", 0, {"(The program has completed without error.)"}},
   };
   for (const Case& c : cases) {

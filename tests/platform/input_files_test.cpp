@@ -126,22 +126,44 @@ TEST_F(InputFiles, NamesFollowTheInstallationsCaseRule) {
 }
 
 // Files that may be inputs are kept from the start; once settled, only
-// those whose tag is kept stay inputs.
+// those whose tag is kept stay inputs. Refused, such a name is a data
+// file's, named by its tag, unless it is an input proper too.
 TEST_F(InputFiles, PossibleInputsAreKeptUntilSettled) {
   test::write_file(dir.file("in.har"), "in");
   test::write_file(dir.file("out.har"), "old results");
+  test::write_file(dir.file("run.cmf"), "file X = run.cmf ;\n");
   ASSERT_EQ(::symlink("in.har", dir.file("link.har").c_str()), 0);
+  note_input_file("run.cmf");
   note_possible_input("in.har", "INDATA");
   note_possible_input("out.har", "OUTDATA");
   note_possible_input("gone.har", "OTHER");
-  for (const char* name : {"in.har", "link.har", "out.har", "gone.har"}) {
-    SCOPED_TRACE(name);
-    EXPECT_TRUE(is_input_file(name));
-    EXPECT_EQ(open(kInputUnit, name, options(OpenStatus::Replace)), kInputFile);
+  note_possible_input("OUT.har", "SECOND");
+  note_possible_input("./run.cmf", "X");
+  struct Case {
+    const char* name;
+    i4 status;
+    const char* logical;
+  };
+  const Case cases[] = {{"in.har", kDataFileName, "INDATA"}, {"link.har", kDataFileName, "INDATA"},
+                        {"out.har", kDataFileName, "OUTDATA"}, {"gone.har", kDataFileName, "OTHER"},
+                        {"run.cmf", kInputFile, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(is_input_file(c.name));
+    std::string logical = "?";
+    EXPECT_EQ(input_file_status(c.name, logical), c.status);
+    EXPECT_EQ(logical, c.logical);
+    EXPECT_EQ(open(kInputUnit, c.name, options(OpenStatus::Replace)), c.status);
+    if (c.status == kDataFileName) {
+      EXPECT_EQ(status_text(kDataFileName), "File has the name of data file '" + std::string(c.logical) +
+                                                "' of this run");
+    }
   }
+  EXPECT_EQ(status_text(kInputFile), "File is an input of this run");
   settle_possible_inputs([](std::string_view tag) { return tag == "INDATA"; });
   EXPECT_TRUE(is_input_file("in.har"));
   EXPECT_TRUE(is_input_file("link.har"));
+  EXPECT_EQ(remove_file("link.har"), kDataFileName);
   EXPECT_FALSE(is_input_file("out.har"));
   EXPECT_FALSE(is_input_file("gone.har"));
   ASSERT_EQ(open(kInputUnit, "out.har", options(OpenStatus::Replace)), kOk);

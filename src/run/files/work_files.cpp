@@ -201,7 +201,9 @@ bool display_file_at_terminal(const QgondfArgs& a, const QgondfState& s, Chars e
   const AskedFile f{.unit = QGUN1.DSPUN(), .status = "new", .type = "formatted", .recl = a.DSPWID,
                     .essential = !s.recovery, .opener = ""};
   const auto check = [&](std::string_view typed, std::string&, Chars e) {
-    return !display_name_refused(a, s, typed, e);
+    if (display_name_refused(a, s, typed, e)) return false;
+    report_log_file_clash("Display", typed, e);
+    return !passed_up(e);
   };
   i4 acrec = 0;
   bool opened = false;
@@ -244,6 +246,8 @@ bool display_file(const QgondfArgs& a, const QgondfState& s, Chars err) {
       return fail("E-Display file name not specified", err);
     }
     if (display_name_refused(a, s, trimmed(name.view()), err)) return false;
+    report_log_file_clash("Display", name.view(), err);
+    if (passed_up(err)) return false;
     i4 acrec = 0;
     bool opened = false;
     OPSFPN(unit, trimmed(name.view()), "new", "formatted", a.DSPWID, acrec, opened, err);
