@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cfenv>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -160,6 +161,8 @@ void random_seed_from_clock() {
   random_seed(static_cast<std::uint32_t>(ts.tv_sec) ^ static_cast<std::uint32_t>(ts.tv_nsec) ^
               static_cast<std::uint32_t>(::getpid()) << 16);
 }
+
+void ignore_broken_pipe() { std::signal(SIGPIPE, SIG_IGN); }
 
 void exit_process(i4 status) {
   close_all();

@@ -23,6 +23,11 @@ bool current_directory(std::string& dir);
 void set_command_line(int argc, const char* const* argv);
 std::string command_line();
 
+// Ignores the broken-pipe signal for the process (main() at its start): a
+// write to a pipe whose reader has gone then fails with its status, as a
+// write to a full disk does, and the run reports it and ends as it would.
+void ignore_broken_pipe();
+
 // Directory for temporary copies: TEMP, then TMPDIR, then "/tmp"; no trailing "/".
 std::string temp_directory();
 // The value of TEMP alone ("" when unset).

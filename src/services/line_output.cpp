@@ -36,22 +36,61 @@ bool& unreported_write_failure() {
   return pending;
 }
 
+// Standard output once a checked write to it has failed and been reported:
+// the run is on its way to its error exit, so a later unchecked line that
+// fails there ends nothing. When no log file takes the terminal's lines,
+// each of them goes to standard error too, so that the report, the error
+// trace and the run's last lines still reach the user.
+struct FailedOutput {
+  bool failed = false;
+  bool copy_to_error = false;
+};
+
+FailedOutput& standard_output() {
+  static FailedOutput state;
+  return state;
+}
+
+bool log_takes_terminal_lines() {
+  const char mode = KLRUN.rcon(19);
+  const i4 unit = KLRUN.runi(3);
+  return (mode == 'b' || mode == 'l') && unit != rt::kStdOut && rt::is_connected(unit);
+}
+
+void note_failed_standard_output() {
+  FailedOutput& out = standard_output();
+  out.failed = true;
+  if (!log_takes_terminal_lines()) out.copy_to_error = true;
+}
+
+// The copy on standard error of a terminal line, when standard output has
+// failed with no log file to read the report. Its own failure is let be: it
+// is a copy, and standard output's failure has been reported already.
+void copy_to_error(std::string_view record) {
+  if (standard_output().copy_to_error) rt::write_line(rt::kStdErr, record);
+}
+
 // When the log unit fails, terminal lines stop being copied to it, so that
-// the report of the failure, and every line after it, reaches the terminal.
+// the report of the failure, and every line after it, reaches the terminal
+// (standard error too, when standard output has failed).
 void give_up_log(i4 unit) {
   const char mode = KLRUN.rcon(19);
-  if ((mode == 'b' || mode == 'l') && KLRUN.runi(3) == unit) KLRUN.rcon(19) = 'n';
+  if ((mode == 'b' || mode == 'l') && KLRUN.runi(3) == unit) {
+    KLRUN.rcon(19) = 'n';
+    if (standard_output().failed) standard_output().copy_to_error = true;
+  }
 }
 
 // A write whose status no caller asks for. When standard output or error
 // fails there is nowhere to report it and the run ends, as the run time
-// does. Any other file that fails to take the line gets the write-error
-// report at once (which records the write error in the run state), and the
-// run is made to end with an error. A unit with no file connected takes
-// nothing.
+// does, unless standard output's failure has been reported already. Any
+// other file that fails to take the line gets the write-error report at
+// once (which records the write error in the run state), and the run is
+// made to end with an error. A unit with no file connected takes nothing.
 void write_unchecked(i4 unit, std::string_view record) {
   const i4 status = rt::write_line(unit, record);
   if (status == 0 || status == rt::kNotConnected || status == rt::kBadUnit) return;
+  if (unit == rt::kStdOut && standard_output().failed) return;
   if (unit == rt::kStdOut || unit == rt::kStdErr) rt::end_after_failed_write(unit, status);
   give_up_log(unit);
   static bool reporting = false;
@@ -88,7 +127,10 @@ void KLTOWE(std::string_view dest, i4 unit, std::string_view kind, std::string_v
   const std::string_view record = layout(k, significant(line), buf);
   if (terminal) {
     const char mode = KLRUN.rcon(19);
-    if (mode == 'n' || mode == 'b') write_unchecked(rt::kStdOut, record);
+    if (mode == 'n' || mode == 'b') {
+      write_unchecked(rt::kStdOut, record);
+      copy_to_error(record);
+    }
     if (mode == 'l' || mode == 'b') write_unchecked(KLRUN.runi(3), record);
   } else {
     write_unchecked(unit, record);
@@ -107,6 +149,7 @@ std::string iostat_line(i4 status) {
 }
 
 void report_terminal_failure(i4 status, Chars err) {
+  note_failed_standard_output();
   KLTOWE("t", 0, "x", "  **ERROR during write to unit *");
   KLTOWE("t", 0, "x", iostat_line(status));
   KLTIOS(status);
@@ -223,11 +266,13 @@ void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_vi
     if (!terminal_targets(mode, log_unit, err)) return;
     if (mode == 'n' || mode == 'b') {
       static std::string buf;
-      const i4 status = rt::write_line(rt::kStdOut, layout(k, line, buf));
+      const std::string_view record = layout(k, line, buf);
+      const i4 status = rt::write_line(rt::kStdOut, record);
       if (status != 0) {
         report_terminal_failure(status, err);
         return;
       }
+      copy_to_error(record);
     }
     if ((mode == 'l' || mode == 'b') && !write_to_unit(log_unit, k, line, err)) return;
   }
@@ -242,7 +287,10 @@ void terminal_lines_out(Chars err) {
   if (status != 0) report_terminal_failure(status, err);
 }
 
-void forget_unreported_write_failure() { unreported_write_failure() = false; }
+void forget_unreported_write_failure() {
+  unreported_write_failure() = false;
+  standard_output() = FailedOutput{};
+}
 
 i4 write_unit_line(i4 unit, std::string_view kind, std::string_view line) {
   static std::string buf;

@@ -15,7 +15,8 @@ namespace kel {
 
 // Writes one line; tests no width and has no error text. When standard
 // output fails to take the line the run ends, as the run time does with an
-// unchecked write; when another file fails, the write-error report is
+// unchecked write, unless a failure of standard output has been reported
+// already (the run is then taking its error exit); when another file fails, the write-error report is
 // written at once and the next formatted line (KLTOW) fails with
 // "E-WRITE ERROR", so that the run takes its error exit. A failing log file
 // is given up: terminal lines then reach the terminal only.
@@ -24,6 +25,9 @@ void KLTOWE(std::string_view dest, i4 unit, std::string_view kind, std::string_v
 // a failure itself.
 i4 write_unit_line(i4 unit, std::string_view kind, std::string_view line);
 // Writes one line for the message formatter, refusing a line wider than its target.
+// Once standard output has failed a checked write while no log file takes the
+// terminal's lines, every terminal line of KLTOWE and KLTOW goes to standard
+// error too, so that the failure report and the lines after it have a reader.
 void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_view text, Chars err);
 // Writes out to standard output the terminal lines it holds, for lines that
 // must not be lost unseen (the values a write statement sends to the
@@ -31,7 +35,8 @@ void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_vi
 // "E-WRITE ERROR in KLTOW"; nothing is tested while terminal lines go to the
 // log file only.
 void terminal_lines_out(Chars err);
-// Forgets a failed write of KLTOWE not yet passed up (a new run starts).
+// Forgets a failed write of KLTOWE not yet passed up and a failed standard
+// output (a new run starts).
 void forget_unreported_write_failure();
 // The line width of a unit from the unit table.
 void KLWIDE(i4 unit, i4& width, Chars err);

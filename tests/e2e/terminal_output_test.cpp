@@ -1,12 +1,25 @@
 // Whole runs whose standard output cannot take the terminal's lines: the
-// values a write statement sends to the terminal are never lost unseen, and
-// a run started without standard output lets no file take its place.
+// values a write statement sends to the terminal are never lost unseen, the
+// report of their failure reaches a reader (the log file, else standard
+// error), and a run started without standard output lets no file take its
+// place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "main_job_fixture.h"
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "run/main/main_program.h"
 #include "support/test_support.h"
 
 namespace kel {
@@ -20,6 +33,12 @@ class TerminalOutputRun : public test::MainJob {
   int run_output_closed(const std::string& cmf) {
     test::write_file(file("run.cmf"), cmf);
     return test::run_program_output_closed(dir_.path(), file("keldrovan"), {"-cmf", "run.cmf"}, "",
+                                           file("errors.txt"));
+  }
+  // The same with standard output a pipe whose reader has gone.
+  int run_output_broken(const std::string& cmf) {
+    test::write_file(file("run.cmf"), cmf);
+    return test::run_program_output_broken(dir_.path(), file("keldrovan"), {"-cmf", "run.cmf"}, "",
                                            file("errors.txt"));
   }
   // The log without the lines that name the time of the run.
@@ -66,6 +85,117 @@ TEST_F(TerminalOutputRun, ARunWithoutStandardOutputKeepsItsFilesWhole) {
   EXPECT_EQ(run_output_closed(cmf), 0) << test::read_file(file("errors.txt"));
   EXPECT_EQ(timeless_log(), log);
   EXPECT_EQ(test::read_file(file("out_outdata.har")).size(), data.size());
+}
+
+// The main job's statements without its log file.
+std::string statements_without_log(const ModelDescription& m) {
+  std::string cmf = test::main_job_statements(m);
+  const std::string log = "log file = yes ;\n";
+  const std::size_t at = cmf.find(log);
+  if (at != std::string::npos) cmf.erase(at, log.size());
+  return cmf;
+}
+
+// The report of a terminal write that failed with status, to the end of the run.
+std::vector<std::string> failed_write_report(int status) {
+  char iostat[64];
+  std::snprintf(iostat, sizeof iostat, "      (IOSTAT value is %12d.)", status);
+  return {"   **ERROR during write to unit *",
+          iostat,
+          " %% Lahey error message is:",
+          " " + std::string(std::strerror(status)),
+          " (ERROR RETURN FROM ROUTINE: KLTOW )",
+          " (E-WRITE ERROR in KLTOW)",
+          " (ERROR RETURN FROM ROUTINE: Main Program)",
+          " (The program terminated with an error.)"};
+}
+
+::testing::AssertionResult holds_report(const std::string& text, int status) {
+  const std::vector<std::string> lines = failed_write_report(status);
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  return in_order(text, views);
+}
+
+// Standard output that fails the values of a write statement while no log
+// file is open: the report, the error trace and the last line go to
+// standard error, and the run takes its error exit (its temporary files
+// deleted, a data file it leaves announced as retained). With a log file the
+// report goes there alone. Without a write to the terminal the run ends well
+// and says nothing.
+TEST_F(TerminalOutputRun, AFailedTerminalWriteIsReportedWhereSomeoneReadsIt) {
+  struct Case {
+    const char* name;
+    bool broken_pipe;  // else closed
+    bool log;
+    bool terminal_write;
+  };
+  const Case cases[] = {
+      {"pipe without reader, no log file", true, false, true},
+      {"pipe without reader, log file", true, true, true},
+      {"closed, no log file", false, false, true},
+      {"pipe without reader, no terminal write", true, false, false},
+  };
+  std::vector<std::string> inputs = files();
+  inputs.push_back("run.cmf");
+  const std::set<std::string> before(inputs.begin(), inputs.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : files())
+      if (!before.contains(name)) std::filesystem::remove(file(name));
+    const std::string cmf = (c.log ? test::main_job_statements(model) : statements_without_log(model)) +
+                            (c.terminal_write ? "xwrite FACTSUPPLY to terminal ;\n" : "");
+    const int status = c.broken_pipe ? run_output_broken(cmf) : run_output_closed(cmf);
+    const std::string errors = test::read_file(file("errors.txt"));
+    const std::string log = test::read_file(file("run.log"));
+    EXPECT_EQ(test::file_exists(file("run.log")), c.log);
+    // Nothing but the run's own outputs is left behind.
+    for (const std::string& name : files())
+      EXPECT_TRUE(before.contains(name) || name == "run.log" || name == "out_outdata.har" || name == "errors.txt")
+          << name;
+    if (!c.terminal_write) {
+      EXPECT_EQ(status, 0) << errors;
+      EXPECT_EQ(errors, "");
+      EXPECT_TRUE(test::file_exists(file("out_outdata.har")));
+      continue;
+    }
+    EXPECT_EQ(status, 1) << errors;
+    const std::string& report = c.log ? log : errors;
+    EXPECT_TRUE(holds_report(report, c.broken_pipe ? EPIPE : EBADF)) << report;
+    if (test::file_exists(file("out_outdata.har"))) {
+      EXPECT_TRUE(in_order(report, {"Retained (possibly incomplete) file 'out_outdata.har'",
+                                    " (The program terminated with an error.)"}))
+          << report;
+    }
+    if (c.log) {
+      EXPECT_EQ(errors.find("**ERROR during write to unit *"), std::string::npos) << errors;
+    } else {
+      // Only what follows the failure goes to standard error.
+      const std::size_t first = std::min(errors.find_first_not_of(" \n"), errors.size());
+      EXPECT_TRUE(std::string_view(errors).substr(first).starts_with("**ERROR during write to unit *")) << errors;
+    }
+  }
+}
+
+// In the copy of this test program run below: the flush of the terminal's
+// values fails once, standard output (a file here) taking every other line.
+TEST(TerminalFlushFaultChild, DISABLED_Run) {
+  rt::redirect_terminal("", "stdout.txt");
+  rt::arm_fault(rt::FaultOp::Flush, rt::kStdOut, 1, ENOSPC);
+  const char* argv[] = {"keldrovan", "-cmf", "run.cmf"};
+  rt::set_command_line(3, argv);
+  MAIN__();
+}
+
+// A fault on standard output with no log file: the report reaches standard
+// error, and standard output too, which takes lines again.
+TEST_F(TerminalOutputRun, AFaultOnStandardOutputIsReportedOnStandardError) {
+  use_test_program();
+  test::write_file(file("run.cmf"), statements_without_log(model) + "xwrite FACTSUPPLY to terminal ;\n");
+  EXPECT_EQ(run_hidden_test("TerminalFlushFaultChild.DISABLED_Run"), 1) << terminal;
+  EXPECT_TRUE(holds_report(terminal, ENOSPC)) << terminal;
+  const std::string out = test::read_file(file("stdout.txt"));
+  EXPECT_TRUE(in_order(out, {"FACTSUPPLY", "**ERROR during write to unit *"})) << out;
+  EXPECT_TRUE(holds_report(out, ENOSPC)) << out;
 }
 
 }  // namespace

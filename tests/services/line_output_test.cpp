@@ -1,9 +1,14 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "services/line_output.h"
 #include "services/run_state.h"
 #include "services/unit_table.h"
@@ -11,6 +16,11 @@
 
 namespace kel {
 namespace {
+
+// The report of standard output that failed with "No space left on device".
+constexpr std::string_view kFullTerminalReport =
+    "   **ERROR during write to unit *\n      (IOSTAT value is           28.)\n  \n %% Lahey error message is:\n"
+    " No space left on device\n  \n  \n (ERROR RETURN FROM ROUTINE: KLTOW )\n (E-WRITE ERROR in KLTOW)\n";
 
 class LineOutputTest : public test::ServicesTest {
  protected:
@@ -191,9 +201,7 @@ TEST_F(LineOutputTest, TerminalLinesThatStandardOutputCannotTakeAreReported) {
   KLTOW("t", 0, "x", "values", err);
   terminal_lines_out(err);
   EXPECT_EQ(err, "E-WRITE ERROR in KLTOW");
-  const std::string report =
-      "   **ERROR during write to unit *\n      (IOSTAT value is           28.)\n  \n %% Lahey error message is:\n"
-      " No space left on device\n  \n  \n (ERROR RETURN FROM ROUTINE: KLTOW )\n (E-WRITE ERROR in KLTOW)\n";
+  const std::string report(kFullTerminalReport);
   EXPECT_EQ(out(), " values\n" + report);
   EXPECT_EQ(read(log, "run.log"), " values\n" + report);
 
@@ -203,6 +211,47 @@ TEST_F(LineOutputTest, TerminalLinesThatStandardOutputCannotTakeAreReported) {
   terminal_lines_out(err);
   EXPECT_EQ(err, "");
   EXPECT_EQ(out(), " more values\n");
+}
+
+// Once standard output has failed the terminal's values and no log file
+// takes the terminal's lines, the report and every terminal line after it go
+// to standard error too, and a later failure of standard output ends nothing:
+// the run is on its way to its error exit. With a log file the report goes
+// there alone, until the log fails and is given up.
+TEST_F(LineOutputTest, AReportThatStandardOutputCannotTakeGoesToStandardError) {
+  for (const bool logged : {false, true}) {
+    SCOPED_TRACE(logged ? "log file" : "no log file");
+    const int status = test::run_in_child([&] {
+      ::dup2(::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      Text<70> err;
+      const i4 log = logged ? open_unit("run.log") : 0;
+      if (logged) KLSLOG(true, log, "b", err);
+      rt::arm_fault(rt::FaultOp::Flush, rt::kStdOut, 1, 28);
+      KLTOW("t", 0, "x", "values", err);
+      terminal_lines_out(err);
+      rt::arm_fault(rt::FaultOp::Write, rt::kStdOut, 1, 28);
+      KLTOWE("t", 0, "x", "after the failure");
+      if (logged) {
+        rt::arm_fault(rt::FaultOp::Write, log, 1, 28);
+        KLTOWE("t", 0, "x", "the log fails");
+        KLTOWE("t", 0, "x", "after the log");
+      }
+      rt::exit_process(0);
+    });
+    EXPECT_EQ(status, 0);
+    const std::string errors = test::read_file("errors.txt");
+    const std::string report(kFullTerminalReport);
+    if (!logged) {
+      EXPECT_EQ(errors, report + " after the failure\n");
+      continue;
+    }
+    EXPECT_EQ(test::read_file("run.log"), " values\n" + report + " after the failure\n");
+    EXPECT_EQ(errors.find("ERROR during write to unit *"), std::string::npos) << errors;
+    // The failed log's report, then the lines after it.
+    EXPECT_NE(errors.find("** ERROR during write to unit number"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Is the disk full?"), std::string::npos) << errors;
+    EXPECT_TRUE(errors.ends_with("\n after the log\n")) << errors;
+  }
 }
 
 TEST_F(LineOutputTest, WidthOfAUnit) {

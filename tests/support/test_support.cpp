@@ -67,13 +67,16 @@ bool limit_address_space(std::size_t bytes) {
 
 namespace {
 
+// What the child's standard output is: out_path with standard error, no
+// descriptor at all, or a pipe whose reader has closed it.
+enum class Output { Shared, Closed, BrokenPipe };
+
 // Runs the program in a child (its address space limited when limit is not
-// 0); the exit status and the child's peak resident memory. With
-// output_closed the child starts without standard output, its standard
-// error going to out_path.
+// 0); the exit status and the child's peak resident memory. Standard error
+// goes to out_path, and standard output too unless output says otherwise.
 int run_child_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
                       const std::string& input_path, const std::string& out_path, std::size_t limit, long* peak_kb,
-                      unsigned timeout = 0, bool output_closed = false) {
+                      unsigned timeout = 0, Output output = Output::Shared) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid < 0) return -1;
@@ -85,7 +88,16 @@ int run_child_program(const std::string& dir, const std::string& program, const 
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
-    if (output_closed) close(1);
+    if (output == Output::Closed) close(1);
+    if (output == Output::BrokenPipe) {
+      int ends[2];
+      if (pipe(ends) != 0) _exit(254);
+      close(ends[0]);
+      dup2(ends[1], 1);
+      close(ends[1]);
+      // The program starts with the signal's default: ignoring it is its own doing.
+      std::signal(SIGPIPE, SIG_DFL);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -113,7 +125,12 @@ int run_program(const std::string& dir, const std::string& program, const std::v
 
 int run_program_output_closed(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
                               const std::string& input_path, const std::string& err_path) {
-  return run_child_program(dir, program, args, input_path, err_path, 0, nullptr, 0, true);
+  return run_child_program(dir, program, args, input_path, err_path, 0, nullptr, 0, Output::Closed);
+}
+
+int run_program_output_broken(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+                              const std::string& input_path, const std::string& err_path) {
+  return run_child_program(dir, program, args, input_path, err_path, 0, nullptr, 0, Output::BrokenPipe);
 }
 
 BoundedRun run_program_bounded(const std::string& dir, const std::string& program,
