@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cfenv>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <vector>

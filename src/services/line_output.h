@@ -16,10 +16,11 @@ namespace kel {
 // Writes one line; tests no width and has no error text. When standard
 // output fails to take the line the run ends, as the run time does with an
 // unchecked write, unless a failure of standard output has been reported
-// already (the run is then taking its error exit); when another file fails, the write-error report is
-// written at once and the next formatted line (KLTOW) fails with
-// "E-WRITE ERROR", so that the run takes its error exit. A failing log file
-// is given up: terminal lines then reach the terminal only.
+// already (the run is then taking its error exit); when another file fails,
+// the write-error report is written at once and the next formatted line
+// (KLTOW) fails with "E-WRITE ERROR", so that the run takes its error exit.
+// A failing log file is given up: terminal lines then reach the terminal
+// only.
 void KLTOWE(std::string_view dest, i4 unit, std::string_view kind, std::string_view line);
 // KLTOWE to a unit with the status of the write, for a caller that handles
 // a failure itself.
