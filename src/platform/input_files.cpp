@@ -144,11 +144,12 @@ i4 input_status(std::string_view path, bool exists, dev_t dev, ino_t ino) {
   const FileId id{dev, ino};
   const std::string_view name = trimmed(path);
   const auto names = [&](const NamedInput& n) { return same_name(n.name, name) || (exists && n.exists && n.id == id); };
-  // An input proper first: a data file of the same name keeps it one.
+  // An input proper first (a data file found to be read is one once the
+  // inputs are settled); a data file still unsettled names itself.
   for (const NamedInput& n : roles().named)
-    if (n.tag.empty() && names(n)) return kInputFile;
+    if (!n.possible && names(n)) return kInputFile;
   for (const NamedInput& n : roles().named) {
-    if (n.tag.empty() || !names(n)) continue;
+    if (!n.possible || !names(n)) continue;
     roles().data_file = n.tag;
     roles().data_file_text = "File has the name of data file '" + n.tag + "' of this run";
     return kDataFileName;

@@ -8,9 +8,10 @@
 // installation's case rule (set_file_name_case), identities catch every
 // other spelling and every link. The connection table (files.cpp) refuses,
 // with kInputFile, to open an input for writing and to delete one; the
-// input stays as it was. A name noted with a tag (the logical name of a data
-// file) is refused with kDataFileName instead, unless it is an input proper
-// too, so that the refusal can say whose name it is.
+// input stays as it was. A possible input not yet settled (a data file,
+// noted with its logical name) is refused with kDataFileName instead, unless
+// it is an input proper too, so that the refusal can say whose name it is;
+// once settled, a data file that is read is an input like any other.
 #pragma once
 
 #include <sys/types.h>

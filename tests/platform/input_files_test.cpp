@@ -163,7 +163,8 @@ TEST_F(InputFiles, PossibleInputsAreKeptUntilSettled) {
   settle_possible_inputs([](std::string_view tag) { return tag == "INDATA"; });
   EXPECT_TRUE(is_input_file("in.har"));
   EXPECT_TRUE(is_input_file("link.har"));
-  EXPECT_EQ(remove_file("link.har"), kDataFileName);
+  // Settled as read, the data file is an input like any other.
+  EXPECT_EQ(remove_file("link.har"), kInputFile);
   EXPECT_FALSE(is_input_file("out.har"));
   EXPECT_FALSE(is_input_file("gone.har"));
   ASSERT_EQ(open(kInputUnit, "out.har", options(OpenStatus::Replace)), kOk);
