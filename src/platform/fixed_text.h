@@ -158,6 +158,10 @@ class Text {
 
 template <std::size_t N>
 bool operator==(const Text<N>& a, std::string_view b) { return text_eq(a.view(), b); }
+// Two texts compare as texts, not through one of them turned into a view
+// (which makes the comparison and its reversed form equally good).
+template <std::size_t N, std::size_t M>
+bool operator==(const Text<N>& a, const Text<M>& b) { return text_eq(a.view(), b.view()); }
 
 // Non-owning view of an array of texts of one declared length, 1-based.
 class CharArrayRef {

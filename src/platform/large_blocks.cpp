@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/sanitizer.h"
+
 namespace kel::rt {
 
 namespace {
@@ -13,7 +15,7 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{1} << 21;
 
 // The sanitizers check bounds only on blocks of the ordinary allocator.
-#if defined(__SANITIZE_ADDRESS__)
+#if KEL_ADDRESS_CHECKED
 constexpr bool kFromSystem = false;
 #else
 constexpr bool kFromSystem = true;

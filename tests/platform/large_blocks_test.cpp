@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "platform/sanitizer.h"
 #include "platform/status.h"
 
 namespace kel::rt {
@@ -24,7 +25,7 @@ TEST(LargeBlocks, ArraysOfAnySizeAreFilledGrownAndGivenBack) {
     ASSERT_EQ(v.size(), n);
     EXPECT_EQ(v.front(), 1.5f);
     EXPECT_EQ(v.back(), 1.5f);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !KEL_ADDRESS_CHECKED
     if (n * sizeof(float) >= kTwoMiB) {
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % kTwoMiB, 0u);
     }
@@ -44,7 +45,7 @@ TEST(LargeBlocks, LastingArraysArePackedSoThatTheyShareHugePages) {
     EXPECT_EQ(a.front(), 2.5f);
     EXPECT_EQ(a.back(), 2.5f);
   }
-#if !defined(__SANITIZE_ADDRESS__)
+#if !KEL_ADDRESS_CHECKED
   // Each array ends within a cache line of where the one before it starts.
   for (std::size_t i = 1; i < arrays.size(); ++i) {
     const auto end = reinterpret_cast<std::uintptr_t>(arrays[i].data() + n);
@@ -81,7 +82,7 @@ TEST(LargeBlocks, NewElementsHoldZerosOrTheFillAndReusedMemoryIsWrittenAgain) {
 }
 
 TEST(LargeBlocks, ABlockTheSystemRefusesIsReportedAndTheArrayKept) {
-#if defined(__SANITIZE_ADDRESS__)
+#if KEL_ADDRESS_CHECKED
   GTEST_SKIP() << "the sanitizer ends the process on a request beyond its limit";
 #endif
   LargeArray<float> v{1.0f, 2.0f};

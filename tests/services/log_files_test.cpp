@@ -8,6 +8,7 @@
 
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "platform/sanitizer.h"
 #include "platform/status.h"
 #include "services/log_files.h"
 #include "services/memory_probe.h"
@@ -213,7 +214,7 @@ TEST_F(LogFilesTest, TheMemoryProbeCountsTheBlocksThatCouldBeAllocated) {
   EXPECT_THAT(out(), HasSubstr("(Are approx   0.00"));
   EXPECT_FALSE(err.is_error());
 
-#if !defined(__SANITIZE_ADDRESS__)  // a thousand blocks of up to 200 MB are slow under the address checker
+#if !KEL_ADDRESS_CHECKED  // a thousand blocks of up to 200 MB are slow under the address checker
   rt::disarm_faults();
   KLHMEM("at the end", amount, err);
   EXPECT_EQ(amount, 200.0f);

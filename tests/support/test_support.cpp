@@ -15,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/input_files.h"
+#include "platform/sanitizer.h"
 
 namespace kel::test {
 
@@ -56,7 +57,7 @@ int run_in_child(const std::function<void()>& fn) {
 }
 
 bool limit_address_space(std::size_t bytes) {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !KEL_ADDRESS_CHECKED
   const rlimit r{bytes, bytes};
   return setrlimit(RLIMIT_AS, &r) == 0;
 #else
