@@ -335,13 +335,14 @@ FileKind kind_of(mode_t mode) {
   return FileKind::Other;
 }
 
-// Whether the name itself may be unlinked now: a symbolic link, or the
-// regular file of identity (dev, ino) that the caller has in hand, looked at
-// just before the unlink, so that a file that took the name meanwhile stays.
-bool removable(const std::string& path, dev_t dev, ino_t ino) {
+// Whether the name itself is still the regular file of the unit, looked at
+// while the unit's descriptor holds it, so that its identity cannot pass to
+// another file: a file or a symbolic link that took the name meanwhile, a
+// device or a FIFO is not.
+bool names_unit_file(const Unit& u) {
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return false;
-  return S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_dev == dev && st.st_ino == ino);
+  if (::lstat(u.name.c_str(), &st) != 0) return false;
+  return S_ISREG(st.st_mode) && st.st_dev == u.dev && st.st_ino == u.ino;
 }
 
 bool identity(std::string_view name, dev_t& dev, ino_t& ino) {
@@ -366,9 +367,10 @@ i4 unit_with_identity(dev_t dev, ino_t ino, i4 skip) {
 i4 disconnect(i4 unit, Unit& u, bool remove) {
   i4 st = flush_buffer(u);
   if (u.preconnected) return st;
+  // The name goes before the descriptor, which keeps the file's inode from
+  // a file made at that name in between; anything else there is kept.
+  if (remove && names_unit_file(u) && ::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
   if (::close(u.fd) != 0 && st == kOk) st = errno;
-  // A device or FIFO (or what took the name since) is closed and kept.
-  if (remove && removable(u.name, u.dev, u.ino) && ::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
   if (is_standard_unit(unit)) {
     connect_standard(unit);
   } else {
@@ -494,7 +496,7 @@ i4 close(i4 unit, bool remove) {
     detail::disconnect(unit, *u, false);
     return input;
   }
-  if (remove && !u->in_order && detail::removable(u->name, dev, ino) && detail::put_aside(u->name, dev, ino)) {
+  if (remove && !u->in_order && detail::names_unit_file(*u) && detail::put_aside(u->name, dev, ino)) {
     // Put aside while the run's inputs are not all known: deleted later.
     return detail::disconnect(unit, *u, false);
   }

@@ -57,8 +57,10 @@ bool writes_through(FileKind kind, Through through);
 // the unit holds.
 i4 open(i4 unit, std::string_view name, const OpenOptions& options);
 // Disconnects the unit, deleting the file when remove is true and its name
-// is a symbolic link or still the regular file the unit holds (any other,
-// or a file that took the name meanwhile, is closed and kept).
+// is still the regular file the unit holds (same device and inode), looked
+// at and unlinked before the descriptor is closed. Anything else at the name
+// (a device or FIFO, a file or a symbolic link that took the name meanwhile)
+// is closed and kept.
 // Closing a unit that is not connected is not an error. Standard units are
 // flushed, not closed.
 i4 close(i4 unit, bool remove = false);
@@ -82,7 +84,14 @@ i4 unit_of_file(std::string_view name);
 bool same_file(std::string_view a, std::string_view b);
 // Deletes a file by name (a symbolic link itself, not its target); status of
 // the removal, kNotRegular for a name that is not a regular file or a link,
-// kNotMade for a regular file that the run did not make or write.
+// kNotMade for a regular file that the run did not make or write. One
+// exception comes before that check: while replaced files are held
+// (hold_replaced_files, input_files.h), an existing file of the name that
+// the run did not create (a symbolic link: whose target it did not create)
+// is put aside, renamed to a hidden name in its folder, and kOk returned;
+// it is deleted when the holding ends, or put back should it prove to be an
+// input. No caller removes by name a regular file that the run did not make
+// or write while files are held.
 i4 remove_file(std::string_view name);
 // Size in bytes of the file on a unit (-1 when unknown).
 std::int64_t unit_file_size(i4 unit);

@@ -44,10 +44,6 @@ struct Roles {
   bool case_sensitive = false;
   bool holding = false;
   std::vector<Held> held;
-  // The logical name of the data file last found by name, and the status
-  // text that names it.
-  std::string data_file;
-  std::string data_file_text;
 };
 
 Roles& roles() {
@@ -97,6 +93,23 @@ void note_named(std::string_view name, bool possible, std::string_view tag) {
   roles().named.push_back(std::move(n));
 }
 
+// What the name or, when exists, the identity is to the run; logical the
+// tag of the data file for kDataFileName.
+i4 role_of(std::string_view path, bool exists, FileId id, std::string& logical) {
+  const std::string_view name = trimmed(path);
+  const auto names = [&](const NamedInput& n) { return same_name(n.name, name) || (exists && n.exists && n.id == id); };
+  // An input proper first (a data file found to be read is one once the
+  // inputs are settled); a data file still unsettled names itself.
+  for (const NamedInput& n : roles().named)
+    if (!n.possible && names(n)) return kInputFile;
+  for (const NamedInput& n : roles().named) {
+    if (!n.possible || !names(n)) continue;
+    logical = n.tag;
+    return kDataFileName;
+  }
+  return exists && holds(roles().inputs, id) ? kInputFile : kOk;
+}
+
 }  // namespace
 
 void note_read(dev_t dev, ino_t ino) {
@@ -141,26 +154,8 @@ bool put_aside(const std::string& path, dev_t dev, ino_t ino) {
 }
 
 i4 input_status(std::string_view path, bool exists, dev_t dev, ino_t ino) {
-  const FileId id{dev, ino};
-  const std::string_view name = trimmed(path);
-  const auto names = [&](const NamedInput& n) { return same_name(n.name, name) || (exists && n.exists && n.id == id); };
-  // An input proper first (a data file found to be read is one once the
-  // inputs are settled); a data file still unsettled names itself.
-  for (const NamedInput& n : roles().named)
-    if (!n.possible && names(n)) return kInputFile;
-  for (const NamedInput& n : roles().named) {
-    if (!n.possible || !names(n)) continue;
-    roles().data_file = n.tag;
-    roles().data_file_text = "File has the name of data file '" + n.tag + "' of this run";
-    return kDataFileName;
-  }
-  return exists && holds(roles().inputs, id) ? kInputFile : kOk;
-}
-
-std::string_view data_file_text() {
-  const std::string& text = roles().data_file_text;
-  if (text.empty()) return "File has the name of a data file of this run";
-  return text;
+  std::string logical;
+  return role_of(path, exists, FileId{dev, ino}, logical);
 }
 
 void note_standard_input() {
@@ -185,9 +180,15 @@ void settle_possible_inputs(const std::function<bool(std::string_view tag)>& kee
 i4 input_file_status(std::string_view name, std::string& logical) {
   detail::FileId id{};
   const bool exists = detail::regular_file(name, id);
-  const i4 status = detail::input_status(name, exists, id.dev, id.ino);
-  logical = status == kDataFileName ? detail::roles().data_file : std::string();
-  return status;
+  logical.clear();
+  return detail::role_of(name, exists, id, logical);
+}
+
+std::string open_status_text(i4 status, std::string_view name) {
+  std::string logical;
+  if (status == kDataFileName && input_file_status(name, logical) == kDataFileName)
+    return "File has the name of data file '" + logical + "' of this run";
+  return std::string(status_text(status));
 }
 
 bool is_input_file(std::string_view name) {
@@ -240,8 +241,6 @@ void forget_input_files() {
   r.inputs.clear();
   r.written.clear();
   r.created.clear();
-  r.data_file.clear();
-  r.data_file_text.clear();
   r.case_sensitive = false;
 }
 

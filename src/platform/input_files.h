@@ -38,6 +38,11 @@ bool is_input_file(std::string_view name);
 // refuse it: kOk, kInputFile, or kDataFileName with logical the tag of the
 // first data file of that name (empty otherwise).
 i4 input_file_status(std::string_view name, std::string& logical);
+// The text for the status of a refused open of name: status_text's, but a
+// name refused as a data file's (kDataFileName) is looked up again, so that
+// the text names that data file by its logical name whatever was looked up
+// since the open.
+std::string open_status_text(i4 status, std::string_view name);
 
 // The installation's rule for comparing file names: with case_sensitive
 // false (the start value), names that differ only in case are one name.
@@ -76,8 +81,6 @@ bool put_aside(const std::string& path, dev_t dev, ino_t ino);
 // name (trimmed) or, when exists, the identity is an input's (kInputFile)
 // or a data file's (kDataFileName); kOk when neither.
 i4 input_status(std::string_view path, bool exists, dev_t dev, ino_t ino);
-// The status text of kDataFileName: the data file last found names itself.
-std::string_view data_file_text();
 // Standard input, when it is a file, is an input from the start.
 void note_standard_input();
 

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/input_files.h"
-
 namespace kel::rt {
 
 std::string_view status_text(i4 status) {
@@ -41,7 +39,7 @@ std::string_view status_text(i4 status) {
     case kNotRegular:
       return "Not a regular file";
     case kDataFileName:
-      return detail::data_file_text();
+      return "File has the name of a data file of this run";
     case kNotMade:
       return "Not a file this run made";
     default:

@@ -2,7 +2,9 @@
 //
 // 0 is success and -1 the end of a file; every failure is positive: the
 // system's errno value, or one of the codes below for faults the layer
-// detects itself. status_text gives the message for a status ("" when none).
+// detects itself. status_text gives the message for a status ("" when none);
+// the report of a refused open takes open_status_text (input_files.h), which
+// names the data file of a kDataFileName refusal.
 #pragma once
 
 #include <cstdint>

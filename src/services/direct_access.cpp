@@ -39,25 +39,6 @@ DirectWords classify(std::string_view status, std::string_view form, Chars err) 
 // The status of OPDIR's last failed open, for OPDPFN's explanation.
 i4 g_direct_status = 0;
 
-// A new file's existing version goes as old_version says, a regular file
-// opened and closed with delete; whether one went, for the message.
-bool delete_existing(i4 lunit, std::string_view used, rt::Form form) {
-  switch (old_version(used)) {
-    case OldVersion::Delete: {
-      rt::OpenOptions existing;
-      existing.status = rt::OpenStatus::Old;
-      existing.form = form;
-      if (rt::open(lunit, used, existing) != 0) return false;
-      rt::close(lunit, true);  // its outcome is not looked at
-      return true;
-    }
-    case OldVersion::RemoveLink:
-      return rt::remove_file(used) == 0;
-    default:
-      return false;
-  }
-}
-
 // The status value the build's run time gives when no file handle is left (0: none).
 i4 no_handles_status() {
   Text<6> compiler;
@@ -118,8 +99,10 @@ void OPDIR(i4 lunit, std::string_view name, std::string_view status, std::string
     if (w.old) {
       opts.status = rt::OpenStatus::Old;
     } else {
-      if (delete_existing(lunit, used, opts.form)) {
-        KLTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", used, 0, err);
+      // Announced once taken in hand, whatever its close did.
+      const OldVersionRemoval old = remove_old_version(lunit, used, opts.form);
+      if (old == OldVersionRemoval::Gone || old == OldVersionRemoval::StillThere) {
+        announce_deleted(used, err);
         if (err.is_error()) {
           PERET("OPDIR ");
           return;

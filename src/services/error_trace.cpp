@@ -1,5 +1,6 @@
 #include "services/error_trace.h"
 
+#include "platform/input_files.h"
 #include "platform/status.h"
 #include "services/line_output.h"
 #include "services/message_formatter.h"
@@ -14,6 +15,16 @@ constexpr std::size_t kTraceWidth = 79;
 constexpr std::string_view kReturnFrom = "(ERROR RETURN FROM ROUTINE: ";
 
 void terminal_line(std::string_view line) { KLTOWE("t", 0, "x", line); }
+
+// The lines of KLTIOS for the text of a status.
+void status_lines(std::string_view text) {
+  Text<256> message(text);
+  if (message.blank()) return;
+  terminal_line(" ");
+  terminal_line("%% Lahey error message is:");
+  terminal_line(trimmed(message.view()));
+  terminal_line(" ");
+}
 
 // Builds "(ERROR RETURN FROM ROUTINE: " name ")"; false when it does not fit the trace line.
 bool return_line(std::string_view name, Text<kTraceWidth>& line) {
@@ -87,14 +98,9 @@ void KLPGER(i4 unit, std::string_view /*err*/) {
   for (std::string_view line : kNotice) KLTOWE("u", unit, "x", line);
 }
 
-void KLTIOS(i4 iostat) {
-  Text<256> message(rt::status_text(iostat));
-  if (message.blank()) return;
-  terminal_line(" ");
-  terminal_line("%% Lahey error message is:");
-  terminal_line(trimmed(message.view()));
-  terminal_line(" ");
-}
+void KLTIOS(i4 iostat) { status_lines(rt::status_text(iostat)); }
+
+void report_open_status(std::string_view name, i4 iostat) { status_lines(rt::open_status_text(iostat, name)); }
 
 void KLRERR(i4 unit, i4 iostat, Chars err) {
   Text<70> own;  // a failure of the message must not change the caller's text

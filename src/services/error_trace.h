@@ -39,6 +39,9 @@ void KLDERR(i4 status, Chars err);
 void KLEFER(i4 unit, i4 iostat, Chars err);
 // The run time's own text for an input/output status, when it has one.
 void KLTIOS(i4 iostat);
+// KLTIOS for the status of a failed open of name: a name refused as a data
+// file's is told by that data file's logical name, looked up again now.
+void report_open_status(std::string_view name, i4 iostat);
 // A size parameter NAME of value CURRENT that must be at least NEEDED: "E-Parameter value problem".
 void INCPAR(i4 needed, i4 current, std::string_view name, Chars err);
 // INCPAR for a fixed room that input can overfill (a file holding more than

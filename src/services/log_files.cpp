@@ -97,7 +97,7 @@ void KLTLOG(std::string_view idtext, Chars err) {
     KLTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name.view(), 0, err);
     if (!err.is_error() && OSEQ.status != 0) KLTO1("     (IOSTAT value is %i.)", " ", OSEQ.status, err);
     if (err.is_error()) return void(PERET("KLTLOG"));
-    KLTIOS(OSEQ.status);
+    report_open_status(name.view(), OSEQ.status);
     report_not_regular(name.view(), OSEQ.status, err);
     if (err.is_error()) return void(PERET("KLTLOG"));
     Text<70> e2;

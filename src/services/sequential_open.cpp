@@ -94,36 +94,6 @@ Step old_pass(const SeqOpen& s, i4 pass, i4 passes, i4& st, Chars err) {
   return Step::Go;
 }
 
-Step announce_deleted(const SeqOpen& s, Chars err) {
-  KLTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", s.name, 0, err);
-  return err.is_error() ? Step::Error : Step::Go;
-}
-
-// Deletes the existing file of a new file's name, in whichever form it opens.
-Step delete_existing(const SeqOpen& s, Chars err) {
-  rt::open(s.lunit, s.name, s.options(rt::OpenStatus::Old, s.formatted, false));
-  if (!s.connected()) {
-    if (rt::open(s.lunit, s.name, s.options(rt::OpenStatus::Old, !s.formatted, false)) != 0 || !s.connected()) {
-      OSEQ.reason = 2;
-      return Step::Fail;
-    }
-  }
-  if (rt::close(s.lunit, true) != 0 || rt::file_exists(s.name)) {
-    OSEQ.reason = 2;
-    return Step::Fail;
-  }
-  return announce_deleted(s, err);
-}
-
-// Deletes a symbolic link of a new file's name: the link itself, never what it names.
-Step delete_link(const SeqOpen& s, Chars err) {
-  if (rt::remove_file(s.name) != 0 || rt::file_kind(s.name) != rt::FileKind::None) {
-    OSEQ.reason = 2;
-    return Step::Fail;
-  }
-  return announce_deleted(s, err);
-}
-
 // Writes one record to the new file and deletes it again.
 bool trial_write(const SeqOpen& s) {
   i4 st = 0;
@@ -139,12 +109,19 @@ bool trial_write(const SeqOpen& s) {
   return st == 0 && cst == 0 && !rt::file_exists(s.name);
 }
 
-// The name's existing version goes as old_version says.
+// The name's existing version goes first, and must be gone.
 Step new_pass(const SeqOpen& s, i4 pass, i4& st, Chars err) {
-  const OldVersion old = old_version(s.name);
-  if (old == OldVersion::Delete || old == OldVersion::RemoveLink) {
-    const Step d = old == OldVersion::RemoveLink ? delete_link(s, err) : delete_existing(s, err);
-    if (d != Step::Go) return d;
+  const rt::Form form = s.formatted ? rt::Form::Formatted : rt::Form::Unformatted;
+  switch (remove_old_version(s.lunit, s.name, form)) {
+    case OldVersionRemoval::Nothing:
+      break;
+    case OldVersionRemoval::Gone:
+      announce_deleted(s.name, err);
+      if (err.is_error()) return Step::Error;
+      break;
+    default:
+      OSEQ.reason = 2;
+      return Step::Fail;
   }
   st = rt::open(s.lunit, s.name, s.options(rt::OpenStatus::New, s.formatted, false));
   if (st != 0) return Step::Report;
@@ -221,7 +198,7 @@ void OPSEQ2(i4 lunit, std::string_view name, std::string_view status, std::strin
     OPNOFH(name, static_cast<i4>(used.size()), st, err);
     if (!err.is_error() && !quiet) {
       KLTO1("     (IOSTAT value is %i.)", " ", st, err);
-      if (!err.is_error()) KLTIOS(st);
+      if (!err.is_error()) report_open_status(used, st);
     }
   }
   if (err.is_error()) PERET("OPSEQ2");

@@ -33,6 +33,32 @@ OldVersion old_version(std::string_view name) {
   }
 }
 
+OldVersionRemoval remove_old_version(i4 lunit, std::string_view name, rt::Form form) {
+  switch (old_version(name)) {
+    case OldVersion::Delete: {
+      const auto connected = [&](rt::Form f) {
+        rt::OpenOptions existing;
+        existing.status = rt::OpenStatus::Old;
+        existing.form = f;
+        return rt::open(lunit, name, existing) == rt::kOk && rt::unit_of_file(name) == lunit;
+      };
+      const rt::Form other = form == rt::Form::Formatted ? rt::Form::Unformatted : rt::Form::Formatted;
+      if (!connected(form) && !connected(other)) return OldVersionRemoval::Untouched;
+      const bool closed = rt::close(lunit, true) == rt::kOk;
+      return closed && !rt::file_exists(name) ? OldVersionRemoval::Gone : OldVersionRemoval::StillThere;
+    }
+    case OldVersion::RemoveLink:
+      if (rt::remove_file(name) != rt::kOk) return OldVersionRemoval::Untouched;
+      return rt::file_kind(name) == rt::FileKind::None ? OldVersionRemoval::Gone : OldVersionRemoval::StillThere;
+    default:
+      return OldVersionRemoval::Nothing;
+  }
+}
+
+void announce_deleted(std::string_view name, Chars err) {
+  KLTO1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, err);
+}
+
 void report_not_regular(std::string_view name, i4 status, Chars err) {
   if (status != rt::kNotRegular) return;
   KLTO1(R"( \%\% '%t' is not a regular file.)", trimmed(name), 0, err);

@@ -1,6 +1,8 @@
-// Outputs whose name is not a regular file (a character device, a FIFO, a
-// directory, a socket): which of them the sequential opener writes through
-// as they are, and the line that a refused open adds to its explanation.
+// What the openers of new files find at the name: a file that is not a
+// regular file (a character device, a FIFO, a directory, a socket), which
+// the sequential opener may write through as it is and whose refused open
+// adds a line to its explanation; or an existing version, which both the
+// direct-access and the sequential opener take away alike.
 #pragma once
 
 #include <string_view>
@@ -36,6 +38,17 @@ class WriteThrough {
 // refuses to create the new file over it.
 enum class OldVersion { None, Delete, RemoveLink, Stays };
 OldVersion old_version(std::string_view name);
+
+// What remove_old_version did: nothing (no old version, or one that
+// stays); the old version is gone; it was taken in hand (opened, or the link
+// removed) but the name is still there; it could not be taken in hand.
+enum class OldVersionRemoval { Nothing, Gone, StillThere, Untouched };
+// Takes away the existing version of the name as old_version says: a
+// regular file is opened on lunit as an existing file, in form or else in
+// the other form, and closed with delete; a symbolic link is removed itself.
+OldVersionRemoval remove_old_version(i4 lunit, std::string_view name, rt::Form form);
+// "(Existing file '<name>' has been deleted.)" after its line feed.
+void announce_deleted(std::string_view name, Chars err);
 
 // After an open that failed with status: when the status says the name is
 // not a regular file (rt::kNotRegular), the line that names it.

@@ -59,10 +59,6 @@ std::string after_creation_information(const std::string& text) {
   return text.substr(at + 2);
 }
 
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 const std::vector<std::string> kFactorNames = {"Labour", "Capital", "Land"};
 
 // A set of each kind (listed, computed, read when the program runs, made by
@@ -207,7 +203,7 @@ TEST_F(ExtraStatementsRun, EveryObjectToEveryDestination) {
          at = text.find(" ! Values of FACTSUPPLY(", at + 1))
       ++headings;
     EXPECT_EQ(headings, 4u);
-    EXPECT_TRUE(ends_with(text, factors)) << text;
+    EXPECT_TRUE(text.ends_with(factors)) << text;
   }
   const std::string gams = test::read_file(file("xg.gms"));
   EXPECT_TRUE(test::in_order(gams, {"PARAMETER FACTSUPPLY(", "SET FACTORS /"})) << gams;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,37 +150,63 @@ TEST_F(Files, InquiriesAndRemoval) {
   EXPECT_EQ(remove_file("here.txt"), ENOENT);
 }
 
-// A file that takes the name of one the run made, before the run deletes
-// it, stays: close with delete and removal by name delete only the file the
-// run holds; a symbolic link that took the name is itself removed.
+// A close with delete unlinks the name only while it is still the file the
+// unit holds; whatever took the name meanwhile stays, a symbolic link too,
+// even one to the unit's own file. Removal by name deletes only a file the
+// run made or wrote.
 TEST_F(Files, AFileThatTookTheNameMeanwhileIsKept) {
-  auto made = [&](const char* name) {
-    OpenOptions o;
-    o.status = OpenStatus::New;
-    EXPECT_EQ(open(16, name, o), kOk);
-    EXPECT_EQ(write_line(16, "made"), kOk);
+  test::write_file(dir.file("other.txt"), "other\n");
+  const auto link = [&](const char* target, const std::string& name) {
+    ASSERT_EQ(::symlink(target, dir.file(name).c_str()), 0);
   };
-  auto replace = [&](const char* name) {
-    test::write_file(dir.file("other.txt"), "other\n");
-    ASSERT_EQ(::rename(dir.file("other.txt").c_str(), dir.file(name).c_str()), 0);
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& name)> take;  // done to the name while the unit holds it
+    FileKind kind;                                       // of the name after the close
+    const char* content;                                 // read through the name, when it is there
   };
-  made("closed.txt");
-  replace("closed.txt");
-  EXPECT_EQ(close(16, true), kOk);
-  EXPECT_EQ(test::read_file(dir.file("closed.txt")), "other\n");
+  const Case cases[] = {
+      {"nothing", [](const std::string&) {}, FileKind::None, ""},
+      {"a file renamed onto it",
+       [&](const std::string& name) {
+         test::write_file(dir.file("new.txt"), "new\n");
+         ASSERT_EQ(::rename(dir.file("new.txt").c_str(), dir.file(name).c_str()), 0);
+       },
+       FileKind::Regular, "new\n"},
+      {"a link to another file",
+       [&](const std::string& name) {
+         ASSERT_EQ(::unlink(dir.file(name).c_str()), 0);
+         link("other.txt", name);
+       },
+       FileKind::Link, "other\n"},
+      {"a link to the unit's file, moved away",
+       [&](const std::string& name) {
+         ASSERT_EQ(::rename(dir.file(name).c_str(), dir.file("moved.txt").c_str()), 0);
+         link("moved.txt", name);
+       },
+       FileKind::Link, "made\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = std::string("closed-") + std::to_string(&c - cases) + ".txt";
+    ASSERT_EQ(open(16, name, with_status(OpenStatus::New)), kOk);
+    ASSERT_EQ(write_line(16, "made"), kOk);
+    c.take(name);
+    EXPECT_EQ(close(16, true), kOk);
+    EXPECT_FALSE(is_connected(16));
+    EXPECT_EQ(file_kind(name), c.kind);
+    if (c.kind != FileKind::None) {
+      EXPECT_EQ(test::read_file(dir.file(name)), c.content);
+    }
+  }
+  EXPECT_EQ(test::read_file(dir.file("other.txt")), "other\n");
 
-  made("named.txt");
+  ASSERT_EQ(open(16, "named.txt", with_status(OpenStatus::New)), kOk);
   ASSERT_EQ(close(16), kOk);
-  replace("named.txt");
+  test::write_file(dir.file("new.txt"), "new\n");
+  ASSERT_EQ(::rename(dir.file("new.txt").c_str(), dir.file("named.txt").c_str()), 0);
   EXPECT_EQ(remove_file("named.txt"), kNotMade);
-  EXPECT_EQ(test::read_file(dir.file("named.txt")), "other\n");
-
-  made("linked.txt");
-  ASSERT_EQ(::unlink(dir.file("linked.txt").c_str()), 0);
-  ASSERT_EQ(::symlink("named.txt", dir.file("linked.txt").c_str()), 0);
-  EXPECT_EQ(close(16, true), kOk);
-  EXPECT_EQ(file_kind("linked.txt"), FileKind::None);
-  EXPECT_EQ(test::read_file(dir.file("named.txt")), "other\n");
+  EXPECT_EQ(test::read_file(dir.file("named.txt")), "new\n");
 }
 
 TEST_F(Files, EndfileCutsAtThePosition) {

@@ -153,13 +153,17 @@ TEST_F(InputFiles, PossibleInputsAreKeptUntilSettled) {
     std::string logical = "?";
     EXPECT_EQ(input_file_status(c.name, logical), c.status);
     EXPECT_EQ(logical, c.logical);
-    EXPECT_EQ(open(kInputUnit, c.name, options(OpenStatus::Replace)), c.status);
-    if (c.status == kDataFileName) {
-      EXPECT_EQ(status_text(kDataFileName), "File has the name of data file '" + std::string(c.logical) +
-                                                "' of this run");
-    }
+    const i4 refused = open(kInputUnit, c.name, options(OpenStatus::Replace));
+    EXPECT_EQ(refused, c.status);
+    // Looked up again, whatever was looked up since the open.
+    for (const char* other : {"gone.har", "out.har", "in.har"}) EXPECT_TRUE(is_input_file(other));
+    EXPECT_EQ(open_status_text(refused, c.name),
+              c.status == kDataFileName ? "File has the name of data file '" + std::string(c.logical) + "' of this run"
+                                        : "File is an input of this run");
   }
-  EXPECT_EQ(status_text(kInputFile), "File is an input of this run");
+  EXPECT_EQ(status_text(kDataFileName), "File has the name of a data file of this run");
+  EXPECT_EQ(open_status_text(kDataFileName, "elsewhere.har"), status_text(kDataFileName));
+  EXPECT_EQ(open_status_text(kNoFile, "in.har"), status_text(kNoFile));
   settle_possible_inputs([](std::string_view tag) { return tag == "INDATA"; });
   EXPECT_TRUE(is_input_file("in.har"));
   EXPECT_TRUE(is_input_file("link.har"));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
 #include <string>
 
 #include "file_services_fixture.h"
@@ -10,7 +12,10 @@
 #include "platform/input_files.h"
 #include "platform/records.h"
 #include "services/direct_access.h"
+#include "services/error_trace.h"
 #include "services/sequential_open.h"
+#include "services/special_files.h"
+#include "services/temporary_names.h"
 
 namespace kel {
 namespace {
@@ -87,6 +92,95 @@ TEST_F(FileServicesTest, DirectAccessNewFileNeverReplacesAnInput) {
   EXPECT_EQ(o.find("has been deleted"), std::string::npos) << o;
   EXPECT_NE(o.find(" **UNABLE TO OPEN FILE './run.cmf'."), std::string::npos) << o;
   EXPECT_EQ(test::read_file(dir.file("run.cmf")), "statement ;\n");
+}
+
+// The existing version of a new file's name, as both openers take it away:
+// a regular file is deleted (opened in the other form when the caller's
+// fails), a link removed itself (what it names kept); a FIFO stays untouched, an input or a file open on another unit cannot be
+// opened to be deleted, and a close that fails leaves the file there.
+TEST_F(FileServicesTest, TheOldVersionOfANewFilesNameGoesOnlyWhereItMay) {
+  test::write_file(dir.file("target.txt"), "kept\n");
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  const i4 u = new_unit();
+  const i4 other = new_unit();
+  const auto file = [&](const char* name) { test::write_file(dir.file(name), "old\n"); };
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    OldVersionRemoval result;
+    rt::FileKind after;
+  };
+  const Case cases[] = {
+      {"none.txt", [] {}, OldVersionRemoval::Nothing, rt::FileKind::None},
+      {"old.txt", [&] { file("old.txt"); }, OldVersionRemoval::Gone, rt::FileKind::None},
+      {"other-form.txt",
+       [&] {
+         file("other-form.txt");
+         rt::arm_fault(rt::FaultOp::Open, u, 1, EACCES);  // not in the caller's form
+       },
+       OldVersionRemoval::Gone, rt::FileKind::None},
+      {"link.txt", [&] { ASSERT_EQ(::symlink("target.txt", dir.file("link.txt").c_str()), 0); },
+       OldVersionRemoval::Gone, rt::FileKind::None},
+      {"fifo", [] {}, OldVersionRemoval::Nothing, rt::FileKind::Fifo},
+      {"input.txt",
+       [&] {
+         file("input.txt");
+         rt::note_input_file("input.txt");
+       },
+       OldVersionRemoval::Untouched, rt::FileKind::Regular},
+      {"held.txt",
+       [&] {
+         file("held.txt");
+         rt::OpenOptions o;
+         o.status = rt::OpenStatus::Old;
+         ASSERT_EQ(rt::open(other, "held.txt", o), rt::kOk);
+       },
+       OldVersionRemoval::Untouched, rt::FileKind::Regular},
+      {"failing.txt",
+       [&] {
+         file("failing.txt");
+         rt::arm_fault(rt::FaultOp::Close, u, 1, EIO);
+       },
+       OldVersionRemoval::StillThere, rt::FileKind::Regular},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    EXPECT_EQ(remove_old_version(u, c.name, rt::Form::Formatted), c.result);
+    EXPECT_FALSE(rt::is_connected(u));
+    EXPECT_EQ(rt::file_kind(c.name), c.after);
+    if (c.after == rt::FileKind::Regular) {
+      EXPECT_EQ(test::read_file(dir.file(c.name)), "old\n");
+    }
+  }
+  EXPECT_EQ(test::read_file(dir.file("target.txt")), "kept\n");
+}
+
+// A refused open names the data file whose name it has by its logical name,
+// looked up again when the report is written: a temporary-name probe that
+// looks up another data file's name since then does not change it.
+TEST_F(FileServicesTest, ARefusedOpenNamesTheDataFileOfItsName) {
+  const std::string line = "File has the name of data file 'XG' of this run";
+  Text<30> probe;
+  KLTMN2(".tmp", " ", probe, err);
+  rt::note_possible_input(trimmed(probe.view()), "SCRATCH");
+  rt::note_possible_input("x.txt", "XG");
+  const i4 u = new_unit();
+  i4 acrec = 0;
+  bool opened = true;
+  OPSEQ2(u, Text<20>("x.txt"), "new", "formatted", 0, acrec, opened, false, err);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(OSEQ.status, rt::kDataFileName);
+  EXPECT_NE(out().find(line), std::string::npos);
+
+  Text<30> next;
+  KLTMN2(".tmp", " ", next, err);
+  EXPECT_NE(next.view(), probe.view());  // the probe found SCRATCH's name taken
+  report_open_status("x.txt", OSEQ.status);
+  const std::string o = out();
+  EXPECT_NE(o.find(line), std::string::npos) << o;
+  EXPECT_EQ(o.find("SCRATCH"), std::string::npos) << o;
+  EXPECT_TRUE(err.blank());
 }
 
 TEST_F(FileServicesTest, NoFileHandlesNamedOnlyForOlderCompilers) {
