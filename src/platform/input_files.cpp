@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,38 +199,111 @@ bool is_input_file(std::string_view name) {
 
 void hold_replaced_files(bool on) { detail::roles().holding = on; }
 
-void settle_replaced_files(const std::function<void(std::string_view name)>& give_back) {
-  auto& r = detail::roles();
-  r.holding = false;
-  std::vector<detail::Held> held;
+namespace detail {
+namespace {
+
+// The identity of the regular file of that name, when there is one.
+std::optional<FileId> file_at(std::string_view name) {
+  FileId id{};
+  if (!regular_file(name, id)) return std::nullopt;
+  return id;
+}
+
+// Whether a name, whose file is the one of identity id, names the file put
+// aside at path: by the name, or, while a file of the run holds its place
+// (of identity now), by identity (another spelling, a link).
+bool names_place(std::string_view name, std::optional<FileId> id, const std::string& path, std::optional<FileId> now) {
+  return same_name(name, path) || (id && now && *id == *now);
+}
+
+// Gives back each file put aside that an input named so far names.
+// give_back(path) lets go of the file that took its place first; the
+// others stay put aside.
+void give_back_named(const std::function<void(std::string_view name)>& give_back) {
+  Roles& r = roles();
+  std::vector<Held> held;
   held.swap(r.held);
-  for (const detail::Held& h : held) {
-    bool input = false;
-    for (const detail::NamedInput& n : r.named)
-      if (detail::same_name(n.name, h.path)) input = true;
-    if (!input) {
-      ::unlink(h.aside.c_str());
+  std::vector<Held> kept;
+  for (const Held& h : held) {
+    const std::optional<FileId> now = file_at(h.path);
+    const auto names = [&](const NamedInput& n) {
+      return names_place(n.name, n.exists ? std::optional<FileId>(n.id) : std::nullopt, h.path, now);
+    };
+    if (std::none_of(r.named.begin(), r.named.end(), names)) {
+      kept.push_back(h);
       continue;
     }
     give_back(h.path);
-    if (::rename(h.aside.c_str(), h.path.c_str()) == 0) {
-      detail::FileId id{};
-      if (detail::regular_file(h.path, id)) {
-        for (detail::NamedInput& n : r.named)
-          if (detail::same_name(n.name, h.path)) {
-            n.exists = true;
-            n.id = id;
-          }
+    FileId back{};
+    if (::rename(h.aside.c_str(), h.path.c_str()) != 0 || !regular_file(h.path, back)) continue;
+    for (NamedInput& n : r.named)
+      if (names(n)) {
+        n.exists = true;
+        n.id = back;
       }
-    }
+  }
+  kept.insert(kept.end(), r.held.begin(), r.held.end());
+  r.held.swap(kept);
+}
+
+// A file that the run made while its inputs were unknown, at a name since
+// given as an input's where no file was put aside (a data file it will
+// write, or one that does not exist): give_back(name) lets go of it, and it
+// is deleted while the name still holds it.
+void let_go_of_own_files_at_input_names(const std::function<void(std::string_view name)>& give_back) {
+  Roles& r = roles();
+  for (std::size_t i = 0; i < r.named.size(); ++i) {
+    const NamedInput n = r.named[i];
+    struct stat st;
+    const auto still_there = [&] {
+      return ::lstat(n.name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && FileId{st.st_dev, st.st_ino} == n.id;
+    };
+    if (!n.exists || !holds(r.created, n.id) || !still_there()) continue;
+    give_back(n.name);
+    if (still_there() && ::unlink(n.name.c_str()) == 0) note_deleted(n.id.dev, n.id.ino);
+    for (NamedInput& m : r.named)
+      if (m.exists && m.id == n.id) m.exists = false;
   }
 }
 
+// Deletes every file still put aside.
+void delete_held() {
+  for (const Held& h : roles().held) ::unlink(h.aside.c_str());
+  roles().held.clear();
+}
+
+}  // namespace
+}  // namespace detail
+
+bool names_held_file(std::string_view name) {
+  const auto& held = detail::roles().held;
+  if (held.empty()) return false;
+  const std::string_view path = trimmed(name);
+  const std::optional<detail::FileId> id = detail::file_at(path);
+  return std::any_of(held.begin(), held.end(),
+                     [&](const detail::Held& h) { return detail::names_place(path, id, h.path, detail::file_at(h.path)); });
+}
+
+void give_back_named_files(const std::function<void(std::string_view name)>& give_back) {
+  detail::give_back_named(give_back);
+}
+
+void settle_replaced_files(const std::function<void(std::string_view name)>& give_back) {
+  auto& r = detail::roles();
+  const bool holding = r.holding;
+  r.holding = false;
+  detail::give_back_named(give_back);
+  if (holding) detail::let_go_of_own_files_at_input_names(give_back);
+  detail::delete_held();
+}
+
 // A run that ends before its inputs are all known still gives back a held
-// file that the inputs known so far name: losing the new file is better than
-// losing the data.
+// file that a name given so far names: losing the new file is better than
+// losing the data. Its own files stay as they are.
 void drop_replaced_files() {
-  settle_replaced_files([](std::string_view) {});
+  detail::roles().holding = false;
+  detail::give_back_named([](std::string_view) {});
+  detail::delete_held();
 }
 
 void set_file_name_case(bool case_sensitive) { detail::roles().case_sensitive = case_sensitive; }

@@ -53,11 +53,23 @@ void set_file_name_case(bool case_sensitive);
 // to replace it is put aside under a hidden name in its directory instead,
 // so that it can be given back should it prove to be an input.
 void hold_replaced_files(bool on);
-// Ends the holding once the inputs are known: for each file put aside whose
-// name is now an input's, give_back(name) lets go of the file that took its
-// place, and the file is put back; every other file put aside is deleted.
+// Whether the name names a file put aside: by its name, or as another name
+// of the file of the run that now holds its place.
+bool names_held_file(std::string_view name);
+// Gives back each file put aside that an input named so far names (by name,
+// or by the identity of the file that holds its place): give_back(name)
+// lets go of the file that took its place, and the file is put back. The
+// holding goes on for the others.
+void give_back_named_files(const std::function<void(std::string_view name)>& give_back);
+// Ends the holding once the inputs are known: gives back the files that the
+// inputs name, as give_back_named_files does; a file that the run made
+// while holding, at a name since given as an input's where nothing was put
+// aside, is let go through give_back(name) too and deleted; every other
+// file put aside is deleted.
 void settle_replaced_files(const std::function<void(std::string_view name)>& give_back);
-// Deletes every file still put aside (the run ends before its inputs are known).
+// At a stop before the inputs are known: gives back the files put aside
+// that a name given so far names, with nothing to let go first (the units
+// are closed), and deletes the others.
 void drop_replaced_files();
 
 // For tests: forget every input and every file the run wrote.

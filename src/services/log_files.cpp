@@ -292,6 +292,23 @@ void give_back_replaced_input(std::string_view name, Chars err) {
   if (kind == "log" && !err.is_error()) err = "E-Unable to open log file";
 }
 
+void claim_replaced_input(std::string_view name, Chars err) {
+  name = trimmed(name);
+  if (!rt::names_held_file(name)) return;
+  rt::note_input_file(name);
+  Text<70> own;
+  bool report = false;
+  i4 report_unit = 0;
+  KLRPT(report, report_unit, own);
+  if (report && rt::unit_of_file(name) == report_unit)
+    rt::give_back_named_files([&](std::string_view path) { give_back_replaced_input(path, err); });
+}
+
+void give_back_named_inputs() {
+  Text<70> own;
+  rt::give_back_named_files([&](std::string_view path) { give_back_replaced_input(path, own); });
+}
+
 namespace {
 
 std::string_view& clash_kind() {

@@ -151,6 +151,10 @@ void OPSFPN(i4 lunit, std::string_view name, std::string_view status, std::strin
     PERETM(kName, err);
     return;
   }
+  if (st == Status::Old) {
+    claim_replaced_input(name, err);
+    if (passed_up(err)) return;
+  }
   bool converted = false;
   if (unformatted && st == Status::Old) {
     KLCVBF(name, converted, KLCVNM.convnm, err);

@@ -11,6 +11,7 @@
 #include "services/file_closing.h"
 #include "services/file_names.h"
 #include "services/line_output.h"
+#include "services/log_files.h"
 #include "services/run_state.h"
 
 namespace kel {
@@ -105,6 +106,9 @@ void close_after_verdict(i4 unit, std::string_view kind, bool written, bool& fai
 
 [[noreturn]] void KLSTOP(Chars err) {
   KLSSTP(true);
+  // A run that stops before its inputs are known gives back what a file it
+  // made replaced, before that file is closed and reported as kept.
+  give_back_named_inputs();
 
   Text<1> policy, occurred;
   KLDPHS("m", policy, occurred, 0, err);

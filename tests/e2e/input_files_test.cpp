@@ -362,6 +362,71 @@ TEST_F(InputFilesRun, FilesMadeBeforeTheCommandFileIsKnownGiveItsInputsBack) {
   EXPECT_TRUE(test::read_file(file("other.txt")).starts_with("[Result]"));
 }
 
+// A file named to be read after a Report file took its name gets it back:
+// named as the Command file or the Stored-input file, the Report file gives
+// way before it is opened; named as a data file the run writes, once the
+// Command file is read, before the data file's open. The run goes on and
+// writes its results. A stop before the inputs are known gives the file
+// back too, the log or Report file that took its place let go.
+TEST_F(InputFilesRun, AFileNamedAfterAReportFileTookItsNameComesBack) {
+  const std::string data = input_data();
+  const std::string out = "outdata.har";
+  const std::string completed = "(The program has completed without error.)";
+  const std::string terminated = "(The program terminated with an error.)";
+  const std::string given_up = "(Not writing a report file)";
+  struct Case {
+    std::string answers;     // of answers.sti
+    std::string typed;       // on standard input; none: the run is given -sti answers.sti
+    std::string statements;  // after the file statements
+    std::string input;       // the file at stake
+    int status;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"rpt\nrun.cmf\ncmf\nrun.cmf\n", "", "", "run.cmf", 0,
+       {" %% The Report file cannot be 'run.cmf', an input file of this run.", given_up,
+        "(Opened existing file 'run.cmf'.)", completed}},
+      {"cmf\nrun.cmf\n", "rpt\nanswers.sti\nsti\nanswers.sti\n", "", "answers.sti", 0,
+       {" %% The Report file cannot be 'answers.sti', an input file of this run.", given_up,
+        "(Opened existing file 'answers.sti'.)", completed}},
+      {"rpt\n" + out + "\ncmf\nrun.cmf\n", "", "", "run.cmf", 0,
+       {"(Finished reading the command file.)", " %% The Report file cannot be '" + out + "',",
+        " the name of data file '" + logical(false) + "' of this run.", given_up, "(Opened new file '" + out + "'.)",
+        completed}},
+      // Stops before the inputs are known: a fault of the Command file, the
+      // Command file named like a log file.
+      {"rpt\n" + data + "\ncmf\nrun.cmf\n", "", "blorp ;\n", data, 1,
+       {"(E-Error in command file input)", " %% The Report file cannot be '" + data + "',",
+        " the name of data file '" + logical(true) + "' of this run.", given_up, terminated}},
+      {"log\nb\nrun.cmf\ncmf\nrun.cmf\n", "", "", "run.cmf", 1,
+       {"File already connected to another unit", "(E-Unexpected input in non-recovery mode)",
+        " %% The log file cannot be 'run.cmf', an input file of this run.", terminated}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed + c.answers + c.statements);
+    const std::string cmf = files_statements(out) + c.statements;
+    test::write_file(file("run.cmf"), cmf);
+    test::write_file(file("answers.sti"), c.answers);
+    test::write_file(file("typed.txt"), c.typed);
+    std::filesystem::remove(file(out));
+    const std::string before = test::read_file(file(c.input));
+    const std::string data_before = test::read_file(file(data));
+    const int status = c.typed.empty() ? run_with({"-sti", "answers.sti"}) : run_with({}, "typed.txt");
+    EXPECT_EQ(status, c.status) << terminal;
+    const std::vector<std::string_view> lines(c.lines.begin(), c.lines.end());
+    EXPECT_TRUE(in_order(terminal, lines));
+    EXPECT_EQ(terminal.find(" **UNABLE TO OPEN NEW FILE"), std::string::npos) << terminal;
+    EXPECT_EQ(terminal.find("Output has also been written to log file 'run.cmf'"), std::string::npos) << terminal;
+    EXPECT_EQ(test::read_file(file(c.input)), before);
+    EXPECT_EQ(test::read_file(file(data)), data_before);
+    for (const std::string& name : files()) EXPECT_FALSE(name.starts_with(".")) << name;
+    if (c.status != 0) continue;
+    const std::vector<std::string> heads = test::headers_of(file(out));
+    for (const ModelWrite& w : model.writes)
+      EXPECT_NE(std::find(heads.begin(), heads.end(), w.header), heads.end()) << w.header;
+  }
+}
+
 // The same from a Stored-input file, where a file that cannot be opened
 // ends the run: the line that names the clash comes before the failure.
 TEST_F(InputFilesRun, AReportOrLogFileOfAStoredInputFileNamesTheClashBeforeItsFailure) {

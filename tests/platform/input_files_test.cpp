@@ -227,5 +227,46 @@ TEST_F(InputFiles, AFileReplacedBeforeTheInputsAreKnownComesBackWhenItIsOne) {
   EXPECT_EQ(test::read_file(dir.file("kept.har")), "kept\n");
 }
 
+// A name given for a file to be read, in another spelling than the one
+// put aside, still names it while the run's own file holds its place; given
+// back at once, the other files stay aside. At the settling, a file the run
+// made at a name since given as a data file's, where nothing was put
+// aside, is let go and deleted; one at no input's name stays.
+TEST_F(InputFiles, FilesOfTheRunAtTheNamesOfItsInputsGiveWay) {
+  test::write_file(dir.file("x.cmf"), "commands\n");
+  test::write_file(dir.file("other.txt"), "other\n");
+  hold_replaced_files(true);
+  ASSERT_EQ(remove_file(dir.file("other.txt")), kOk);
+  ASSERT_EQ(remove_file(dir.file("x.cmf")), kOk);
+  ASSERT_EQ(open(kInputUnit, dir.file("x.cmf"), options(OpenStatus::New)), kOk);
+  const std::string spelling = dir.path() + "/./x.cmf";
+  EXPECT_TRUE(names_held_file(spelling));
+  EXPECT_FALSE(names_held_file(dir.file("y.cmf")));
+  std::vector<std::string> let_go;
+  const auto give_back = [&](std::string_view name) {
+    let_go.emplace_back(name);
+    close(unit_of_file(name));
+  };
+  note_input_file(spelling);
+  give_back_named_files(give_back);
+  EXPECT_EQ(let_go, std::vector<std::string>{dir.file("x.cmf")});
+  EXPECT_EQ(test::read_file(dir.file("x.cmf")), "commands\n");
+  EXPECT_TRUE(names_held_file(dir.file("other.txt")));
+  EXPECT_FALSE(test::file_exists(dir.file("other.txt")));
+
+  ASSERT_EQ(open(kInputUnit, dir.file("out.har"), options(OpenStatus::New)), kOk);
+  ASSERT_EQ(open(kInputUnit + 1, dir.file("own.txt"), options(OpenStatus::New)), kOk);
+  const std::string data = dir.path() + "/./out.har";
+  note_possible_input(data, "OUT");
+  let_go.clear();
+  settle_replaced_files(give_back);
+  EXPECT_EQ(let_go, std::vector<std::string>{data});
+  EXPECT_FALSE(test::file_exists(dir.file("out.har")));
+  EXPECT_TRUE(is_connected(kInputUnit + 1));
+  EXPECT_TRUE(test::file_exists(dir.file("own.txt")));
+  EXPECT_FALSE(test::file_exists(dir.file("other.txt")));
+  EXPECT_EQ(test::read_file(dir.file("x.cmf")), "commands\n");
+}
+
 }  // namespace
 }  // namespace kel::rt

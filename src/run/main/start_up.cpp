@@ -69,16 +69,15 @@ void options_step(MainState& s) {
         s.ERRMES);
 }
 
-// The Command file store, then the data files of a Command file named in
-// the options.
+// The data files of a Command file named in the options, then its store.
 bool read_command_file(MainState& s) {
   Chars err = s.ERRMES;
-  if (!read_command_store(s.CMFUN, err)) return false;
   // A Command file named on the command line was read for its data files
-  // at start-up; one named in the options is read again by its name (its
-  // unit is closed by now).
-  if (KLBAS1.cmf_given == 0) note_command_file_inputs(KLBAS1.cmf_name.view(), err);
-  return !err.is_error();
+  // at start-up; one named in the options is read for them before its
+  // store, so that a stop on a fault of the store gives back a data file
+  // that a file made before replaced.
+  if (KLBAS1.cmf_given == 0) note_command_file_inputs(s.CMFUN);
+  return read_command_store(s.CMFUN, err);
 }
 
 }  // namespace
