@@ -11,7 +11,9 @@ namespace kel::rt {
 using i4 = std::int32_t;
 
 // InternalWrite: a formatted write into a text in memory (unit -1).
-enum class FaultOp { Open, Read, Write, Close, Rewind, Backspace, Endfile, Alloc, InternalWrite, Flush };
+// Buffer: the unit's block buffer, when it first needs one after its open,
+// cannot be had (wherever it would come from).
+enum class FaultOp { Open, Read, Write, Close, Rewind, Backspace, Endfile, Alloc, InternalWrite, Flush, Buffer };
 
 // The nth (1 = next) operation of kind op on unit (-1: any unit) fails with status.
 void arm_fault(FaultOp op, i4 unit, int nth, i4 status);

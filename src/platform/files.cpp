@@ -152,6 +152,7 @@ constinit SpareBlocks g_spare_blocks;
 // The unit's block buffer; kNoMemory when it cannot be had.
 i4 ensure_buffer(Unit& u) {
   if (u.buf != nullptr) return kOk;
+  if (i4 st = kOk; fault_hit(FaultOp::Buffer, static_cast<i4>(&u - table().data()), st)) return st;
   SpareBlocks& s = g_spare_blocks;
   u.buf.reset(s.count > 0 ? s.block[--s.count] : new (std::nothrow) std::byte[kBlock]);
   return u.buf == nullptr ? kNoMemory : kOk;

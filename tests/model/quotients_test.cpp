@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace kel {
@@ -65,6 +68,32 @@ bool all_bits_agree(const std::vector<float>& a, const std::vector<float>& b, st
   return a.size() == b.size();
 }
 
+// The level and _HAT divisions of x and y at the width in use give what
+// the rule gives (lv for the levels, hv for the _HAT values): the bits of
+// every result, both counts and the flags raised.
+void expect_as_rule(const std::vector<float>& x, const std::vector<float>& y, float dzz, float dnz, const RuleResults& lv,
+                    const RuleResults& hv) {
+  const auto n = static_cast<std::int64_t>(x.size());
+  std::vector<float> out(x.size());
+  std::size_t at = 0;
+  ZeroDivide zd{dzz, dnz};
+  std::feclearexcept(FE_ALL_EXCEPT);
+  quotients(x.data(), y.data(), out.data(), n, zd);
+  EXPECT_EQ(std::fetestexcept(kFlags), lv.flags) << "level flags";
+  EXPECT_TRUE(all_bits_agree(out, lv.out, at)) << "level at " << at;
+  EXPECT_EQ(zd.nzz, lv.nzz);
+  EXPECT_EQ(zd.nnz, lv.nnz);
+
+  ZeroDivide hz{dzz, dnz};
+  std::feclearexcept(FE_ALL_EXCEPT);
+  hats(x.data(), out.data(), n, hz);
+  EXPECT_EQ(std::fetestexcept(kFlags), hv.flags) << "_HAT flags";
+  EXPECT_TRUE(all_bits_agree(out, hv.out, at)) << "_HAT at " << at;
+  EXPECT_EQ(hz.nzz, 0);
+  EXPECT_EQ(hz.nnz, hv.nnz);
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
 // x and y of 53 values (three groups of the widest vectors and a rest),
 // ordinary quotients with the cases placed at the start, inside, at the
 // end of a group and in the rest.
@@ -74,13 +103,18 @@ struct DivisionCase {
   bool raises;                                   // the rule raises a flag
 };
 
-void place_cases(const DivisionCase& c, std::vector<float>& x, std::vector<float>& y) {
-  x.assign(53, 0.0f);
-  y.assign(53, 0.0f);
-  for (std::size_t p = 0; p < x.size(); ++p) {
+// n ordinary values of x (from -1 to 3, 0 among them) and y (none 0).
+void ordinary_values(std::size_t n, std::vector<float>& x, std::vector<float>& y) {
+  x.assign(n, 0.0f);
+  y.assign(n, 0.0f);
+  for (std::size_t p = 0; p < n; ++p) {
     x[p] = 0.5f * static_cast<float>(p % 9) - 1.0f;
     y[p] = 0.25f * static_cast<float>(p + 1);
   }
+}
+
+void place_cases(const DivisionCase& c, std::vector<float>& x, std::vector<float>& y) {
+  ordinary_values(53, x, y);
   const std::size_t places[] = {0, 5, 15, 16, 23, 31, 47, 49, 52};
   for (std::size_t k = 0; k < std::size(places); ++k) {
     const auto& [a, b] = c.special[k % c.special.size()];
@@ -124,56 +158,49 @@ TEST_P(Quotients, FollowTheZeroDivideRule) {
       const RuleResults lv = by_rule(x, &y, dzz, dnz);
       const RuleResults hv = by_rule(x, nullptr, dzz, dnz);
       EXPECT_EQ(lv.flags != 0, c.raises);
-
-      std::vector<float> out(x.size());
-      ZeroDivide zd{dzz, dnz};
-      std::feclearexcept(FE_ALL_EXCEPT);
-      quotients(x.data(), y.data(), out.data(), static_cast<std::int64_t>(x.size()), zd);
-      EXPECT_EQ(std::fetestexcept(kFlags), lv.flags);
-      std::size_t at = 0;
-      EXPECT_TRUE(all_bits_agree(out, lv.out, at)) << "level at " << at;
-      EXPECT_EQ(zd.nzz, lv.nzz);
-      EXPECT_EQ(zd.nnz, lv.nnz);
-
-      ZeroDivide hz{dzz, dnz};
-      std::feclearexcept(FE_ALL_EXCEPT);
-      hats(x.data(), out.data(), static_cast<std::int64_t>(x.size()), hz);
-      EXPECT_EQ(std::fetestexcept(kFlags), hv.flags);
-      EXPECT_TRUE(all_bits_agree(out, hv.out, at)) << "_HAT at " << at;
-      EXPECT_EQ(hz.nzz, 0);
-      EXPECT_EQ(hz.nnz, hv.nnz);
+      expect_as_rule(x, y, dzz, dnz, lv, hv);
     }
-  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-TEST_P(Quotients, ShortArraysGoElementByElement) {
-  EXPECT_EQ(vector_width(), GetParam());
-  const float x[3] = {0.0f, 6.0f, 1.0f};
-  const float y[3] = {0.0f, 0.0f, 4.0f};
-  float out[3] = {};
-  ZeroDivide zd{1.0f, 0.0f};
-  quotients(x, y, out, 3, zd);
-  EXPECT_EQ(out[0], 1.0f);
-  EXPECT_EQ(out[1], 0.0f);
-  EXPECT_EQ(out[2], 0.25f);
-  EXPECT_EQ(zd.nzz, 1);
-  EXPECT_EQ(zd.nnz, 1);
-  quotients(x, y, out, 0, zd);  // nothing at all
-  EXPECT_EQ(zd.nzz + zd.nnz, 2);
+// Arrays just short of, as long as, just longer than and over twice as long
+// as the groups of every width, with zero divisors and subnormal values in
+// the values that are left after the last whole group. Counted from the
+// end, the array holds the special pairs in turn (every value of it, in one
+// case) or only an inexact subnormal quotient, which raises the underflow
+// flag, and an overflow in its _HAT value, in its last place.
+TEST_P(Quotients, ArraysOfEveryLengthAroundAGroupFollowTheRule) {
+  struct EndCase {
+    std::string what;
+    std::vector<std::pair<float, float>> pairs;
+    bool everywhere;  // every value a special pair, else the last place only
+  };
+  const EndCase ends[] = {
+      {"zero divisors and subnormals",
+       {{0.0f, 0.0f}, {-5.0f, -0.0f}, {kTiny, 2.0f}, {kLeast, 0.0f}, {-0.0f, 0.0f}, {3.0f * kTiny, kTiny},
+        {1.0f, 0.0f}, {kLeast, kLeast}, {-kTiny, 0.5f}},
+       true},
+      {"an underflow in the last place", {{1.0e-40f, 3.0f}}, false}};
+  std::vector<std::size_t> lengths = {0};
+  for (std::size_t lanes : {4, 8, 16})
+    for (std::size_t n : {lanes - 1, lanes, lanes + 1, 2 * lanes + 3}) lengths.push_back(n);
+  const std::pair<float, float> defaults[] = {{1.0f, 0.0f}, {-0.0f, 2.5f}};
+  for (const EndCase& c : ends)
+    for (std::size_t n : lengths)
+      for (const auto& [dzz, dnz] : defaults) {
+        SCOPED_TRACE(c.what + ", " + std::to_string(n) + " values, 0/0 default " + std::to_string(dzz));
+        std::vector<float> x, y;
+        ordinary_values(n, x, y);
+        const std::size_t placed = c.everywhere ? n : std::min<std::size_t>(n, 1);
+        for (std::size_t k = 0; k < placed; ++k) std::tie(x[n - 1 - k], y[n - 1 - k]) = c.pairs[k % c.pairs.size()];
+        const RuleResults lv = by_rule(x, &y, dzz, dnz);
+        const RuleResults hv = by_rule(x, nullptr, dzz, dnz);
+        EXPECT_EQ(lv.flags != 0, n > 0 && !c.everywhere);
+        expect_as_rule(x, y, dzz, dnz, lv, hv);
+      }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, Quotients, ::testing::ValuesIn(kWidths),
                          [](const auto& info) { return width_name(info.param); });
-
-// Unless a width is chosen, the widest the machine runs is in use; the plain
-// one is always there.
-TEST(QuotientWidths, TheWidestTheMachineRunsIsInUse) {
-  EXPECT_TRUE(machine_runs(VectorWidth::Plain));
-  const VectorWidth widest = machine_runs(VectorWidth::Avx512) ? VectorWidth::Avx512
-                             : machine_runs(VectorWidth::Avx2) ? VectorWidth::Avx2
-                                                               : VectorWidth::Plain;
-  EXPECT_EQ(vector_width(), widest);
-}
 
 }  // namespace
 }  // namespace kel

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -472,25 +471,27 @@ TEST_F(Records, AnEndlessLineCostsNoMemory) {
   EXPECT_EQ(status, 0);
 }
 
-// A unit whose buffer cannot be had reports it as the status of the
-// operation, never by ending the process.
+// A unit whose block buffer cannot be had reports it as the status of the
+// read or write that needed it, never by ending the process, and takes the
+// next one once the buffer is there.
 TEST_F(Records, AUnitBufferThatCannotBeHadIsAStatus) {
   test::write_file("small.txt", "line\n");
-  const int status = test::run_in_child([] {
-    std::size_t pages = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-      if (std::fscanf(f, "%zu", &pages) != 1) pages = 0;
-      std::fclose(f);
-    }
-    // Room for a little more than the process holds, not for a unit's
-    // buffer, which is mapped afresh.
-    mallopt(M_MMAP_THRESHOLD, 128 << 10);
-    if (pages == 0 || !test::limit_address_space(pages * 4096 + (64 << 10))) std::_Exit(0);
-    if (open(kUnit, "small.txt", OpenOptions{}) != kOk) std::_Exit(2);
-    std::string line;
-    std::_Exit(read_line(kUnit, line) == kNoMemory ? 0 : 1);
-  });
-  EXPECT_EQ(status, 0);
+  std::string line;
+  ASSERT_EQ(open(kUnit, "small.txt", OpenOptions{}), kOk);
+  arm_fault(FaultOp::Buffer, kUnit, 1, kNoMemory);
+  EXPECT_EQ(read_line(kUnit, line), kNoMemory);
+  ASSERT_EQ(read_line(kUnit, line), kOk);
+  EXPECT_EQ(line, "line");
+  ASSERT_EQ(close(kUnit), kOk);
+
+  OpenOptions fresh;
+  fresh.status = OpenStatus::New;
+  ASSERT_EQ(open(kUnit, "new.txt", fresh), kOk);
+  arm_fault(FaultOp::Buffer, kUnit, 1, kNoMemory);
+  EXPECT_EQ(write_line(kUnit, "lost"), kNoMemory);
+  ASSERT_EQ(write_line(kUnit, "kept"), kOk);
+  ASSERT_EQ(close(kUnit), kOk);
+  EXPECT_EQ(test::read_file("new.txt"), "kept\n");
 }
 
 TEST_F(Records, OperationsOfTheWrongKindAreRefused) {
