@@ -11,6 +11,7 @@
 #include "services/file_closing.h"
 #include "services/file_names.h"
 #include "services/line_output.h"
+#include "services/log_files.h"
 #include "services/run_state.h"
 
 namespace kel {
@@ -190,7 +191,9 @@ void close_after_verdict(i4 unit, std::string_view kind, bool written, bool& fai
   say(" ");
 
   bool incomplete = false;
+  std::string kept_log;  // the file that holds the report of a log-only run without its log file
   if (logged) {
+    rt::unit_name(log_unit, kept_log);
     if (!log_only) KLIEFN(0, log_unit, "Output has also been written to log file", err);
     Text<75> stamp;
     KLTDC(stamp, err);
@@ -216,6 +219,7 @@ void close_after_verdict(i4 unit, std::string_view kind, bool written, bool& fai
   // file one line on standard error says so; with one, the failure's report
   // went there when it was met.
   if (logged ? standard_output_failed() : !last_terminal_lines_out()) incomplete = true;
+  tell_where_the_report_is(kept_log, err.view());
 
   rt::exit_process(err.is_error() || incomplete ? 1 : 0);
 }

@@ -13,6 +13,8 @@
 #include "platform/records.h"
 #include "services/arithmetic_problems.h"
 #include "services/end_of_run.h"
+#include "services/log_files.h"
+#include "services/startup_block.h"
 
 namespace kel {
 namespace {
@@ -167,6 +169,42 @@ TEST_F(StopTest, StandardOutputWithoutALogFileIsWrittenOutBeforeTheVerdict) {
     EXPECT_EQ(test::read_file("run.rpt"), c.report);
     out();
     for (const char* made : {"run.rpt", "run.log"}) std::remove(dir.file(made).c_str());
+    rt::reset_units();
+  }
+}
+
+// A log-only run whose log file could not be opened names on standard error
+// the file that holds its report, the temporary log kept in its place; with
+// none kept, the line gives the error text. A run whose log file opened says
+// nothing there.
+TEST_F(StopTest, ALogOnlyRunWithoutItsLogFileSaysWhereItsReportIs) {
+  struct Case {
+    const char* name;
+    bool opened;
+    bool kept;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"temporary log kept", false, true,
+       " (Log file 'nodir/run.log' could not be opened; the run's report is in 'klxx1.log'.)\n"},
+      {"no temporary log", false, false, " (Log file 'nodir/run.log' could not be opened: E-Unable to open log file)\n"},
+      {"log file opened", true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const i4 log = c.kept ? open_new("klxx1.log") : 0;
+    const int status = stop_with("E-Unable to open log file", [&] {
+      ::dup2(::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      KLBAS1.log_name = "nodir/run.log";
+      Text<70> e;
+      if (c.kept) KLSLOG(true, log, "l", e);
+      KLSSIL(true);
+      log_file_not_opened() = !c.opened;
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(test::read_file("errors.txt"), c.errors);
+    EXPECT_EQ(out().empty(), c.kept);  // with no log, the terminal has the lines
+    std::remove(dir.file("klxx1.log").c_str());
     rt::reset_units();
   }
 }
