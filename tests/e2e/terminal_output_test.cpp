@@ -180,19 +180,20 @@ TEST_F(TerminalOutputRun, AFailedTerminalWriteIsReportedWhereSomeoneReadsIt) {
   }
 }
 
-// In the copy of this test program run below: the n-th line to standard
-// output (a file here) fails, standard output taking every other line; the
-// setting is n and the program's arguments.
-TEST(StandardOutputLineFaultChild, DISABLED_Run) {
+// In the copy of this test program run below: the n-th write or flush of
+// standard output (a file here) fails, standard output taking every other
+// line. The setting: "write" or "flush", n, and the program's arguments.
+TEST(StandardOutputFaultChild, DISABLED_Run) {
   std::istringstream in(test::hidden_test_setting());
+  std::string op;
   int nth = 0;
-  ASSERT_TRUE(in >> nth);
+  ASSERT_TRUE(in >> op >> nth);
   std::vector<std::string> words{"keldrovan"};
   for (std::string word; in >> word;) words.push_back(word);
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());
   rt::redirect_terminal("", "stdout.txt");
-  rt::arm_fault(rt::FaultOp::Write, rt::kStdOut, nth, ENOSPC);
+  rt::arm_fault(op == "write" ? rt::FaultOp::Write : rt::FaultOp::Flush, rt::kStdOut, nth, ENOSPC);
   rt::set_command_line(static_cast<int>(argv.size()), argv.data());
   MAIN__();
 }
@@ -252,10 +253,13 @@ TEST_F(TerminalOutputRun, StandardOutputThatFailsWithoutALogFileFailsTheRun) {
     std::string errors;
     if (c.output == Output::LineFault) {
       use_test_program();
-      std::string setting = std::to_string(failing_line);
+      std::string setting = "write " + std::to_string(failing_line);
       for (const std::string& a : args) setting += " " + a;
-      status = run_hidden_test("StandardOutputLineFaultChild.DISABLED_Run", setting);
+      status = run_hidden_test("StandardOutputFaultChild.DISABLED_Run", setting);
       errors = terminal;
+      // The notice is the line lost; the report follows the lines before it.
+      EXPECT_TRUE(test::read_file(file("stdout.txt"))
+                      .starts_with(good.substr(0, notice + 1) + "   **ERROR during write to unit *\n"));
     } else {
       status = c.output == Output::Closed
                    ? test::run_program_output_closed(dir_.path(), file("keldrovan"), args, "", file("errors.txt"))
@@ -280,22 +284,13 @@ TEST_F(TerminalOutputRun, StandardOutputThatFailsWithoutALogFileFailsTheRun) {
   }
 }
 
-// In the copy of this test program run below: the flush of the terminal's
-// values fails once, standard output (a file here) taking every other line.
-TEST(TerminalFlushFaultChild, DISABLED_Run) {
-  rt::redirect_terminal("", "stdout.txt");
-  rt::arm_fault(rt::FaultOp::Flush, rt::kStdOut, 1, ENOSPC);
-  const char* argv[] = {"keldrovan", "-cmf", "run.cmf"};
-  rt::set_command_line(3, argv);
-  MAIN__();
-}
-
 // A fault on standard output with no log file: the report reaches standard
 // error, and standard output too, which takes lines again.
 TEST_F(TerminalOutputRun, AFaultOnStandardOutputIsReportedOnStandardError) {
   use_test_program();
   test::write_file(file("run.cmf"), statements_without_log(model) + "xwrite FACTSUPPLY to terminal ;\n");
-  EXPECT_EQ(run_hidden_test("TerminalFlushFaultChild.DISABLED_Run"), 1) << terminal;
+  // The flush of the terminal's values fails.
+  EXPECT_EQ(run_hidden_test("StandardOutputFaultChild.DISABLED_Run", "flush 1 -cmf run.cmf"), 1) << terminal;
   EXPECT_TRUE(holds_report(terminal, ENOSPC)) << terminal;
   const std::string out = test::read_file(file("stdout.txt"));
   EXPECT_TRUE(in_order(out, {"FACTSUPPLY", "**ERROR during write to unit *"})) << out;
