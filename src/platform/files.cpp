@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/fault.h"
 #include "platform/fixed_text.h"
@@ -311,18 +312,29 @@ i4 prepare_sequential_write(Unit& u) {
   return kOk;
 }
 
-void before_read(const Unit& u) {
-  if (!u.preconnected) return;
+namespace {
+
+// Writes out what standard output holds, other than the unit u; a failure
+// waits for standard output's next flush.
+void standard_output_out(const Unit& u) {
   i4 st = kOk;
-  if (Unit* out = find_unit(kStdOut, st); out != nullptr && out != &u) flush_buffer(*out);
+  Unit* out = find_unit(kStdOut, st);
+  if (out == nullptr || out == &u) return;
+  st = flush_buffer(*out);
+  if (st != kOk && out->unreported == kOk) out->unreported = st;
+}
+
+}  // namespace
+
+void before_read(const Unit& u) {
+  if (u.preconnected) standard_output_out(u);
 }
 
 i4 after_write(Unit& u) {
   if (!u.preconnected || u.fd != 2) return kOk;
   // Standard error goes out at once, after what standard output holds, so
   // that both keep their order on a shared terminal or file.
-  i4 st = kOk;
-  if (Unit* out = find_unit(kStdOut, st); out != nullptr && out != &u) flush_buffer(*out);
+  standard_output_out(u);
   return flush_buffer(u);
 }
 
@@ -540,8 +552,10 @@ i4 flush(i4 unit) {
   Unit* u = detail::find_unit(unit, st);
   if (u == nullptr) return st;
   if (fault_hit(FaultOp::Flush, unit, st)) return st;
-  if (u->mode != Unit::Mode::Writing) return kOk;
-  return detail::flush_buffer(*u);
+  st = std::exchange(u->unreported, kOk);
+  if (u->mode != Unit::Mode::Writing) return st;
+  const i4 out = detail::flush_buffer(*u);
+  return st != kOk ? st : out;
 }
 
 void close_all() {

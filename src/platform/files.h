@@ -69,6 +69,9 @@ i4 rewind(i4 unit);
 i4 backspace(i4 unit);
 // Makes the current position the end of the file.
 i4 endfile(i4 unit);
+// Writes out what the unit holds. Standard output's status also tells a
+// failure met where it was written out unasked (before a read of standard
+// input, after a line to standard error), once.
 i4 flush(i4 unit);
 // Flushes and closes every connected unit (keeping the files); used when the process ends.
 void close_all();

@@ -53,6 +53,10 @@ struct Unit {
   std::unique_ptr<std::byte[], BlockRelease> buf;
   std::int64_t base = 0;
   std::size_t len = 0;
+  // The status of a write-out that failed where no caller takes a status
+  // (standard output written out before a read or after standard error); the
+  // unit's next flush returns it.
+  i4 unreported = 0;
 
   std::vector<std::byte> record;  // the record being built or read
   std::size_t read_ahead = 0;     // bytes a refill reads ahead; 0: the usual amount
@@ -95,7 +99,8 @@ i4 truncate_at(Unit& u, std::int64_t off);
 // its record the last one.
 i4 prepare_sequential_write(Unit& u);
 // Standard output is flushed before standard input is read; standard error
-// is written at once.
+// is written at once. A failure of standard output there waits for its next
+// flush.
 void before_read(const Unit& u);
 i4 after_write(Unit& u);
 

@@ -310,6 +310,7 @@ void Choice::log_file() {
   if (KLBAS1.log_given != 0 || KLBAS1.lon_given != 0) {
     KLTO1(R"(\n (Opening log file '%t'))", KLBAS1.log_name.view(), 0, err_);
     if (!err_.is_error()) OPFLPN(unit, trimmed(KLBAS1.log_name.view()), "nwk", "formatted", opened, err_);
+    log_file_not_opened() = !opened;
   } else {
     KLTO(R"(\n FILE TO WRITE OUTPUT TO)", err_);
     if (!err_.is_error()) OPFILE(unit, "nwk", "formatted", KLBAS1.log_name, opened, err_);

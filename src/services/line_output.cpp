@@ -28,11 +28,12 @@ std::string_view layout(char kind, std::string_view text, std::string& buf) {
   return buf;
 }
 
-// A failed write that no caller could be told of waits here until the next
-// formatted line (KLTOW) passes it up as "E-WRITE ERROR", so that the run
-// ends through its error exit.
-bool& unreported_write_failure() {
-  static bool pending = false;
+// A failed write that no caller could be told of waits here, as the error
+// text to pass up, until the next formatted line (KLTOW) passes it up, so
+// that the run ends through its error exit: "E-WRITE ERROR" for a file,
+// "E-WRITE ERROR in KLTOW" for standard output. Empty when none waits.
+std::string_view& unreported_write_failure() {
+  static std::string_view pending;
   return pending;
 }
 
@@ -81,28 +82,71 @@ void give_up_log(i4 unit) {
   }
 }
 
-// A write whose status no caller asks for. When standard output or error
-// fails there is nowhere to report it and the run ends, as the run time
-// does, unless standard output's failure has been reported already. Any
-// other file that fails to take the line gets the write-error report at
-// once (which records the write error in the run state), and the run is
-// made to end with an error. A unit with no file connected takes nothing.
-void write_unchecked(i4 unit, std::string_view record) {
+// "     (IOSTAT value is " status ".)", the status right-aligned in 12 columns.
+std::string iostat_line(i4 status) {
+  char digits[12];
+  rt::edit_int(digits, 12, -1, status);
+  std::string line("     (IOSTAT value is ");
+  line.append(digits, 12).append(".)");
+  return line;
+}
+
+// The lines that report standard output's failure; from here on its
+// failures end nothing and, with no log file, terminal lines go to standard
+// error too.
+void terminal_failure_lines(i4 status) {
+  note_failed_standard_output();
+  KLTOWE("t", 0, "x", "  **ERROR during write to unit *");
+  KLTOWE("t", 0, "x", iostat_line(status));
+  KLTIOS(status);
+}
+
+constexpr std::string_view kWriteErrorInKltow = "E-WRITE ERROR in KLTOW";
+
+void report_terminal_failure(i4 status, Chars err) {
+  terminal_failure_lines(status);
+  err = kWriteErrorInKltow;
+  PERETM("KLTOW ", err);
+}
+
+void report_unchecked_terminal_failure(i4 status) {
+  terminal_failure_lines(status);
+  KLSWER(true);
+  unreported_write_failure() = kWriteErrorInKltow;
+}
+
+// A write whose status no caller asks for. Standard output that fails while
+// no log file takes the terminal's lines gets the report of a failed
+// terminal write at once, on standard error too; while a log file takes
+// them (the record is whole there), or when standard error fails, there is
+// nowhere to report it and the run ends, as the run time does. A failure of
+// standard output reported already ends nothing. Any other file that fails
+// to take the line gets the write-error report at once. Either failure is
+// recorded in the run state and made to end the run with an error.
+// A unit with no file connected takes nothing. False when a report was
+// written: its lines have taken the line buffer that record may view.
+bool write_unchecked(i4 unit, std::string_view record) {
   const i4 status = rt::write_line(unit, record);
-  if (status == 0 || status == rt::kNotConnected || status == rt::kBadUnit) return;
-  if (unit == rt::kStdOut && standard_output().failed) return;
-  if (unit == rt::kStdOut || unit == rt::kStdErr) rt::end_after_failed_write(unit, status);
+  if (status == 0 || status == rt::kNotConnected || status == rt::kBadUnit) return true;
+  if (unit == rt::kStdOut && standard_output().failed) return true;
+  if (unit == rt::kStdErr || (unit == rt::kStdOut && log_takes_terminal_lines()))
+    rt::end_after_failed_write(unit, status);
+  if (unit == rt::kStdOut) {
+    report_unchecked_terminal_failure(status);
+    return false;
+  }
   give_up_log(unit);
   static bool reporting = false;
   if (!reporting) {
     reporting = true;
-    unreported_write_failure() = false;  // the report's own lines go out first
+    unreported_write_failure() = {};  // the report's own lines go out first
     Text<70> own;
     KLWERR(unit, status, own);
     reporting = false;
   }
   KLSWER(true);
-  unreported_write_failure() = true;
+  unreported_write_failure() = "E-WRITE ERROR";
+  return false;
 }
 
 // Text up to its last non-blank character; one blank when all blank.
@@ -128,7 +172,9 @@ void KLTOWE(std::string_view dest, i4 unit, std::string_view kind, std::string_v
   if (terminal) {
     const char mode = KLRUN.rcon(19);
     if (mode == 'n' || mode == 'b') {
-      write_unchecked(rt::kStdOut, record);
+      // A line that standard output failed comes before its report: it has
+      // no copy after it.
+      if (!write_unchecked(rt::kStdOut, record)) return;
       copy_to_error(record);
     }
     if (mode == 'l' || mode == 'b') write_unchecked(KLRUN.runi(3), record);
@@ -138,24 +184,6 @@ void KLTOWE(std::string_view dest, i4 unit, std::string_view kind, std::string_v
 }
 
 namespace {
-
-// "     (IOSTAT value is " status ".)", the status right-aligned in 12 columns.
-std::string iostat_line(i4 status) {
-  char digits[12];
-  rt::edit_int(digits, 12, -1, status);
-  std::string line("     (IOSTAT value is ");
-  line.append(digits, 12).append(".)");
-  return line;
-}
-
-void report_terminal_failure(i4 status, Chars err) {
-  note_failed_standard_output();
-  KLTOWE("t", 0, "x", "  **ERROR during write to unit *");
-  KLTOWE("t", 0, "x", iostat_line(status));
-  KLTIOS(status);
-  err = "E-WRITE ERROR in KLTOW";
-  PERETM("KLTOW ", err);
-}
 
 void report_unit_failure(i4 unit, i4 status, Chars err) {
   char digits[12];
@@ -167,7 +195,7 @@ void report_unit_failure(i4 unit, i4 status, Chars err) {
   KLTOWE("t", 0, "x", " ?? Is the disk full?");
   KLTOWE("f", 0, "x", iostat_line(status));
   KLTIOS(status);
-  err = "E-WRITE ERROR in KLTOW";
+  err = kWriteErrorInKltow;
   PERETM("KLTOW ", err);
 }
 
@@ -221,9 +249,9 @@ bool write_to_unit(i4 unit, char kind, std::string_view text, Chars err) {
 }  // namespace
 
 void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_view text, Chars err) {
-  if (unreported_write_failure()) {
-    unreported_write_failure() = false;
-    err = "E-WRITE ERROR";
+  if (!unreported_write_failure().empty()) {
+    err = unreported_write_failure();
+    unreported_write_failure() = {};
     PERETM("KLTOW ", err);
     return;
   }
@@ -267,8 +295,10 @@ void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_vi
     if (mode == 'n' || mode == 'b') {
       static std::string buf;
       const std::string_view record = layout(k, line, buf);
+      // Standard output's failure is reported once: the run is then on its
+      // way to its error exit.
       const i4 status = rt::write_line(rt::kStdOut, record);
-      if (status != 0) {
+      if (status != 0 && !standard_output().failed) {
         report_terminal_failure(status, err);
         return;
       }
@@ -283,12 +313,23 @@ void terminal_lines_out(Chars err) {
   char mode = ' ';
   i4 log_unit = 0;
   if (!terminal_targets(mode, log_unit, err) || (mode != 'n' && mode != 'b')) return;
+  if (standard_output().failed) return;
   const i4 status = rt::flush(rt::kStdOut);
   if (status != 0) report_terminal_failure(status, err);
 }
 
+bool last_terminal_lines_out() {
+  if (standard_output().failed) return false;
+  if (rt::flush(rt::kStdOut) == 0) return true;
+  static std::string buf;
+  rt::write_line(rt::kStdErr, layout('x', " %% The terminal output could not be completed.", buf));
+  return false;
+}
+
+bool standard_output_failed() { return standard_output().failed; }
+
 void forget_unreported_write_failure() {
-  unreported_write_failure() = false;
+  unreported_write_failure() = {};
   standard_output() = FailedOutput{};
 }
 

@@ -14,28 +14,37 @@
 namespace kel {
 
 // Writes one line; tests no width and has no error text. When standard
-// output fails to take the line the run ends, as the run time does with an
-// unchecked write, unless a failure of standard output has been reported
-// already (the run is then taking its error exit); when another file fails,
-// the write-error report is written at once and the next formatted line
-// (KLTOW) fails with "E-WRITE ERROR", so that the run takes its error exit.
-// A failing log file is given up: terminal lines then reach the terminal
-// only.
+// output fails to take the line while no log file takes the terminal's
+// lines, the report of a failed terminal write is written at once (on
+// standard error too) and the next formatted line (KLTOW) fails with
+// "E-WRITE ERROR in KLTOW", so that the run takes its error exit; while a
+// log file takes them, the run ends, as the run time does with an unchecked
+// write. A failure of standard output reported already ends nothing. When
+// another file fails, the write-error report is written at once and the
+// next formatted line fails with "E-WRITE ERROR". A failing log file is
+// given up: terminal lines then reach the terminal only.
 void KLTOWE(std::string_view dest, i4 unit, std::string_view kind, std::string_view line);
 // KLTOWE to a unit with the status of the write, for a caller that handles
 // a failure itself.
 i4 write_unit_line(i4 unit, std::string_view kind, std::string_view line);
 // Writes one line for the message formatter, refusing a line wider than its target.
-// Once standard output has failed a checked write while no log file takes the
-// terminal's lines, every terminal line of KLTOWE and KLTOW goes to standard
-// error too, so that the failure report and the lines after it have a reader.
+// Once standard output has failed while no log file takes the terminal's
+// lines, every terminal line of KLTOWE and KLTOW goes to standard error too,
+// so that the failure report and the lines after it have a reader.
 void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_view text, Chars err);
 // Writes out to standard output the terminal lines it holds, for lines that
 // must not be lost unseen (the values a write statement sends to the
 // terminal). A failure gets KLTOW's report of a failed terminal write and
 // "E-WRITE ERROR in KLTOW"; nothing is tested while terminal lines go to the
-// log file only.
+// log file only, nor once standard output's failure has been reported.
 void terminal_lines_out(Chars err);
+// Writes out the stop's last terminal lines, after its verdict, when no log
+// file took the terminal's lines. False when standard output does not take
+// them (one line on standard error then says so) or has failed before (its
+// report given then).
+bool last_terminal_lines_out();
+// Whether standard output has failed and its failure has been reported.
+bool standard_output_failed();
 // Forgets a failed write of KLTOWE not yet passed up and a failed standard
 // output (a new run starts).
 void forget_unreported_write_failure();

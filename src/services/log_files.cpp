@@ -20,6 +20,7 @@
 #include "services/run_state.h"
 #include "services/sequential_open.h"
 #include "services/special_files.h"
+#include "services/startup_block.h"
 #include "services/temporary_names.h"
 #include "services/unit_table.h"
 
@@ -71,6 +72,7 @@ void write_log_header(i4 unit, std::string_view idtext, Chars err) {
 }
 
 void KLTLOG(std::string_view idtext, Chars err) {
+  log_file_not_opened() = false;
   i4 unit = 0;
   KLUNIT("new", unit, err);
   if (err.is_error()) return void(PERET("KLTLOG"));
@@ -261,6 +263,25 @@ void report_log_file_clash(std::string_view kind, std::string_view name, Chars e
         trimmed(name), " ", 0, 0, 0.0f, 0.0f, err);
 }
 
+bool& log_file_not_opened() {
+  static bool not_opened = false;
+  return not_opened;
+}
+
+void tell_where_the_report_is(std::string_view kept_log, std::string_view err) {
+  bool log_only = false;
+  Text<70> own;
+  KLSIL(log_only, own);
+  if (!log_only || !log_file_not_opened()) return;
+  std::string line = " (Log file '" + std::string(trimmed(KLBAS1.log_name.view())) + "' could not be opened";
+  if (!trimmed(kept_log).empty()) {
+    line += "; the run's report is in '" + std::string(trimmed(kept_log)) + "'.)";
+  } else {
+    line += ": " + std::string(trimmed(err)) + ")";
+  }
+  rt::write_line(rt::kStdErr, line);
+}
+
 void give_back_replaced_input(std::string_view name, Chars err) {
   const i4 unit = rt::unit_of_file(name);
   if (unit < 0) return;
@@ -289,6 +310,7 @@ void give_back_replaced_input(std::string_view name, Chars err) {
   Text<70> lines;
   if (!kind.empty()) report_input_clash(kind, name, lines);
   if (!given_up.empty()) KLTO1(R"(\n %t)", given_up, 0, lines);
+  if (kind == "log") log_file_not_opened() = true;
   if (kind == "log" && !err.is_error()) err = "E-Unable to open log file";
 }
 

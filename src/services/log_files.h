@@ -23,6 +23,18 @@ void KLPLOG(i4 newunit, Chars err);
 // keep is 1; pending becomes 0. Then writes the Report file's log line.
 void KLTLG(i4& pending, i4 keep, Chars err);
 
+// Whether the log file named on the command line could not be opened, or
+// was given back: set where that happens, cleared when a run opens its
+// temporary log.
+bool& log_file_not_opened();
+
+// For a log-only run ("-los") whose log file could not be opened, which has
+// no other reader, at the end of the run: one line on standard error that
+// names kept_log, the file that holds the run's report (the temporary log
+// kept in the log file's place), or, when none was kept (kept_log empty),
+// gives the error text. Nothing for any other run.
+void tell_where_the_report_is(std::string_view kept_log, std::string_view err);
+
 // When a Report file is written: the line key, " = " and the name of the
 // file open on unit.
 void KLFNRP(std::string_view key, i4 unit, Chars err);

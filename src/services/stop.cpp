@@ -157,6 +157,16 @@ void close_after_verdict(i4 unit, std::string_view kind, bool written, bool& fai
     if (flushed_before_verdict(log_unit, err)) KLSLOG(true, log_unit, now.view(), err);
   }
   if (report) flushed_before_verdict(report_unit, err);
+  if (!logged) {
+    // Standard output holds the run's only record: a failure to take it
+    // makes the run a failed one.
+    Text<70> own;
+    terminal_lines_out(own);
+    if (own.is_error()) {
+      PERET("KLSTOP");
+      if (!err.is_error()) err = own.view();
+    }
+  }
 
   ClosingLines& c = closing();
   c = ClosingLines{};
@@ -184,7 +194,9 @@ void close_after_verdict(i4 unit, std::string_view kind, bool written, bool& fai
   say(" ");
 
   bool incomplete = false;
+  std::string kept_log;  // the file that holds the report of a log-only run without its log file
   if (logged) {
+    rt::unit_name(log_unit, kept_log);
     if (!log_only) KLIEFN(0, log_unit, "Output has also been written to log file", err);
     Text<75> stamp;
     KLTDC(stamp, err);
@@ -205,6 +217,12 @@ void close_after_verdict(i4 unit, std::string_view kind, bool written, bool& fai
     }
     close_after_verdict(report_unit, "Report", written, incomplete);
   }
+
+  // Standard output that failed the lines after the verdict: with no log
+  // file one line on standard error says so; with one, the failure's report
+  // went there when it was met.
+  if (logged ? standard_output_failed() : !last_terminal_lines_out()) incomplete = true;
+  tell_where_the_report_is(kept_log, err.view());
 
   rt::exit_process(err.is_error() || incomplete ? 1 : 0);
 }

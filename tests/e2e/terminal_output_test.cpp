@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,8 +97,10 @@ std::string statements_without_log(const ModelDescription& m) {
   return cmf;
 }
 
-// The report of a terminal write that failed with status, to the end of the run.
-std::vector<std::string> failed_write_report(int status) {
+// The report of a terminal write that failed with status, to the end of the
+// run: passed up to the main program, which takes its error exit, or met by
+// the stop itself.
+std::vector<std::string> failed_write_report(int status, std::string_view passed_to = "Main Program") {
   char iostat[64];
   std::snprintf(iostat, sizeof iostat, "      (IOSTAT value is %12d.)", status);
   return {"   **ERROR during write to unit *",
@@ -106,12 +109,13 @@ std::vector<std::string> failed_write_report(int status) {
           " " + std::string(std::strerror(status)),
           " (ERROR RETURN FROM ROUTINE: KLTOW )",
           " (E-WRITE ERROR in KLTOW)",
-          " (ERROR RETURN FROM ROUTINE: Main Program)",
+          " (ERROR RETURN FROM ROUTINE: " + std::string(passed_to) + ")",
           " (The program terminated with an error.)"};
 }
 
-::testing::AssertionResult holds_report(const std::string& text, int status) {
-  const std::vector<std::string> lines = failed_write_report(status);
+::testing::AssertionResult holds_report(const std::string& text, int status,
+                                        std::string_view passed_to = "Main Program") {
+  const std::vector<std::string> lines = failed_write_report(status, passed_to);
   const std::vector<std::string_view> views(lines.begin(), lines.end());
   return in_order(text, views);
 }
@@ -120,8 +124,9 @@ std::vector<std::string> failed_write_report(int status) {
 // file is open: the report, the error trace and the last line go to
 // standard error, and the run takes its error exit (its temporary files
 // deleted, a data file it leaves announced as retained). With a log file the
-// report goes there alone. Without a write to the terminal the run ends well
-// and says nothing.
+// report goes there alone. Without a write to the terminal the failure is
+// met when the stop writes out standard output before its verdict: the
+// report on standard error, and the run a failed one.
 TEST_F(TerminalOutputRun, AFailedTerminalWriteIsReportedWhereSomeoneReadsIt) {
   struct Case {
     const char* name;
@@ -152,16 +157,15 @@ TEST_F(TerminalOutputRun, AFailedTerminalWriteIsReportedWhereSomeoneReadsIt) {
     for (const std::string& name : files())
       EXPECT_TRUE(before.contains(name) || name == "run.log" || name == "out_outdata.har" || name == "errors.txt")
           << name;
-    if (!c.terminal_write) {
-      EXPECT_EQ(status, 0) << errors;
-      EXPECT_EQ(errors, "");
-      EXPECT_TRUE(test::file_exists(file("out_outdata.har")));
-      continue;
-    }
     EXPECT_EQ(status, 1) << errors;
     const std::string& report = c.log ? log : errors;
-    EXPECT_TRUE(holds_report(report, c.broken_pipe ? EPIPE : EBADF)) << report;
-    if (test::file_exists(file("out_outdata.har"))) {
+    EXPECT_TRUE(holds_report(report, c.broken_pipe ? EPIPE : EBADF, c.terminal_write ? "Main Program" : "KLSTOP"))
+        << report;
+    if (!c.terminal_write) {
+      // The run's files are whole: nothing is retained as possibly incomplete.
+      EXPECT_TRUE(test::file_exists(file("out_outdata.har")));
+      EXPECT_EQ(errors.find("Retained"), std::string::npos) << errors;
+    } else if (test::file_exists(file("out_outdata.har"))) {
       EXPECT_TRUE(in_order(report, {"Retained (possibly incomplete) file 'out_outdata.har'",
                                     " (The program terminated with an error.)"}))
           << report;
@@ -176,14 +180,108 @@ TEST_F(TerminalOutputRun, AFailedTerminalWriteIsReportedWhereSomeoneReadsIt) {
   }
 }
 
-// In the copy of this test program run below: the flush of the terminal's
-// values fails once, standard output (a file here) taking every other line.
-TEST(TerminalFlushFaultChild, DISABLED_Run) {
+// In the copy of this test program run below: the n-th write or flush of
+// standard output (a file here) fails, standard output taking every other
+// line. The setting: "write" or "flush", n, and the program's arguments.
+TEST(StandardOutputFaultChild, DISABLED_Run) {
+  std::istringstream in(test::hidden_test_setting());
+  std::string op;
+  int nth = 0;
+  ASSERT_TRUE(in >> op >> nth);
+  std::vector<std::string> words{"keldrovan"};
+  for (std::string word; in >> word;) words.push_back(word);
+  std::vector<const char*> argv;
+  for (const std::string& word : words) argv.push_back(word.c_str());
   rt::redirect_terminal("", "stdout.txt");
-  rt::arm_fault(rt::FaultOp::Flush, rt::kStdOut, 1, ENOSPC);
-  const char* argv[] = {"keldrovan", "-cmf", "run.cmf"};
-  rt::set_command_line(3, argv);
+  rt::arm_fault(op == "write" ? rt::FaultOp::Write : rt::FaultOp::Flush, rt::kStdOut, nth, ENOSPC);
+  rt::set_command_line(static_cast<int>(argv.size()), argv.data());
   MAIN__();
+}
+
+// The number of the line of text that starts at offset at.
+std::size_t line_at(const std::string& text, std::size_t at) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+}
+
+// Standard output that fails with no log file and no write to the terminal:
+// closed or a pipe without reader (met when the stop writes out standard
+// output before its verdict), or one line that fails part way, a line no
+// caller checks (the notice of an opened file). The report reaches standard
+// error, the run's temporary files go, a data file that the error exit
+// leaves is announced as retained, and the verdict, the Report file and the
+// exit status are those of a failed run.
+TEST_F(TerminalOutputRun, StandardOutputThatFailsWithoutALogFileFailsTheRun) {
+  enum class Output { Closed, BrokenPipe, LineFault };
+  struct Case {
+    const char* name;
+    Output output;
+    bool report;
+    int status;
+    std::string_view passed_to;
+  };
+  const Case cases[] = {
+      {"closed", Output::Closed, false, EBADF, "KLSTOP"},
+      {"closed, Report file", Output::Closed, true, EBADF, "KLSTOP"},
+      {"pipe without reader, Report file", Output::BrokenPipe, true, EPIPE, "KLSTOP"},
+      // Last: the run's program is replaced by a copy of this test program.
+      {"a line part way, Report file", Output::LineFault, true, ENOSPC, "Main Program"},
+  };
+  test::write_file(file("run.cmf"), statements_without_log(model));
+  test::write_file(file("run.sti"), "rpt\nrun.rpt\ncmf\nrun.cmf\n");
+  const std::vector<std::string> with_report = {"-sti", "run.sti"};
+  const std::vector<std::string> without = {"-cmf", "run.cmf"};
+
+  // The line that fails part way: the notice of the input file opened for the reads.
+  ASSERT_EQ(test::run_program(dir_.path(), file("keldrovan"), with_report, "", file("good.txt")), 0);
+  const std::string good = test::read_file(file("good.txt"));
+  std::string input;
+  for (const ModelFile& f : model.files)
+    if (f.old && input.empty()) input = test::input_name(f);
+  const std::size_t notice = good.find("\n (Opened existing file '" + input + "'.)\n Reading '");
+  ASSERT_NE(notice, std::string::npos) << good;
+  const std::size_t failing_line = line_at(good, notice + 1);
+  for (const char* made : {"good.txt", "run.rpt", "out_outdata.har"}) std::filesystem::remove(file(made));
+
+  const std::vector<std::string> kept = files();
+  const std::set<std::string> before(kept.begin(), kept.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : files())
+      if (!before.contains(name)) std::filesystem::remove(file(name));
+    const std::vector<std::string>& args = c.report ? with_report : without;
+    int status = 0;
+    std::string errors;
+    if (c.output == Output::LineFault) {
+      use_test_program();
+      std::string setting = "write " + std::to_string(failing_line);
+      for (const std::string& a : args) setting += " " + a;
+      status = run_hidden_test("StandardOutputFaultChild.DISABLED_Run", setting);
+      errors = terminal;
+      // The notice is the line lost; the report follows the lines before it.
+      EXPECT_TRUE(test::read_file(file("stdout.txt"))
+                      .starts_with(good.substr(0, notice + 1) + "   **ERROR during write to unit *\n"));
+    } else {
+      status = c.output == Output::Closed
+                   ? test::run_program_output_closed(dir_.path(), file("keldrovan"), args, "", file("errors.txt"))
+                   : test::run_program_output_broken(dir_.path(), file("keldrovan"), args, "", file("errors.txt"));
+      errors = test::read_file(file("errors.txt"));
+    }
+    EXPECT_EQ(status, 1) << errors;
+    EXPECT_TRUE(holds_report(errors, c.status, c.passed_to)) << errors;
+    EXPECT_EQ(test::file_exists(file("run.rpt")), c.report);
+    if (c.report) {
+      const std::string report = test::read_file(file("run.rpt"));
+      EXPECT_TRUE(report.ends_with("\nStatus = error\nError = E-WRITE ERROR in KLTOW\n")) << report;
+    }
+    // A data file left by the error exit is announced; one the run completed is not.
+    const bool retained = errors.find("Retained (possibly incomplete) file 'out_outdata.har'") != std::string::npos;
+    EXPECT_EQ(retained, c.passed_to == "Main Program" && test::file_exists(file("out_outdata.har"))) << errors;
+    // Nothing but the run's own outputs is left behind.
+    for (const std::string& name : files())
+      EXPECT_TRUE(before.contains(name) || name == "run.rpt" || name == "out_outdata.har" || name == "errors.txt" ||
+                  name == "stdout.txt")
+          << name;
+  }
 }
 
 // A fault on standard output with no log file: the report reaches standard
@@ -191,7 +289,8 @@ TEST(TerminalFlushFaultChild, DISABLED_Run) {
 TEST_F(TerminalOutputRun, AFaultOnStandardOutputIsReportedOnStandardError) {
   use_test_program();
   test::write_file(file("run.cmf"), statements_without_log(model) + "xwrite FACTSUPPLY to terminal ;\n");
-  EXPECT_EQ(run_hidden_test("TerminalFlushFaultChild.DISABLED_Run"), 1) << terminal;
+  // The flush of the terminal's values fails.
+  EXPECT_EQ(run_hidden_test("StandardOutputFaultChild.DISABLED_Run", "flush 1 -cmf run.cmf"), 1) << terminal;
   EXPECT_TRUE(holds_report(terminal, ENOSPC)) << terminal;
   const std::string out = test::read_file(file("stdout.txt"));
   EXPECT_TRUE(in_order(out, {"FACTSUPPLY", "**ERROR during write to unit *"})) << out;

@@ -292,6 +292,37 @@ TEST_F(Files, StandardErrorIsUnbufferedAndExitFlushes) {
   EXPECT_EQ(test::read_file(path), "out 1\nerr 1\nout 2\n");
 }
 
+// Standard output is written out where no caller takes the status (before
+// standard input is read, after a line to standard error): a failure there
+// is kept for its next flush, once, so that it is never lost unseen.
+TEST_F(Files, StandardOutputWrittenOutUnaskedKeepsItsFailureForTheFlush) {
+  flush(kStdOut);
+  test::write_file(dir.file("answers.txt"), "first\n");
+  const std::string errors = dir.file("errors.txt");
+  const std::string answers = dir.file("answers.txt");
+  const int status = test::run_in_child([&] {
+    ignore_broken_pipe();
+    int ends[2];
+    if (::pipe(ends) != 0) ::_exit(9);
+    ::close(ends[0]);  // a pipe whose reader has gone
+    ::dup2(ends[1], 1);
+    ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    ::dup2(::open(answers.c_str(), O_RDONLY), 0);
+    int failures = 0;
+    std::string line;
+    failures += write_line(kStdOut, "lost") != kOk;  // held in the buffer
+    failures += write_line(kStdErr, "after standard output") != kOk;
+    failures += flush(kStdOut) != EPIPE;
+    failures += flush(kStdOut) != kOk;  // told once
+    failures += write_line(kStdOut, "lost too") != kOk;
+    failures += read_line(kStdIn, line) != kOk || line != "first";
+    failures += flush(kStdOut) != EPIPE;
+    ::_exit(failures);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(test::read_file(errors), "after standard output\n");
+}
+
 TEST_F(Files, AChildDoesNotRepeatWhatItsParentHolds) {
   redirect_terminal("", dir.file("screen.txt"));
   ASSERT_EQ(write_line(kStdOut, "parent"), kOk);

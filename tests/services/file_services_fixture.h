@@ -11,6 +11,8 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "services/end_of_run.h"
+#include "services/line_output.h"
+#include "services/log_files.h"
 #include "services/run_state.h"
 #include "services/sequential_open.h"
 #include "services/unit_table.h"
@@ -39,6 +41,8 @@ inline void start_run_state() {
   KLSSTP(false);
   KLSRPT(false, 0);
   KLSWER(false);
+  forget_unreported_write_failure();
+  log_file_not_opened() = false;
   KLSCMP();
   Text<1> d("d"), n("n");
   KLDPHS("s", d, n, 0, err);

@@ -17,10 +17,13 @@
 namespace kel {
 namespace {
 
-// The report of standard output that failed with "No space left on device".
-constexpr std::string_view kFullTerminalReport =
+// The report of standard output that failed with "No space left on device",
+// and the trace with which KLTOW passes it up.
+constexpr std::string_view kFullTerminalLines =
     "   **ERROR during write to unit *\n      (IOSTAT value is           28.)\n  \n %% Lahey error message is:\n"
-    " No space left on device\n  \n  \n (ERROR RETURN FROM ROUTINE: KLTOW )\n (E-WRITE ERROR in KLTOW)\n";
+    " No space left on device\n  \n";
+constexpr std::string_view kTerminalWriteTrace = "  \n (ERROR RETURN FROM ROUTINE: KLTOW )\n (E-WRITE ERROR in KLTOW)\n";
+const std::string kFullTerminalReport = std::string(kFullTerminalLines) + std::string(kTerminalWriteTrace);
 
 class LineOutputTest : public test::ServicesTest {
  protected:
@@ -104,17 +107,42 @@ TEST_F(LineOutputTest, UncheckedWriteThatFailsIsReportedAndPassedUp) {
   EXPECT_EQ(out(), " once\n");
 }
 
-// Standard output that fails has nowhere to report to: the run ends.
-TEST_F(LineOutputTest, UncheckedWriteToTheTerminalThatFailsEndsTheRun) {
-  Text<70> err;
-  KLSLOG(false, 0, " ", err);
-  const int status = test::run_in_child([&] {
-    rt::arm_fault(rt::FaultOp::Write, rt::kStdOut, 1, 28);
-    KLTOWE("t", 0, "x", "lost");
-    KLTOWE("t", 0, "x", "never reached");
-  });
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(out(), "");
+// Standard output that fails a line no caller checks. With no log file the
+// report of a failed terminal write goes to standard error at once, with
+// every terminal line after it, and the next formatted line passes the
+// failure up, so that the run takes its error exit. While a log file takes
+// the terminal's lines, the run ends there, as the run time would end it.
+TEST_F(LineOutputTest, UncheckedWriteToTheTerminalThatFails) {
+  for (const bool logged : {false, true}) {
+    SCOPED_TRACE(logged ? "log file" : "no log file");
+    const int status = test::run_in_child([&] {
+      ::dup2(::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      Text<70> err;
+      if (logged) KLSLOG(true, open_unit("run.log"), "b", err);
+      rt::arm_fault(rt::FaultOp::Write, rt::kStdOut, 1, 28);
+      KLTOWE("t", 0, "x", "lost");
+      KLTOWE("t", 0, "x", "after the failure");
+      KLTOW("t", 0, "x", "refused", err);
+      const bool passed_up = err == "E-WRITE ERROR in KLTOW" && write_error_recorded();
+      err = "";
+      KLTOW("t", 0, "x", "once", err);
+      rt::exit_process(passed_up && err == "" ? 0 : 2);
+    });
+    const std::string errors = test::read_file("errors.txt");
+    const std::string terminal = out();
+    if (logged) {
+      EXPECT_EQ(status, 1);
+      EXPECT_TRUE(errors.starts_with("\n ** Run ended by a failed write to unit 6 (IOSTAT value is 28).")) << errors;
+      EXPECT_EQ(terminal, "");
+      continue;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(errors, std::string(kFullTerminalLines) + " after the failure\n" + std::string(kTerminalWriteTrace) +
+                          " once\n");
+    // Standard output takes lines again, so it gets them too.
+    EXPECT_EQ(terminal, std::string(kFullTerminalLines) + " after the failure\n" +
+                            std::string(kTerminalWriteTrace) + " once\n");
+  }
 }
 
 TEST_F(LineOutputTest, CheckedWriterRefusesLinesWiderThanTheUnit) {
@@ -201,7 +229,7 @@ TEST_F(LineOutputTest, TerminalLinesThatStandardOutputCannotTakeAreReported) {
   KLTOW("t", 0, "x", "values", err);
   terminal_lines_out(err);
   EXPECT_EQ(err, "E-WRITE ERROR in KLTOW");
-  const std::string report(kFullTerminalReport);
+  const std::string& report = kFullTerminalReport;
   EXPECT_EQ(out(), " values\n" + report);
   EXPECT_EQ(read(log, "run.log"), " values\n" + report);
 
@@ -240,7 +268,7 @@ TEST_F(LineOutputTest, AReportThatStandardOutputCannotTakeGoesToStandardError) {
     });
     EXPECT_EQ(status, 0);
     const std::string errors = test::read_file("errors.txt");
-    const std::string report(kFullTerminalReport);
+    const std::string& report = kFullTerminalReport;
     if (!logged) {
       EXPECT_EQ(errors, report + " after the failure\n");
       continue;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <cfenv>
+#include <cstdio>
 #include <string>
 
 #include "file_services_fixture.h"
@@ -10,6 +13,8 @@
 #include "platform/records.h"
 #include "services/arithmetic_problems.h"
 #include "services/end_of_run.h"
+#include "services/log_files.h"
+#include "services/startup_block.h"
 
 namespace kel {
 namespace {
@@ -122,6 +127,86 @@ TEST_F(StopTest, LogOnlyModeFromTheOptionsShowsTheEndOnTheTerminal) {
   const std::string o = out();
   EXPECT_NE(o.find(" (The program has completed without error.)"), std::string::npos);
   EXPECT_NE(o.find(" (Output has also been written to log file 'run.log'.)"), std::string::npos);
+}
+
+// Standard output holds the only record of a run without a log file: the
+// stop writes it out before its verdict, so that a failure there makes the
+// verdict, the Report file and the exit status those of a failed run, with
+// the report on standard error. A failure of the lines after the verdict is
+// one line on standard error and exit status 1. With a log file standard
+// output is left to the end of the process.
+TEST_F(StopTest, StandardOutputWithoutALogFileIsWrittenOutBeforeTheVerdict) {
+  struct Case {
+    const char* name;
+    bool log;
+    int failing_flush;
+    int status;
+    std::string errors;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"before the verdict", false, 1, 1,
+       "   **ERROR during write to unit *\n      (IOSTAT value is           28.)\n  \n %% Lahey error message is:\n"
+       " No space left on device\n  \n  \n (ERROR RETURN FROM ROUTINE: KLTOW )\n (E-WRITE ERROR in KLTOW)\n"
+       " (ERROR RETURN FROM ROUTINE: KLSTOP)\n  \n (The program terminated with an error.)\n  \n",
+       "Status = error\nError = E-WRITE ERROR in KLTOW\n"},
+      {"after the verdict", false, 2, 1, "  %% The terminal output could not be completed.\n", "Status = ok\n"},
+      {"log file", true, 1, 0, "", "Status = ok\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const i4 report = open_new("run.rpt");
+    const i4 log = c.log ? open_new("run.log") : 0;
+    const int status = stop_with("", [&] {
+      ::dup2(::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      KLSRPT(true, report);
+      Text<70> e;
+      if (c.log) KLSLOG(true, log, "b", e);
+      rt::arm_fault(rt::FaultOp::Flush, rt::kStdOut, c.failing_flush, 28);
+    });
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(test::read_file("errors.txt"), c.errors);
+    EXPECT_EQ(test::read_file("run.rpt"), c.report);
+    out();
+    for (const char* made : {"run.rpt", "run.log"}) std::remove(dir.file(made).c_str());
+    rt::reset_units();
+  }
+}
+
+// A log-only run whose log file could not be opened names on standard error
+// the file that holds its report, the temporary log kept in its place; with
+// none kept, the line gives the error text. A run whose log file opened says
+// nothing there.
+TEST_F(StopTest, ALogOnlyRunWithoutItsLogFileSaysWhereItsReportIs) {
+  struct Case {
+    const char* name;
+    bool opened;
+    bool kept;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"temporary log kept", false, true,
+       " (Log file 'nodir/run.log' could not be opened; the run's report is in 'klxx1.log'.)\n"},
+      {"no temporary log", false, false, " (Log file 'nodir/run.log' could not be opened: E-Unable to open log file)\n"},
+      {"log file opened", true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const i4 log = c.kept ? open_new("klxx1.log") : 0;
+    const int status = stop_with("E-Unable to open log file", [&] {
+      ::dup2(::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      KLBAS1.log_name = "nodir/run.log";
+      Text<70> e;
+      if (c.kept) KLSLOG(true, log, "l", e);
+      KLSSIL(true);
+      log_file_not_opened() = !c.opened;
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(test::read_file("errors.txt"), c.errors);
+    EXPECT_EQ(out().empty(), c.kept);  // with no log, the terminal has the lines
+    std::remove(dir.file("klxx1.log").c_str());
+    rt::reset_units();
+  }
 }
 
 TEST_F(StopTest, PendingDivisionByZeroFailsTheRun) {

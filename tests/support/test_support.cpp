@@ -69,15 +69,16 @@ bool limit_address_space(std::size_t bytes) {
 namespace {
 
 // What the child's standard output is: out_path with standard error, no
-// descriptor at all, or a pipe whose reader has closed it.
-enum class Output { Shared, Closed, BrokenPipe };
+// descriptor at all, a pipe whose reader has closed it, or out_path with
+// standard error apart (in err_path).
+enum class Output { Shared, Closed, BrokenPipe, Apart };
 
 // Runs the program in a child (its address space limited when limit is not
 // 0); the exit status and the child's peak resident memory. Standard error
 // goes to out_path, and standard output too unless output says otherwise.
 int run_child_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
                       const std::string& input_path, const std::string& out_path, std::size_t limit, long* peak_kb,
-                      unsigned timeout = 0, Output output = Output::Shared) {
+                      unsigned timeout = 0, Output output = Output::Shared, const std::string& err_path = "") {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid < 0) return -1;
@@ -89,6 +90,11 @@ int run_child_program(const std::string& dir, const std::string& program, const 
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
+    if (output == Output::Apart) {
+      const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err < 0) _exit(254);
+      dup2(err, 2);
+    }
     if (output == Output::Closed) close(1);
     if (output == Output::BrokenPipe) {
       int ends[2];
@@ -132,6 +138,11 @@ int run_program_output_closed(const std::string& dir, const std::string& program
 int run_program_output_broken(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
                               const std::string& input_path, const std::string& err_path) {
   return run_child_program(dir, program, args, input_path, err_path, 0, nullptr, 0, Output::BrokenPipe);
+}
+
+int run_program_apart(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+                      const std::string& input_path, const std::string& out_path, const std::string& err_path) {
+  return run_child_program(dir, program, args, input_path, out_path, 0, nullptr, 0, Output::Apart, err_path);
 }
 
 BoundedRun run_program_bounded(const std::string& dir, const std::string& program,

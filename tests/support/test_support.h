@@ -47,6 +47,9 @@ int run_program_output_closed(const std::string& dir, const std::string& program
 // broken-pipe signal at its default; standard error goes to err_path.
 int run_program_output_broken(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
                               const std::string& input_path, const std::string& err_path);
+// run_program with standard error apart from standard output, in err_path.
+int run_program_apart(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+                      const std::string& input_path, const std::string& out_path, const std::string& err_path);
 
 // Limits the address space of the calling process (a test's child) to
 // bytes; not in a sanitized build, whose shadow memory needs far more.
