@@ -22,7 +22,7 @@ namespace {
 
 using SpecialFiles = UnitTest;
 
-constexpr i4 kUnit = 30;
+constexpr i4 kSpecialUnit = 30;
 
 OpenOptions writing(OpenStatus status, Through through = Through::None) {
   OpenOptions o;
@@ -44,21 +44,21 @@ TEST_F(SpecialFiles, ANameThatIsNotARegularFileIsNeverReplacedOrDeleted) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(file_kind(c.name), c.kind);
     for (const OpenStatus status : {OpenStatus::Old, OpenStatus::New, OpenStatus::Unknown, OpenStatus::Replace})
-      EXPECT_EQ(open(kUnit, c.name, writing(status)), kNotRegular);
+      EXPECT_EQ(open(kSpecialUnit, c.name, writing(status)), kNotRegular);
     // A device is not written through for an open that allows only a device
     // when it is a FIFO, nor for one that allows none.
     if (c.kind != FileKind::Device) {
-      EXPECT_EQ(open(kUnit, c.name, writing(OpenStatus::Old, Through::Device)), kNotRegular);
+      EXPECT_EQ(open(kSpecialUnit, c.name, writing(OpenStatus::Old, Through::Device)), kNotRegular);
     }
     EXPECT_EQ(remove_file(c.name), kNotRegular);
-    EXPECT_FALSE(is_connected(kUnit));
+    EXPECT_FALSE(is_connected(kSpecialUnit));
     EXPECT_EQ(file_kind(c.name), c.kind);
   }
 
   // A link is itself removed; what it names stays as it was.
   ASSERT_EQ(::symlink("fifo", dir.file("link").c_str()), 0);
   EXPECT_EQ(file_kind("link"), FileKind::Link);
-  EXPECT_EQ(open(kUnit, "link", writing(OpenStatus::Unknown)), kNotRegular);
+  EXPECT_EQ(open(kSpecialUnit, "link", writing(OpenStatus::Unknown)), kNotRegular);
   EXPECT_EQ(remove_file("link"), kOk);
   EXPECT_EQ(file_kind("link"), FileKind::None);
   EXPECT_EQ(file_kind("fifo"), FileKind::Fifo);
@@ -68,13 +68,13 @@ TEST_F(SpecialFiles, ANameThatIsNotARegularFileIsNeverReplacedOrDeleted) {
 // rewinds without a failure; a close that would delete it keeps it.
 TEST_F(SpecialFiles, ADeviceIsWrittenThroughAndKept) {
   if (!test::make_device(dir.file("dev"))) GTEST_SKIP() << "no device node can be made here";
-  ASSERT_EQ(open(kUnit, "dev", writing(OpenStatus::Old, Through::Device)), kOk);
-  EXPECT_EQ(write_line(kUnit, "a line"), kOk);
-  EXPECT_EQ(rewind(kUnit), kOk);
+  ASSERT_EQ(open(kSpecialUnit, "dev", writing(OpenStatus::Old, Through::Device)), kOk);
+  EXPECT_EQ(write_line(kSpecialUnit, "a line"), kOk);
+  EXPECT_EQ(rewind(kSpecialUnit), kOk);
   std::string line;
-  EXPECT_EQ(read_line(kUnit, line), kEndOfFile);
-  EXPECT_EQ(write_line(kUnit, "another"), kOk);
-  EXPECT_EQ(close(kUnit, true), kOk);
+  EXPECT_EQ(read_line(kSpecialUnit, line), kEndOfFile);
+  EXPECT_EQ(write_line(kSpecialUnit, "another"), kOk);
+  EXPECT_EQ(close(kSpecialUnit, true), kOk);
   EXPECT_EQ(file_kind("dev"), FileKind::Device);
 }
 
@@ -83,11 +83,11 @@ TEST_F(SpecialFiles, AFifoIsWrittenThroughToItsReader) {
   // The reader is there first, so that the open does not wait for one.
   const int reader = ::open(dir.file("fifo").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  ASSERT_EQ(open(kUnit, "fifo", writing(OpenStatus::Old, Through::DeviceOrFifo)), kOk);
-  EXPECT_EQ(write_line(kUnit, "first"), kOk);
-  EXPECT_EQ(rewind(kUnit), kOk);
-  EXPECT_EQ(write_line(kUnit, "second"), kOk);
-  EXPECT_EQ(close(kUnit, true), kOk);
+  ASSERT_EQ(open(kSpecialUnit, "fifo", writing(OpenStatus::Old, Through::DeviceOrFifo)), kOk);
+  EXPECT_EQ(write_line(kSpecialUnit, "first"), kOk);
+  EXPECT_EQ(rewind(kSpecialUnit), kOk);
+  EXPECT_EQ(write_line(kSpecialUnit, "second"), kOk);
+  EXPECT_EQ(close(kSpecialUnit, true), kOk);
   char buf[64] = {};
   const ssize_t n = ::read(reader, buf, sizeof buf);
   ::close(reader);

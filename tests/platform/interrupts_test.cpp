@@ -1,0 +1,101 @@
+// A run ended by a signal removes the files it noted, and only while the
+// name is still the file it made; the signal then ends the process as its
+// default action would.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/interrupts.h"
+#include "support/test_support.h"
+
+namespace kel::rt {
+namespace {
+
+struct stat identity(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return st;
+}
+
+// Runs body in a child that has the handler installed and waits for it:
+// the raw wait status.
+int wait_status_of_child(void (*body)(const test::TempDir&), const test::TempDir& dir) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    install_interrupt_handlers();
+    body(dir);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST(InterruptRemovals, EachSignalRemovesTheNotedFilesAndEndsTheProcessByThatSignal) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(sig);
+    test::TempDir dir;
+    static int raised;
+    raised = sig;
+    const int status = wait_status_of_child(
+        [](const test::TempDir& d) {
+          test::write_file(d.file("own.tmp"), "scratch");
+          test::write_file(d.file("taken.tmp"), "made by the run");
+          const struct stat own = identity(d.file("own.tmp"));
+          const struct stat taken = identity(d.file("taken.tmp"));
+          note_interrupt_removal(d.file("own.tmp"), own.st_dev, own.st_ino);
+          note_interrupt_removal(d.file("taken.tmp"), taken.st_dev, taken.st_ino);
+          // Another file took the second name since: it is not the run's
+          // (made while the run's file still holds its inode).
+          test::write_file(d.file("other"), "someone else's");
+          ::rename(d.file("other").c_str(), d.file("taken.tmp").c_str());
+          ::raise(raised);
+        },
+        dir);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_FALSE(test::file_exists(dir.file("own.tmp")));
+    EXPECT_EQ(test::read_file(dir.file("taken.tmp")), "someone else's");
+  }
+}
+
+TEST(InterruptRemovals, AFileForgottenOrMovedIsFollowed) {
+  test::TempDir dir;
+  for (const char* name : {"kept", "staged", "scratch"}) test::write_file(dir.file(name), name);
+  const struct stat kept = identity(dir.file("kept"));
+  const struct stat staged = identity(dir.file("staged"));
+  const struct stat scratch = identity(dir.file("scratch"));
+  ASSERT_TRUE(note_interrupt_removal(dir.file("kept"), kept.st_dev, kept.st_ino));
+  ASSERT_TRUE(note_interrupt_removal(dir.file("staged"), staged.st_dev, staged.st_ino));
+  ASSERT_TRUE(note_interrupt_removal(dir.file("scratch"), scratch.st_dev, scratch.st_ino));
+  forget_interrupt_removal(kept.st_dev, kept.st_ino);
+  ASSERT_EQ(::rename(dir.file("staged").c_str(), dir.file("moved").c_str()), 0);
+  move_interrupt_removal(staged.st_dev, staged.st_ino, dir.file("moved"));
+  EXPECT_FALSE(noted_for_interrupt_removal(kept.st_dev, kept.st_ino));
+  EXPECT_TRUE(noted_for_interrupt_removal(staged.st_dev, staged.st_ino));
+  remove_noted_files();
+  EXPECT_TRUE(test::file_exists(dir.file("kept")));
+  EXPECT_FALSE(test::file_exists(dir.file("moved")));
+  EXPECT_FALSE(test::file_exists(dir.file("scratch")));
+  EXPECT_FALSE(noted_for_interrupt_removal(scratch.st_dev, scratch.st_ino));
+}
+
+TEST(InterruptRemovals, NotesAreBoundedAndRefusedWhenFull) {
+  EXPECT_FALSE(note_interrupt_removal(std::string(kInterruptPathRoom, 'a'), 1, 1));
+  EXPECT_FALSE(note_interrupt_removal("", 1, 1));
+  for (std::size_t i = 0; i < kInterruptNotes; ++i)
+    EXPECT_TRUE(note_interrupt_removal("f" + std::to_string(i), 7, static_cast<ino_t>(i + 1)));
+  EXPECT_FALSE(note_interrupt_removal("one-more", 7, kInterruptNotes + 1));
+  // Noting a noted identity again only changes its path.
+  EXPECT_TRUE(note_interrupt_removal("again", 7, 1));
+  forget_interrupt_removals();
+  EXPECT_FALSE(noted_for_interrupt_removal(7, 1));
+}
+
+}  // namespace
+}  // namespace kel::rt
