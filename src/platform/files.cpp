@@ -536,7 +536,7 @@ i4 close_whole_or_cut(i4 unit, std::int64_t end, bool whole) {
   i4 st = kOk;
   Unit* u = detail::find_unit(unit, st);
   if (u == nullptr) return st == kNotConnected ? kOk : st;
-  if (u->in_order) return close(unit);
+  if (u->in_order || end < 0) return close(unit);
   if (!whole) {
     // What the unit holds from end on is never written.
     if (u->mode == Unit::Mode::Writing)
