@@ -105,9 +105,9 @@ bool status_lines_taken(i4 unit, Chars err) {
   const std::int64_t end = rt::unit_file_size(unit);
   bool written = false;
   if (err.is_error()) {
+    const std::string_view text = err.view().substr(0, std::min<std::size_t>(err.size(), 92));
     written = write_unit_line(unit, "a", "Status = error") == 0 &&
-              write_unit_line(unit, "a",
-                              "Error = " + std::string(err.view().substr(0, std::min<std::size_t>(err.size(), 92)))) == 0;
+              write_unit_line(unit, "a", "Error = " + std::string(text)) == 0;
   } else {
     written = write_unit_line(unit, "a", "Status = ok") == 0;
   }

@@ -305,9 +305,8 @@ TEST_F(TerminalOutputRun, TheReportFileSaysWhatTheExitStatusSays) {
   for (const Case& c : cases) {
     SCOPED_TRACE("flush " + std::to_string(c.flush));
     for (const char* made : {"run.rpt", "out_outdata.har", "stdout.txt"}) std::filesystem::remove(file(made));
-    EXPECT_EQ(run_hidden_test("StandardOutputFaultChild.DISABLED_Run", "flush " + std::to_string(c.flush) + " -sti run.sti"),
-              c.status)
-        << terminal;
+    const std::string setting = "flush " + std::to_string(c.flush) + " -sti run.sti";
+    EXPECT_EQ(run_hidden_test("StandardOutputFaultChild.DISABLED_Run", setting), c.status) << terminal;
     const std::string report = test::read_file(file("run.rpt"));
     EXPECT_TRUE(report.ends_with(c.report_end)) << report;
     EXPECT_EQ(terminal.find("  %% The terminal output could not be completed.\n") != std::string::npos, c.status == 1)
