@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -515,6 +516,40 @@ i4 close(i4 unit, bool remove) {
   }
   st = detail::disconnect(unit, *u, remove);
   if (remove && st == kOk) detail::note_deleted(dev, ino);
+  return st;
+}
+
+namespace {
+
+// Cuts the file open on fd back to its first end bytes when it is longer
+// (never makes it longer: bytes that were never written stay unwritten).
+void cut_back(int fd, std::int64_t end) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || st.st_size <= end) return;
+  while (::ftruncate(fd, static_cast<off_t>(end)) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+i4 close_whole_or_cut(i4 unit, std::int64_t end, bool whole) {
+  i4 st = kOk;
+  Unit* u = detail::find_unit(unit, st);
+  if (u == nullptr) return st == kNotConnected ? kOk : st;
+  if (u->in_order || end < 0) return close(unit);
+  if (!whole) {
+    // What the unit holds from end on is never written.
+    if (u->mode == Unit::Mode::Writing)
+      u->len = u->base >= end ? 0 : std::min(u->len, static_cast<std::size_t>(end - u->base));
+    cut_back(u->fd, end);
+  }
+  // A second descriptor keeps the file for the cut after a failed close.
+  const int held = ::fcntl(u->fd, F_DUPFD_CLOEXEC, 0);
+  st = close(unit);
+  if (held >= 0) {
+    if (st != kOk) cut_back(held, end);
+    ::close(held);
+  }
   return st;
 }
 

@@ -64,6 +64,13 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options);
 // Closing a unit that is not connected is not an error. Standard units are
 // flushed, not closed.
 i4 close(i4 unit, bool remove = false);
+// Closes the unit keeping the file, for a caller whose last writes, from
+// offset end on, must be in the file whole or not at all: when whole is
+// false (a write of them failed), or what the unit holds cannot be written
+// out, or the close fails, the file is cut back to its first end bytes. A
+// file read or written in order cannot be cut: it is closed as it is. The
+// status of the close.
+i4 close_whole_or_cut(i4 unit, std::int64_t end, bool whole);
 i4 rewind(i4 unit);
 // Steps back over one record (unformatted: by its trailing length; formatted: one line).
 i4 backspace(i4 unit);

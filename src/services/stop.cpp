@@ -93,13 +93,25 @@ bool flushed_before_verdict(i4 unit, Chars err) {
   return false;
 }
 
-// The final lines and close of the log or Report file, after the verdict: a
-// file that does not take them is named on the terminal and the run ends
-// with status 1.
-void close_after_verdict(i4 unit, std::string_view kind, bool written, bool& failed) {
-  if (rt::close(unit) == 0 && written) return;
-  say(" %% The " + std::string(kind) + " file could not be completed.");
-  failed = true;
+// A failure met after the verdict: the run ends with status 1, and the
+// Report file, written last, gives the reason unless an error came first.
+void failed_after_verdict(std::string_view reason, Chars err) {
+  if (!err.is_error()) err = reason;
+}
+
+// The Report file's status lines, the last output of the run, and its close:
+// false when the file does not take them all, which then leave no trace in it.
+bool status_lines_taken(i4 unit, Chars err) {
+  const std::int64_t end = rt::unit_file_size(unit);
+  bool written = false;
+  if (err.is_error()) {
+    const std::string_view text = err.view().substr(0, std::min<std::size_t>(err.size(), 92));
+    written = write_unit_line(unit, "a", "Status = error") == 0 &&
+              write_unit_line(unit, "a", "Error = " + std::string(text)) == 0;
+  } else {
+    written = write_unit_line(unit, "a", "Status = ok") == 0;
+  }
+  return rt::close_whole_or_cut(unit, end, written) == 0 && written;
 }
 
 }  // namespace
@@ -193,7 +205,6 @@ void close_after_verdict(i4 unit, std::string_view kind, bool written, bool& fai
   warnings_summary(err);
   say(" ");
 
-  bool incomplete = false;
   std::string kept_log;  // the file that holds the report of a log-only run without its log file
   if (logged) {
     rt::unit_name(log_unit, kept_log);
@@ -203,28 +214,35 @@ void close_after_verdict(i4 unit, std::string_view kind, bool written, bool& fai
     const bool written = log_reported || (c.log_status == 0 && write_unit_line(log_unit, "x", " ") == 0 &&
                                           write_unit_line(log_unit, "x", "This run ended " +
                                                                              std::string(stamp.view().substr(0, 59))) == 0);
-    close_after_verdict(log_unit, "log", written, incomplete);
-  }
-
-  if (report) {
-    bool written = false;
-    if (err.is_error()) {
-      written = write_unit_line(report_unit, "a", "Status = error") == 0 &&
-                write_unit_line(report_unit, "a",
-                                "Error = " + std::string(err.view().substr(0, std::min<std::size_t>(err.size(), 92)))) == 0;
-    } else {
-      written = write_unit_line(report_unit, "a", "Status = ok") == 0;
+    c.log_unit = 0;
+    if (rt::close(log_unit) != 0 || !written) {
+      say(" %% The log file could not be completed.");
+      failed_after_verdict("E-Log file could not be completed", err);
     }
-    close_after_verdict(report_unit, "Report", written, incomplete);
   }
 
-  // Standard output that failed the lines after the verdict: with no log
-  // file one line on standard error says so; with one, the failure's report
-  // went there when it was met.
-  if (logged ? standard_output_failed() : !last_terminal_lines_out()) incomplete = true;
+  // Standard output goes out before the Report's status. With no log file
+  // it holds the run's only record: when it does not take its last lines,
+  // one line on standard error says so and the run fails. With a log file
+  // the record is whole there: this last write-out fails nothing, as at the
+  // process end, and only a failure reported earlier fails the run.
+  bool terminal_whole = false;
+  if (logged) {
+    rt::flush(rt::kStdOut);
+    terminal_whole = !standard_output_failed();
+  } else {
+    terminal_whole = last_terminal_lines_out();
+  }
+  if (!terminal_whole) failed_after_verdict("E-Terminal output could not be completed", err);
   tell_where_the_report_is(kept_log, err.view());
 
-  rt::exit_process(err.is_error() || incomplete ? 1 : 0);
+  bool report_taken = true;
+  if (report) {
+    report_taken = status_lines_taken(report_unit, err);
+    if (!report_taken) say(" %% The Report file could not be completed.");
+  }
+
+  rt::exit_process(err.is_error() || !report_taken ? 1 : 0);
 }
 
 }  // namespace kel

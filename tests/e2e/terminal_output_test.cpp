@@ -284,6 +284,38 @@ TEST_F(TerminalOutputRun, StandardOutputThatFailsWithoutALogFileFailsTheRun) {
   }
 }
 
+// The Report file is written after the terminal's last lines are out: when
+// standard output does not take them (the stop's last write-out of it, its
+// second in a run with no log file and no write to the terminal), the
+// Report says the run failed, as the exit status does; with no such fault
+// there is no later write-out and the run is a good one.
+TEST_F(TerminalOutputRun, TheReportFileSaysWhatTheExitStatusSays) {
+  struct Case {
+    int flush;  // the failing write-out of standard output
+    int status;
+    std::string report_end;
+  };
+  const Case cases[] = {
+      {2, 1, "\nStatus = error\nError = E-Terminal output could not be completed\n"},
+      {3, 0, "\nStatus = ok\n"},
+  };
+  use_test_program();
+  test::write_file(file("run.cmf"), statements_without_log(model));
+  test::write_file(file("run.sti"), "rpt\nrun.rpt\ncmf\nrun.cmf\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE("flush " + std::to_string(c.flush));
+    for (const char* made : {"run.rpt", "out_outdata.har", "stdout.txt"}) std::filesystem::remove(file(made));
+    const std::string setting = "flush " + std::to_string(c.flush) + " -sti run.sti";
+    EXPECT_EQ(run_hidden_test("StandardOutputFaultChild.DISABLED_Run", setting), c.status) << terminal;
+    const std::string report = test::read_file(file("run.rpt"));
+    EXPECT_TRUE(report.ends_with(c.report_end)) << report;
+    EXPECT_EQ(terminal.find("  %% The terminal output could not be completed.\n") != std::string::npos, c.status == 1)
+        << terminal;
+    const std::string out = test::read_file(file("stdout.txt"));
+    EXPECT_NE(out.find(" (The program has completed without error.)\n"), std::string::npos) << out;
+  }
+}
+
 // A fault on standard output with no log file: the report reaches standard
 // error, and standard output too, which takes lines again.
 TEST_F(TerminalOutputRun, AFaultOnStandardOutputIsReportedOnStandardError) {

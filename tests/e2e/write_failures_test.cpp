@@ -74,6 +74,9 @@ TEST_F(WriteFailures, AFailedWriteIsNeverSuccess) {
         const int status = run_with_fault(op, name, nth);
         if (terminal.find("[  SKIPPED") != std::string::npos) continue;
         const bool hit = status != 0;
+        // The Report file says "Status = ok" only for a run that exits with 0.
+        const std::string report = test::read_file(file("run.rpt"));
+        EXPECT_EQ(report.find("Status = ok") != std::string::npos, !hit) << report;
         const std::size_t verdict = terminal.find("(The program has completed without error.)");
         if (!hit) {
           // The operation was never reached as often: the run is a good one.
@@ -104,7 +107,9 @@ std::size_t line_number(const std::string& content, std::string_view start) {
 // Lines whose status no caller asks for (the log's copy of a file-name line,
 // the Report's file-name lines) and the stop's own lines around its verdict,
 // on a full disk: the write-error report at once, then the error exit, or,
-// after the verdict, the line that names the file left incomplete.
+// after the verdict, the line that names the file left incomplete. The
+// Report file, written last, gives the error, or, when it is the file that
+// failed, has no status line at all.
 TEST_F(WriteFailures, ALineThatNoCallerChecksIsNeverLostUnseen) {
   ASSERT_EQ(run_with_fault(0, "none", 1), 0) << terminal;
   const std::string log = test::read_file(file("run.log"));
@@ -115,29 +120,40 @@ TEST_F(WriteFailures, ALineThatNoCallerChecksIsNeverLostUnseen) {
                                                "Is the disk full?", "No space left on device", "(E-WRITE ERROR)",
                                                "(ERROR RETURN FROM ROUTINE: Main Program)",
                                                "(The program terminated with an error.)"};
+  const std::vector<std::string_view> log_incomplete = {"(The program has completed without error.)",
+                                                        " %% The log file could not be completed."};
   // The n-th write of a file is its line n - 1: the opener's trial write comes first.
   struct Case {
     std::string name;
     std::size_t line;
     std::vector<std::string_view> lines;
+    std::string error;  // the Report's error text; empty: the Report has no status line
   };
   const std::vector<Case> cases = {
-      {"run.log", line_number(log, " (Opened new file 'out.har'.)"), error_exit},
-      {"run.rpt", line_number(report, "Log file = "), error_exit},
+      {"run.log", line_number(log, " (Opened new file 'out.har'.)"), error_exit, "E-WRITE ERROR"},
+      {"run.rpt", line_number(report, "Log file = "), error_exit, "E-WRITE ERROR"},
       // The blank line before the verdict: the verdict is an error.
       {"run.log", verdict - 1,
        {"Is the disk full?", "(ERROR RETURN FROM ROUTINE: KLSTOP)", "(E-WRITE ERROR)",
-        "(The program terminated with an error.)"}},
+        "(The program terminated with an error.)"},
+       "E-WRITE ERROR"},
       // The verdict itself and the last lines.
-      {"run.log", verdict, {"(The program has completed without error.)", " %% The log file could not be completed."}},
+      {"run.log", verdict, log_incomplete, "E-Log file could not be completed"},
+      {"run.log", line_number(log, " This run ended "), log_incomplete, "E-Log file could not be completed"},
       {"run.rpt", line_number(report, "Status = ok"),
-       {"(The program has completed without error.)", " %% The Report file could not be completed."}},
+       {"(The program has completed without error.)", " %% The Report file could not be completed."}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + " line " + std::to_string(c.line));
     ASSERT_GT(c.line, 0u);
     EXPECT_EQ(run_with_fault(0, c.name, static_cast<int>(c.line + 1)), 1) << terminal;
     EXPECT_TRUE(test::in_order(terminal, c.lines)) << terminal;
+    const std::string failed = test::read_file(file("run.rpt"));
+    if (c.error.empty()) {
+      EXPECT_EQ(failed.find("Status ="), std::string::npos) << failed;
+    } else {
+      EXPECT_TRUE(failed.ends_with("\nStatus = error\nError = " + c.error + "\n")) << failed;
+    }
     if (test::file_exists(file("out.har")) && test::read_file(file("out.har")).size() != whole) {
       EXPECT_NE(terminal.find("Retained (possibly incomplete) file"), std::string::npos) << terminal;
     }

@@ -223,6 +223,46 @@ TEST_F(Files, EndfileCutsAtThePosition) {
   EXPECT_EQ(test::read_file(dir.file("e.txt")), "a\nd\n");
 }
 
+// A close for last lines that must be whole or absent: they stay only when
+// the caller wrote them all and the close succeeds; otherwise the file is
+// cut back to what it held before them, whether they were still in the
+// unit or already written out, and what came before them is kept.
+TEST_F(Files, CloseWholeOrCutKeepsTheLastLinesOnlyWhole) {
+  struct Case {
+    const char* what;
+    bool first_written_out;  // the line before the last ones left the unit before they came
+    bool last_written_out;
+    bool whole;
+    bool close_fails;
+    i4 status;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"whole", true, false, true, false, kOk, "a\nb\nc\n"},
+      {"a failed write, all in the unit", false, false, false, false, kOk, "a\n"},
+      {"a failed write, written out", true, true, false, false, kOk, "a\n"},
+      {"a failed close", true, false, true, true, EIO, "a\n"},
+      {"a failed close, written out", false, true, true, true, EIO, "a\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(open(21, "last.txt", with_status(OpenStatus::Replace)), kOk);
+    ASSERT_EQ(write_line(21, "a"), kOk);
+    if (c.first_written_out) {
+      ASSERT_EQ(flush(21), kOk);
+    }
+    const std::int64_t end = unit_file_size(21);
+    for (const char* l : {"b", "c"}) ASSERT_EQ(write_line(21, l), kOk);
+    if (c.last_written_out) {
+      ASSERT_EQ(flush(21), kOk);
+    }
+    if (c.close_fails) arm_fault(FaultOp::Close, 21, 1, EIO);
+    EXPECT_EQ(close_whole_or_cut(21, end, c.whole), c.status);
+    EXPECT_FALSE(is_connected(21));
+    EXPECT_EQ(test::read_file(dir.file("last.txt")), c.content);
+  }
+}
+
 TEST_F(Files, CloseAllFlushesEveryUnit) {
   ASSERT_EQ(open(18, "a.txt", OpenOptions()), kOk);
   ASSERT_EQ(open(19, "b.bin", [] {

@@ -133,8 +133,9 @@ TEST_F(StopTest, LogOnlyModeFromTheOptionsShowsTheEndOnTheTerminal) {
 // stop writes it out before its verdict, so that a failure there makes the
 // verdict, the Report file and the exit status those of a failed run, with
 // the report on standard error. A failure of the lines after the verdict is
-// one line on standard error and exit status 1. With a log file standard
-// output is left to the end of the process.
+// one line on standard error, exit status 1 and a Report that says why.
+// With a log file a failure of standard output's last write-out is left to
+// the run time.
 TEST_F(StopTest, StandardOutputWithoutALogFileIsWrittenOutBeforeTheVerdict) {
   struct Case {
     const char* name;
@@ -150,7 +151,8 @@ TEST_F(StopTest, StandardOutputWithoutALogFileIsWrittenOutBeforeTheVerdict) {
        " No space left on device\n  \n  \n (ERROR RETURN FROM ROUTINE: KLTOW )\n (E-WRITE ERROR in KLTOW)\n"
        " (ERROR RETURN FROM ROUTINE: KLSTOP)\n  \n (The program terminated with an error.)\n  \n",
        "Status = error\nError = E-WRITE ERROR in KLTOW\n"},
-      {"after the verdict", false, 2, 1, "  %% The terminal output could not be completed.\n", "Status = ok\n"},
+      {"after the verdict", false, 2, 1, "  %% The terminal output could not be completed.\n",
+       "Status = error\nError = E-Terminal output could not be completed\n"},
       {"log file", true, 1, 0, "", "Status = ok\n"},
   };
   for (const Case& c : cases) {
@@ -168,6 +170,62 @@ TEST_F(StopTest, StandardOutputWithoutALogFileIsWrittenOutBeforeTheVerdict) {
     EXPECT_EQ(test::read_file("errors.txt"), c.errors);
     EXPECT_EQ(test::read_file("run.rpt"), c.report);
     out();
+    for (const char* made : {"run.rpt", "run.log"}) std::remove(dir.file(made).c_str());
+    rt::reset_units();
+  }
+}
+
+// The Report's status lines are the run's last output: a log file that
+// does not take its last lines, or its close, makes them those of a failed
+// run (the first error kept when there is one); a Report that does not take
+// them keeps none of them. Each failure is named on the terminal and the
+// run ends with status 1.
+TEST_F(StopTest, TheReportFileAgreesWithTheExitStatus) {
+  struct Case {
+    const char* name;
+    std::string error;  // the error text the stop is called with
+    rt::FaultOp op;
+    bool on_log;  // else on the Report file
+    int nth;
+    std::string terminal_line;
+    std::string report;
+    std::string log;
+  };
+  const std::string good_log = "  \n (The program has completed without error.)\n  \n  \n";
+  const Case cases[] = {
+      // The stop's fifth line to the log, after the blank line, the verdict and two blank lines.
+      {"the log's last line", "", rt::FaultOp::Write, true, 5, " %% The log file could not be completed.",
+       "[Result]\nStatus = error\nError = E-Log file could not be completed\n", good_log},
+      {"the log's close", "", rt::FaultOp::Close, true, 1, " %% The log file could not be completed.",
+       "[Result]\nStatus = error\nError = E-Log file could not be completed\n", ""},
+      {"the log's last line after an error", "E-x", rt::FaultOp::Write, true, 5,
+       " %% The log file could not be completed.", "[Result]\nStatus = error\nError = E-x\n", ""},
+      {"the Report's status line", "", rt::FaultOp::Write, false, 1, " %% The Report file could not be completed.",
+       "[Result]\n", ""},
+      {"the Report's error lines", "E-x", rt::FaultOp::Write, false, 2, " %% The Report file could not be completed.",
+       "[Result]\n", ""},
+      {"the Report's close", "", rt::FaultOp::Close, false, 1, " %% The Report file could not be completed.",
+       "[Result]\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const i4 log = open_new("run.log");
+    const i4 report = open_new("run.rpt");
+    const int status = stop_with(c.error, [&] {
+      ASSERT_EQ(rt::write_line(report, "[Result]"), 0);
+      KLSRPT(true, report);
+      Text<70> e;
+      KLSLOG(true, log, "b", e);
+      rt::arm_fault(c.op, c.on_log ? log : report, c.nth, 28);
+    });
+    EXPECT_EQ(status, 1);
+    const std::string o = out();
+    const std::size_t told = o.find("(Output has also been written to log file 'run.log'.)");
+    EXPECT_NE(o.find(c.terminal_line, told == std::string::npos ? o.size() : told), std::string::npos) << o;
+    EXPECT_EQ(test::read_file("run.rpt"), c.report);
+    if (!c.log.empty()) {
+      EXPECT_EQ(test::read_file("run.log"), c.log);
+    }
     for (const char* made : {"run.rpt", "run.log"}) std::remove(dir.file(made).c_str());
     rt::reset_units();
   }
