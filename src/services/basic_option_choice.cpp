@@ -262,6 +262,7 @@ void Choice::sif_file() {
   if (!new_unit(unit, "w512")) return;
   bool opened = false;
   const WriteThrough through(rt::Through::DeviceOrFifo);
+  const StagedOutput staged;
   KLTO(R"(\n FILE TO STORE INPUTS ON)", err_);
   if (!err_.is_error()) OPFILE(unit, "nwk", "formatted", files.sif_name, opened, err_);
   if (err_.is_error()) return void(trace());
@@ -307,6 +308,7 @@ void Choice::log_file() {
   bool opened = false;
   const InputClashNaming naming("log");
   const WriteThrough through(rt::Through::DeviceOrFifo);
+  const StagedOutput staged;
   if (KLBAS1.log_given != 0 || KLBAS1.lon_given != 0) {
     KLTO1(R"(\n (Opening log file '%t'))", KLBAS1.log_name.view(), 0, err_);
     if (!err_.is_error()) OPFLPN(unit, trimmed(KLBAS1.log_name.view()), "nwk", "formatted", opened, err_);
@@ -348,6 +350,7 @@ void Choice::report_file() {
   bool opened = false;
   const InputClashNaming naming("Report");
   const WriteThrough through(rt::Through::DeviceOrFifo);
+  const StagedOutput staged;
   KLTO(R"(\n FILE TO WRITE REPORTS TO)", err_);
   if (!err_.is_error()) OPFILE(unit, "nwk", "formatted", files.report_name, opened, err_);
   if (err_.is_error()) return void(trace());

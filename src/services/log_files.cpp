@@ -108,6 +108,8 @@ void KLTLOG(std::string_view idtext, Chars err) {
     PERETM("KLTLOG", err);
     return;
   }
+  // A signal that ends the run takes the temporary log away.
+  rt::remove_on_interrupt(unit, true);
   KLSLOG(true, unit, "b", err);
   if (!err.is_error()) write_log_header(unit, idtext, err);
   if (err.is_error()) PERET("KLTLOG");
@@ -167,6 +169,9 @@ void KLTLG(i4& pending, i4 keep, Chars err) {
       if (!err.is_error()) KLSLOG(false, 0, " ", err);
       if (!err.is_error()) KLUNIT("end", tunit, err);
       if (err.is_error()) return void(PERET("KLTLG "));
+    } else {
+      // Kept, it is the run's log from now on.
+      rt::remove_on_interrupt(tunit, false);
     }
     pending = 0;
   }
@@ -280,55 +285,6 @@ void tell_where_the_report_is(std::string_view kept_log, std::string_view err) {
     line += ": " + std::string(trimmed(err)) + ")";
   }
   rt::write_line(rt::kStdErr, line);
-}
-
-void give_back_replaced_input(std::string_view name, Chars err) {
-  const i4 unit = rt::unit_of_file(name);
-  if (unit < 0) return;
-  Text<70> own;
-  Text<1> mode;
-  i4 log_unit = 0;
-  KLLOG(mode, log_unit, own);
-  bool report = false, sif = false;
-  i4 report_unit = 0, sif_unit = 0;
-  KLRPT(report, report_unit, own);
-  KLSIF(sif, sif_unit, own);
-  std::string_view kind;
-  std::string_view given_up;
-  if (mode[0] != 'n' && log_unit == unit) {
-    KLSLOG(false, 0, " ", own);
-    kind = "log";
-  } else if (report && report_unit == unit) {
-    KLSRPT(false, 0);
-    kind = "Report";
-    given_up = "(Not writing a report file)";
-  } else if (sif && sif_unit == unit) {
-    KLSSIF(false, 0, own);
-    given_up = "(Not storing inputs on a file)";
-  }
-  rt::close(unit, true);
-  Text<70> lines;
-  if (!kind.empty()) report_input_clash(kind, name, lines);
-  if (!given_up.empty()) KLTO1(R"(\n %t)", given_up, 0, lines);
-  if (kind == "log") log_file_not_opened() = true;
-  if (kind == "log" && !err.is_error()) err = "E-Unable to open log file";
-}
-
-void claim_replaced_input(std::string_view name, Chars err) {
-  name = trimmed(name);
-  if (!rt::names_held_file(name)) return;
-  rt::note_input_file(name);
-  Text<70> own;
-  bool report = false;
-  i4 report_unit = 0;
-  KLRPT(report, report_unit, own);
-  if (report && rt::unit_of_file(name) == report_unit)
-    rt::give_back_named_files([&](std::string_view path) { give_back_replaced_input(path, err); });
-}
-
-void give_back_named_inputs() {
-  Text<70> own;
-  rt::give_back_named_files([&](std::string_view path) { give_back_replaced_input(path, own); });
 }
 
 namespace {

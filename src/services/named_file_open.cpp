@@ -11,6 +11,7 @@
 #include "services/run_state.h"
 #include "services/sequential_open.h"
 #include "services/special_files.h"
+#include "services/staged_outputs.h"
 
 namespace kel {
 
@@ -152,7 +153,7 @@ void OPSFPN(i4 lunit, std::string_view name, std::string_view status, std::strin
     return;
   }
   if (st == Status::Old) {
-    claim_replaced_input(name, err);
+    claim_staged_name(name, err);
     if (passed_up(err)) return;
   }
   bool converted = false;
