@@ -137,6 +137,9 @@ void stage_new_files(bool on) { detail::staging().on = on; }
 
 bool stages(std::string_view name) {
   if (!detail::staging().on) return false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  if (!detail::folder_identity(std::string(trimmed(name)), dev, ino)) return false;
   const FileKind kind = file_kind(name);
   return kind == FileKind::None || kind == FileKind::Regular || kind == FileKind::Link;
 }

@@ -29,8 +29,8 @@ namespace kel::rt {
 // Starts or ends the staging of new files (ending it settles nothing).
 void stage_new_files(bool on);
 // Whether a staged open of a new file of that name would be staged now:
-// new files are staged and the name holds a regular file, a symbolic link
-// or nothing.
+// new files are staged, the name is an entry of an existing folder and
+// holds a regular file, a symbolic link or nothing.
 bool stages(std::string_view name);
 
 // The unit whose staged file the name names, or -1.
