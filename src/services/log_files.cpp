@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/input_files.h"
 #include "platform/records.h"
 #include "platform/status.h"
 #include "services/conversions.h"
@@ -247,27 +246,6 @@ void KLLFRP(Chars err) {
   if (err.is_error() && !quiet) PERET("KLLFRP");
 }
 
-void report_input_clash(std::string_view kind, std::string_view name, Chars err) {
-  name = trimmed(name);
-  std::string logical;
-  const i4 status = rt::input_file_status(name, logical);
-  if (status == rt::kInputFile)
-    KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t', an input file of this run.)", R"(\x)", R"(\x)", kind, name,
-          " ", 0, 0, 0.0f, 0.0f, err);
-  else if (status == rt::kDataFileName)
-    KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t',\b the name of data file '%t' of this run.)", R"(\x)", R"(\x)",
-          kind, name, logical, 0, 0, 0.0f, 0.0f, err);
-}
-
-void report_log_file_clash(std::string_view kind, std::string_view name, Chars err) {
-  Text<1> mode;
-  i4 unit = 0;
-  KLLOG(mode, unit, err);
-  if (err.is_error() || mode[0] == 'n' || rt::unit_of_file(trimmed(name)) != unit) return;
-  KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t',\b the log file of this run.)", R"(\x)", R"(\x)", kind,
-        trimmed(name), " ", 0, 0, 0.0f, 0.0f, err);
-}
-
 bool& log_file_not_opened() {
   static bool not_opened = false;
   return not_opened;
@@ -286,21 +264,6 @@ void tell_where_the_report_is(std::string_view kept_log, std::string_view err) {
   }
   rt::write_line(rt::kStdErr, line);
 }
-
-namespace {
-
-std::string_view& clash_kind() {
-  static std::string_view kind;
-  return kind;
-}
-
-}  // namespace
-
-InputClashNaming::InputClashNaming(std::string_view kind) : outer_(clash_kind()) { clash_kind() = kind; }
-
-InputClashNaming::~InputClashNaming() { clash_kind() = outer_; }
-
-std::string_view InputClashNaming::kind() { return clash_kind(); }
 
 void KLREPS(std::string_view key, i4 repok, std::string_view repl, Chars str, Chars err) {
   KLOMQ(str, err);

@@ -42,33 +42,6 @@ void KLFNRP(std::string_view key, i4 unit, Chars err);
 // When a Report file is written and a log is kept: the "Log file" line.
 void KLLFRP(Chars err);
 
-// When a log or Report file (kind "log" or "Report") could not be opened
-// because the name is one of the run's input files, or the name of one of
-// its data files: the line that names the clash (the data file by its
-// logical name), before the opener's own failure; nothing otherwise.
-void report_input_clash(std::string_view kind, std::string_view name, Chars err);
-
-// When a file of that kind ("Display") is about to be opened under the name
-// of the run's open log file, which it cannot be: the line that says so,
-// before the opener's own failure; nothing otherwise.
-void report_log_file_clash(std::string_view kind, std::string_view name, Chars err);
-
-// While one exists, the named-file opener, explaining why a new file could
-// not be opened, adds report_input_clash's line for this kind of file, so
-// that the line comes before the opener asks for another name or fails.
-class InputClashNaming {
- public:
-  explicit InputClashNaming(std::string_view kind);
-  ~InputClashNaming();
-  InputClashNaming(const InputClashNaming&) = delete;
-  InputClashNaming& operator=(const InputClashNaming&) = delete;
-  // The kind of file being opened now; empty when none.
-  static std::string_view kind();
-
- private:
-  std::string_view outer_;
-};
-
 // Replaces every "<key>" (case ignored) in str by repl; enclosing quotes are
 // removed from str first. repok 0 refuses a replacement.
 void KLREPS(std::string_view key, i4 repok, std::string_view repl, Chars str, Chars err);

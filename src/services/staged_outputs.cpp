@@ -7,6 +7,7 @@
 #include "platform/staged_files.h"
 #include "services/log_files.h"
 #include "services/message_formatter.h"
+#include "services/run_file_clash.h"
 #include "services/run_state.h"
 
 namespace kel {
@@ -27,21 +28,22 @@ void give_way(i4 unit, std::string_view by, Chars err) {
   std::string_view given_up;
   if (mode[0] != 'n' && log_unit == unit) {
     KLSLOG(false, 0, " ", own);
-    kind = "log";
+    kind = "log file";
   } else if (report && report_unit == unit) {
     KLSRPT(false, 0);
-    kind = "Report";
+    kind = "Report file";
     given_up = "(Not writing a report file)";
   } else if (sif && sif_unit == unit) {
     KLSSIF(false, 0, own);
+    kind = "SIF file";
     given_up = "(Not storing inputs on a file)";
   }
   rt::close(unit, true);
   Text<70> lines;
   if (!kind.empty()) report_input_clash(kind, by, lines);
   if (!given_up.empty()) KLTO1(R"(\n %t)", given_up, 0, lines);
-  if (kind == "log") log_file_not_opened() = true;
-  if (kind == "log" && !err.is_error()) err = "E-Unable to open log file";
+  if (kind == "log file") log_file_not_opened() = true;
+  if (kind == "log file" && !err.is_error()) err = "E-Unable to open log file";
 }
 
 }  // namespace
