@@ -387,8 +387,9 @@ i4 disconnect(i4 unit, Unit& u, bool remove) {
   // test can make this order fail: that a file made in between gets the
   // inode just freed cannot be forced from one thread. A staged file that
   // has not taken its name is dropped, whatever remove says.
-  if (!u.staged.empty()) drop_staged(u);
-  else if (remove && names_unit_file(u)) {
+  if (!u.staged.empty()) {
+    drop_staged(u);
+  } else if (remove && names_unit_file(u)) {
     if (::unlink(u.name.c_str()) == 0) forget_interrupt_removal(u.dev, u.ino);
     else if (st == kOk) st = errno;
   }
