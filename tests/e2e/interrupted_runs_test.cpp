@@ -53,19 +53,19 @@ class InterruptedRun : public MainJob {
 constexpr std::string_view kPreviousReport = "[Result]\nStatus = ok\n";
 
 // What each kind of file asks and says once it is open.
-struct Kind {
+struct NamedOutput {
   std::string code;
   std::string opened;
 };
 
 TEST_F(InterruptedRun, ASignalAtThePromptLeavesEveryNameAsItWas) {
-  const std::vector<Kind> kinds = {
+  const std::vector<NamedOutput> kinds = {
       {"rpt", "Writing a report file"}, {"sif", "Storing inputs on a file"}, {"log", "Sending output to a log file"}};
   const std::vector<std::string> names = {"indata.har", "old.rpt", "new.txt"};
   const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGKILL};
   const std::map<std::string, std::string> before = inputs();
   for (const int sig : signals) {
-    for (const Kind& kind : kinds) {
+    for (const NamedOutput& kind : kinds) {
       for (const std::string& name : names) {
         SCOPED_TRACE(std::string(strsignal(sig)) + " " + kind.code + " " + name);
         test::write_file(file("old.rpt"), kPreviousReport);

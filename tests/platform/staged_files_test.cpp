@@ -99,7 +99,7 @@ TEST_F(StagedFiles, TheNameKeepsWhatItHeldAndNamesTheStagedFile) {
 // never what it names), unless an input named so far names it, by its own
 // name or another spelling, or reads the file at its name: then it gives
 // way and is dropped. The same at the end of the process (close_all).
-TEST_F(StagedFiles, EachFileTakesItsNameUnlessItIsAnInputs) {
+TEST_F(StagedFiles, EachFileTakesItsNameUnlessTheNameIsAnInputs) {
   struct Case {
     std::string held;    // what the name holds: "file", "link" or "" (nothing)
     std::string input;   // a name noted as an input, "" for none
