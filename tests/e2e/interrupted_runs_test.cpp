@@ -52,7 +52,7 @@ class InterruptedRun : public MainJob {
 
 constexpr std::string_view kPreviousReport = "[Result]\nStatus = ok\n";
 
-// What each kind of file asks and says once it is open.
+// The menu choice of each kind of file, and what the menu says once the file is open.
 struct NamedOutput {
   std::string code;
   std::string opened;
