@@ -17,6 +17,8 @@
 #include "platform/fault.h"
 #include "platform/fixed_text.h"
 #include "platform/input_files.h"
+#include "platform/interrupts.h"
+#include "platform/staged_files.h"
 #include "platform/status.h"
 #include "platform/unit_io.h"
 
@@ -382,8 +384,16 @@ i4 disconnect(i4 unit, Unit& u, bool remove) {
   i4 st = flush_buffer(u);
   if (u.preconnected) return st;
   // The name goes before the descriptor, which keeps the file's inode from
-  // a file made at that name in between; anything else there is kept.
-  if (remove && names_unit_file(u) && ::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
+  // a file made at that name in between; anything else there is kept. No
+  // test can make this order fail: that a file made in between gets the
+  // inode just freed cannot be forced from one thread. A staged file that
+  // has not taken its name is dropped, whatever remove says.
+  if (!u.staged.empty()) {
+    drop_staged(u);
+  } else if (remove && names_unit_file(u)) {
+    if (::unlink(u.name.c_str()) == 0) forget_interrupt_removal(u.dev, u.ino);
+    else if (st == kOk) st = errno;
+  }
   if (::close(u.fd) != 0 && st == kOk) st = errno;
   if (is_standard_unit(unit)) {
     connect_standard(unit);
@@ -442,15 +452,18 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   ino_t ino = 0;
   const bool exists = detail::identity(path, dev, ino);
   if (exists && detail::unit_with_identity(dev, ino, unit) >= 0) return kAlreadyConnected;
+  if (const i4 staged = staged_unit_named(path); staged >= 0 && staged != unit) return kAlreadyConnected;
   const bool writes = options.action != Action::Read || options.status == OpenStatus::Replace;
   if (const i4 input = writes ? detail::input_status(path, exists, dev, ino) : kOk; input != kOk) return input;
+  // Made under a hidden name: what the name holds stays as it is.
+  const bool staging = options.staged && options.status == OpenStatus::New && writes && stages(path);
   // A writing open never replaces or writes into what is not a regular
   // file, unless the caller writes through that kind of file as it is.
-  const FileKind kind = exists && writes ? detail::written_kind(path) : FileKind::Regular;
+  const FileKind kind = exists && writes && !staging ? detail::written_kind(path) : FileKind::Regular;
   const bool through = kind != FileKind::Regular && kind != FileKind::None;
   if (through && !writes_through(kind, options.through)) return kNotRegular;
   if (options.status == OpenStatus::Old && !exists) return kNoFile;
-  if (options.status == OpenStatus::New && exists) return kFileExists;
+  if (options.status == OpenStatus::New && exists && !staging) return kFileExists;
 
   Unit& u = detail::table()[static_cast<std::size_t>(unit)];
   // A unit still connected is closed first; a failure of that close belongs to the old file.
@@ -459,10 +472,15 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   // Written through as a shell would: for writing only, neither made nor cut
   // (a FIFO's open waits for its reader).
   const int open_flags = through ? O_WRONLY | O_NOCTTY | O_CLOEXEC : flags;
+  detail::StagedName made;
   int fd;
-  do {
-    fd = ::open(path.c_str(), open_flags, 0644);
-  } while (fd < 0 && errno == EINTR);
+  if (staging) {
+    fd = detail::make_staged(path, made);
+  } else {
+    do {
+      fd = ::open(path.c_str(), open_flags, 0644);
+    } while (fd < 0 && errno == EINTR);
+  }
   if (fd < 0) return errno == EEXIST ? kFileExists : errno;
   struct stat sb;
   const bool stated = ::fstat(fd, &sb) == 0;
@@ -471,6 +489,7 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
       stated && writes && !S_ISREG(sb.st_mode) && !writes_through(detail::kind_of(sb.st_mode), options.through);
   if (!stated || S_ISDIR(sb.st_mode) || refused) {
     const i4 err = !stated ? errno : refused ? kNotRegular : EISDIR;
+    if (staging) ::unlink(made.hidden.c_str());
     ::close(fd);
     return err;
   }
@@ -481,13 +500,19 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   u.options = options;
   u.dev = sb.st_dev;
   u.ino = sb.st_ino;
+  if (staging) {
+    u.staged = made.hidden;
+    u.folder_dev = made.folder_dev;
+    u.folder_ino = made.folder_ino;
+    detail::note_staged(unit);
+  }
   u.size = S_ISREG(sb.st_mode) ? static_cast<std::int64_t>(sb.st_size) : 0;
   u.in_order = !S_ISREG(sb.st_mode);  // pipes and devices are taken in order
   u.through = writes && !S_ISREG(sb.st_mode);
   if (S_ISREG(sb.st_mode)) {
     if (exists && !writes) detail::note_read(sb.st_dev, sb.st_ino);
     else detail::note_written(sb.st_dev, sb.st_ino);
-    if (!exists) detail::note_created(sb.st_dev, sb.st_ino);
+    if (!exists || staging) detail::note_created(sb.st_dev, sb.st_ino);
   }
   return kOk;
 }
@@ -505,14 +530,12 @@ i4 close(i4 unit, bool remove) {
   remove = remove && !u->preconnected;
   const dev_t dev = u->dev;
   const ino_t ino = u->ino;
-  if (const i4 input = remove ? detail::input_status(u->name, true, dev, ino) : kOk; input != kOk) {
+  // A staged file is the run's own, whatever its name names.
+  const bool checked = remove && u->staged.empty();
+  if (const i4 input = checked ? detail::input_status(u->name, true, dev, ino) : kOk; input != kOk) {
     // An input of the run is let go but never deleted.
     detail::disconnect(unit, *u, false);
     return input;
-  }
-  if (remove && !u->in_order && detail::names_unit_file(*u) && detail::put_aside(u->name, dev, ino)) {
-    // Put aside while the run's inputs are not all known: deleted later.
-    return detail::disconnect(unit, *u, false);
   }
   st = detail::disconnect(unit, *u, remove);
   if (remove && st == kOk) detail::note_deleted(dev, ino);
@@ -595,11 +618,19 @@ i4 flush(i4 unit) {
 
 void close_all() {
   detail::ensure_standard_units();
+  settle_staged_files({});
   for (i4 n = 0; n <= kMaxUnit; ++n) {
     Unit& u = detail::table()[static_cast<std::size_t>(n)];
     if (u.connected) detail::disconnect(n, u, false);
   }
-  drop_replaced_files();
+}
+
+void remove_on_interrupt(i4 unit, bool remove) {
+  i4 st = kOk;
+  const Unit* u = detail::find_unit(unit, st);
+  if (u == nullptr || u->preconnected) return;
+  if (remove) note_interrupt_removal(u->name, u->dev, u->ino);
+  else forget_interrupt_removal(u->dev, u->ino);
 }
 
 bool is_connected(i4 unit) {
@@ -618,10 +649,12 @@ bool unit_name(i4 unit, std::string& name) {
 bool file_exists(std::string_view name) {
   struct stat st;
   const std::string path(trimmed(name));
+  if (staged_unit_named(path) >= 0) return true;
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 i4 unit_of_file(std::string_view name) {
+  if (const i4 staged = staged_unit_named(name); staged >= 0) return staged;
   dev_t dev = 0;
   ino_t ino = 0;
   if (!detail::identity(name, dev, ino)) return -1;
@@ -629,6 +662,9 @@ i4 unit_of_file(std::string_view name) {
 }
 
 bool same_file(std::string_view a, std::string_view b) {
+  const i4 staged_a = staged_unit_named(a);
+  const i4 staged_b = staged_unit_named(b);
+  if (staged_a >= 0 || staged_b >= 0) return staged_a == staged_b;
   dev_t da = 0, db = 0;
   ino_t ia = 0, ib = 0;
   return detail::identity(a, da, ia) && detail::identity(b, db, ib) && da == db && ia == ib;
@@ -637,6 +673,7 @@ bool same_file(std::string_view a, std::string_view b) {
 FileKind file_kind(std::string_view name) {
   struct stat st;
   const std::string path(trimmed(name));
+  if (staged_unit_named(path) >= 0) return FileKind::Regular;
   if (path.empty() || ::lstat(path.c_str(), &st) != 0) return FileKind::None;
   return detail::kind_of(st.st_mode);
 }
@@ -650,6 +687,10 @@ bool writes_through(FileKind kind, Through through) {
 i4 remove_file(std::string_view name) {
   const std::string path(trimmed(name));
   if (path.empty()) return ENOENT;
+  if (const i4 staged = staged_unit_named(path); staged >= 0) {
+    detail::drop_staged(detail::table()[static_cast<std::size_t>(staged)]);
+    return kOk;
+  }
   struct stat own;
   const bool named = ::lstat(path.c_str(), &own) == 0;
   const FileKind kind = named ? detail::kind_of(own.st_mode) : FileKind::None;
@@ -658,11 +699,11 @@ i4 remove_file(std::string_view name) {
   ino_t ino = 0;
   const bool exists = detail::identity(path, dev, ino);
   if (const i4 input = detail::input_status(path, exists, dev, ino); input != kOk) return input;
-  if (exists && detail::put_aside(path, dev, ino)) return kOk;
   // A regular file goes only when the name holds one the run made or
   // wrote, not one that took the name since; a symbolic link itself may.
   if (kind == FileKind::Regular && !detail::made_by_run(own.st_dev, own.st_ino)) return kNotMade;
   if (::unlink(path.c_str()) != 0) return errno;
+  forget_interrupt_removal(own.st_dev, own.st_ino);
   if (exists) detail::note_deleted(dev, ino);
   return kOk;
 }
@@ -704,6 +745,7 @@ void redirect_terminal(std::string_view input_path, std::string_view output_path
 
 void reset_units() {
   detail::ensure_standard_units();
+  stage_new_files(false);
   forget_input_files();
   for (i4 n = 0; n <= kMaxUnit; ++n) {
     Unit& u = detail::table()[static_cast<std::size_t>(n)];

@@ -10,6 +10,8 @@
 // not a regular file (a device, a FIFO, a directory, a socket) is never
 // deleted, and is opened for writing only where the open says it may write
 // through that kind of file; otherwise the open fails with kNotRegular.
+// A name that names a staged file (staged_files.h) names it in every
+// comparison below, as it would had the file been made at its name.
 // Every operation returns a status (see status.h).
 #pragma once
 
@@ -42,6 +44,9 @@ struct OpenOptions {
   i4 recl = 0;                 // record length: bytes (direct unformatted) or characters (formatted); 0 for none
   Action action = Action::ReadWrite;
   Through through = Through::None;
+  // A new file made under a hidden name while new files are staged
+  // (staged_files.h), when its name holds a regular file, a link or nothing.
+  bool staged = false;
 };
 
 // What a name is, the name itself looked at (a symbolic link is not followed).
@@ -80,8 +85,15 @@ i4 endfile(i4 unit);
 // failure met where it was written out unasked (before a read of standard
 // input, after a line to standard error), once.
 i4 flush(i4 unit);
-// Flushes and closes every connected unit (keeping the files); used when the process ends.
+// Settles the staged files (staged_files.h: each takes its name, or is
+// dropped when its name is an input's), then flushes and closes every
+// connected unit (keeping the files); used when the process ends.
 void close_all();
+
+// Notes the file on the unit for removal should a signal end the run
+// (interrupts.h), or forgets that note; the note goes when the file is
+// deleted.
+void remove_on_interrupt(i4 unit, bool remove);
 
 bool is_connected(i4 unit);
 // Name with which the file on the unit was opened; false when not connected.
@@ -94,14 +106,9 @@ i4 unit_of_file(std::string_view name);
 bool same_file(std::string_view a, std::string_view b);
 // Deletes a file by name (a symbolic link itself, not its target); status of
 // the removal, kNotRegular for a name that is not a regular file or a link,
-// kNotMade for a regular file that the run did not make or write. One
-// exception comes before that check: while replaced files are held
-// (hold_replaced_files, input_files.h), an existing file of the name that
-// the run did not create (a symbolic link: whose target it did not create)
-// is put aside, renamed to a hidden name in its folder, and kOk returned;
-// it is deleted when the holding ends, or put back should it prove to be an
-// input. No caller removes by name a regular file that the run did not make
-// or write while files are held.
+// kNotMade for a regular file that the run did not make or write. A name
+// that names a staged file (staged_files.h) drops that file instead; what
+// the name holds stays.
 i4 remove_file(std::string_view name);
 // Size in bytes of the file on a unit (-1 when unknown).
 std::int64_t unit_file_size(i4 unit);
@@ -113,8 +120,9 @@ bool at_first_record(i4 unit);
 // file (empty names restore standard input and output).
 void redirect_terminal(std::string_view input_path, std::string_view output_path);
 
-// For tests: disconnect every unit and forget all state, the run's input
-// files included (standard units stay).
+// For tests: disconnect every unit (a staged file dropped) and forget all
+// state, the run's input files and the staging included (standard units
+// stay).
 void reset_units();
 
 }  // namespace kel::rt

@@ -1,10 +1,8 @@
 #include "platform/input_files.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,12 +28,6 @@ struct NamedInput {
   std::string tag;
 };
 
-// A file put aside in place of its deletion, and its hidden name.
-struct Held {
-  std::string path;
-  std::string aside;
-};
-
 // A run has few files: short lists searched from the front serve.
 struct Roles {
   std::vector<NamedInput> named;
@@ -43,8 +35,6 @@ struct Roles {
   std::vector<FileId> written;
   std::vector<FileId> created;
   bool case_sensitive = false;
-  bool holding = false;
-  std::vector<Held> held;
 };
 
 Roles& roles() {
@@ -136,21 +126,12 @@ bool made_by_run(dev_t dev, ino_t ino) {
   return holds(roles().created, id) || holds(roles().written, id);
 }
 
-bool put_aside(const std::string& path, dev_t dev, ino_t ino) {
-  Roles& r = roles();
-  if (!r.holding || holds(r.created, FileId{dev, ino})) return false;
-  const std::size_t slash = path.rfind('/');
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  for (int n = 1; n <= 99; ++n) {
-    const std::string aside = path.substr(0, base) + ".kl-held-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(n) + "-" + path.substr(base);
-    struct stat st;
-    if (::lstat(aside.c_str(), &st) == 0) continue;
-    if (::rename(path.c_str(), aside.c_str()) != 0) return false;
-    r.held.push_back(Held{path, aside});
-    drop(r.written, FileId{dev, ino});
-    return true;
-  }
+bool named_input(const std::function<bool(std::string_view name)>& test, std::string& name) {
+  for (const NamedInput& n : roles().named)
+    if (test(n.name)) {
+      name = n.name;
+      return true;
+    }
   return false;
 }
 
@@ -197,120 +178,10 @@ bool is_input_file(std::string_view name) {
   return input_file_status(name, logical) != kOk;
 }
 
-void hold_replaced_files(bool on) { detail::roles().holding = on; }
-
-namespace detail {
-namespace {
-
-// The identity of the regular file of that name, when there is one.
-std::optional<FileId> file_at(std::string_view name) {
-  FileId id{};
-  if (!regular_file(name, id)) return std::nullopt;
-  return id;
-}
-
-// Whether a name, whose file is the one of identity id, names the file put
-// aside at path: by the name, or, while a file of the run holds its place
-// (of identity now), by identity (another spelling, a link).
-bool names_place(std::string_view name, std::optional<FileId> id, const std::string& path, std::optional<FileId> now) {
-  return same_name(name, path) || (id && now && *id == *now);
-}
-
-// Gives back each file put aside that an input named so far names.
-// give_back(path) lets go of the file that took its place first; the
-// others stay put aside.
-void give_back_named(const std::function<void(std::string_view name)>& give_back) {
-  Roles& r = roles();
-  std::vector<Held> held;
-  held.swap(r.held);
-  std::vector<Held> kept;
-  for (const Held& h : held) {
-    const std::optional<FileId> now = file_at(h.path);
-    const auto names = [&](const NamedInput& n) {
-      return names_place(n.name, n.exists ? std::optional<FileId>(n.id) : std::nullopt, h.path, now);
-    };
-    if (std::none_of(r.named.begin(), r.named.end(), names)) {
-      kept.push_back(h);
-      continue;
-    }
-    give_back(h.path);
-    FileId back{};
-    if (::rename(h.aside.c_str(), h.path.c_str()) != 0 || !regular_file(h.path, back)) continue;
-    for (NamedInput& n : r.named)
-      if (names(n)) {
-        n.exists = true;
-        n.id = back;
-      }
-  }
-  kept.insert(kept.end(), r.held.begin(), r.held.end());
-  r.held.swap(kept);
-}
-
-// A file that the run made while its inputs were unknown, at a name since
-// given as an input's where no file was put aside (a data file it will
-// write, or one that does not exist): give_back(name) lets go of it, and it
-// is deleted while the name still holds it.
-void let_go_of_own_files_at_input_names(const std::function<void(std::string_view name)>& give_back) {
-  Roles& r = roles();
-  for (std::size_t i = 0; i < r.named.size(); ++i) {
-    const NamedInput n = r.named[i];
-    struct stat st;
-    const auto still_there = [&] {
-      return ::lstat(n.name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && FileId{st.st_dev, st.st_ino} == n.id;
-    };
-    if (!n.exists || !holds(r.created, n.id) || !still_there()) continue;
-    give_back(n.name);
-    if (still_there() && ::unlink(n.name.c_str()) == 0) note_deleted(n.id.dev, n.id.ino);
-    for (NamedInput& m : r.named)
-      if (m.exists && m.id == n.id) m.exists = false;
-  }
-}
-
-// Deletes every file still put aside.
-void delete_held() {
-  for (const Held& h : roles().held) ::unlink(h.aside.c_str());
-  roles().held.clear();
-}
-
-}  // namespace
-}  // namespace detail
-
-bool names_held_file(std::string_view name) {
-  const auto& held = detail::roles().held;
-  if (held.empty()) return false;
-  const std::string_view path = trimmed(name);
-  const std::optional<detail::FileId> id = detail::file_at(path);
-  return std::any_of(held.begin(), held.end(),
-                     [&](const detail::Held& h) { return detail::names_place(path, id, h.path, detail::file_at(h.path)); });
-}
-
-void give_back_named_files(const std::function<void(std::string_view name)>& give_back) {
-  detail::give_back_named(give_back);
-}
-
-void settle_replaced_files(const std::function<void(std::string_view name)>& give_back) {
-  auto& r = detail::roles();
-  const bool holding = r.holding;
-  r.holding = false;
-  detail::give_back_named(give_back);
-  if (holding) detail::let_go_of_own_files_at_input_names(give_back);
-  detail::delete_held();
-}
-
-// A run that ends before its inputs are all known still gives back a held
-// file that a name given so far names: losing the new file is better than
-// losing the data. Its own files stay as they are.
-void drop_replaced_files() {
-  detail::roles().holding = false;
-  detail::give_back_named([](std::string_view) {});
-  detail::delete_held();
-}
-
 void set_file_name_case(bool case_sensitive) { detail::roles().case_sensitive = case_sensitive; }
 
 void forget_input_files() {
   auto& r = detail::roles();
-  drop_replaced_files();
   r.named.clear();
   r.inputs.clear();
   r.written.clear();

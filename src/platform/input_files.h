@@ -48,30 +48,6 @@ std::string open_status_text(i4 status, std::string_view name);
 // false (the start value), names that differ only in case are one name.
 void set_file_name_case(bool case_sensitive);
 
-// While the run's inputs are not all known (files are named before the
-// Command file is), an existing file that the run did not make and deletes
-// to replace it is put aside under a hidden name in its directory instead,
-// so that it can be given back should it prove to be an input.
-void hold_replaced_files(bool on);
-// Whether the name names a file put aside: by its name, or as another name
-// of the file of the run that now holds its place.
-bool names_held_file(std::string_view name);
-// Gives back each file put aside that an input named so far names (by name,
-// or by the identity of the file that holds its place): give_back(name)
-// lets go of the file that took its place, and the file is put back. The
-// holding goes on for the others.
-void give_back_named_files(const std::function<void(std::string_view name)>& give_back);
-// Ends the holding once the inputs are known: gives back the files that the
-// inputs name, as give_back_named_files does; a file that the run made
-// while holding, at a name since given as an input's where nothing was put
-// aside, is let go through give_back(name) too and deleted; every other
-// file put aside is deleted.
-void settle_replaced_files(const std::function<void(std::string_view name)>& give_back);
-// At a stop before the inputs are known: gives back the files put aside
-// that a name given so far names, with nothing to let go first (the units
-// are closed), and deletes the others.
-void drop_replaced_files();
-
 // For tests: forget every input and every file the run wrote.
 void forget_input_files();
 
@@ -86,9 +62,9 @@ void note_deleted(dev_t dev, ino_t ino);
 void note_created(dev_t dev, ino_t ino);
 // Whether the run made the file or opened it for writing.
 bool made_by_run(dev_t dev, ino_t ino);
-// Before the run deletes the file at path: true when it was put aside
-// instead (holding, and not a file the run made).
-bool put_aside(const std::string& path, dev_t dev, ino_t ino);
+// Whether a name given for an input or a possible one is one that test
+// accepts; name is then the first such name.
+bool named_input(const std::function<bool(std::string_view name)>& test, std::string& name);
 // The one check before a file is written, created or deleted: whether the
 // name (trimmed) or, when exists, the identity is an input's (kInputFile)
 // or a data file's (kDataFileName); kOk when neither.

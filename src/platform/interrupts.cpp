@@ -23,23 +23,9 @@ struct Note {
 Note notes[kInterruptNotes];
 bool installed = false;
 
-// Blocks the four signals for the life of the guard, so that the handler
-// never sees a note half changed.
-class SignalsBlocked {
- public:
-  SignalsBlocked() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : kSignals) sigaddset(&set, s);
-    sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  SignalsBlocked(const SignalsBlocked&) = delete;
-  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
- private:
-  sigset_t old_;
-};
+// The notes are changed with the signals blocked, so that the handler never
+// sees a note half changed.
+using SignalsBlocked = InterruptsBlocked;
 
 // Only async-signal-safe calls: the handler runs this too.
 void remove_all_noted() {
@@ -77,6 +63,15 @@ void set_path(Note& n, std::string_view path) {
 }
 
 }  // namespace
+
+InterruptsBlocked::InterruptsBlocked() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : kSignals) sigaddset(&set, s);
+  sigprocmask(SIG_BLOCK, &set, &old_);
+}
+
+InterruptsBlocked::~InterruptsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
 void install_interrupt_handlers() {
   if (installed) return;

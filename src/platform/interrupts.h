@@ -11,6 +11,7 @@
 // A signal that was ignored when the process started stays ignored.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -36,6 +37,19 @@ void forget_interrupt_removal(dev_t dev, ino_t ino);
 void move_interrupt_removal(dev_t dev, ino_t ino, std::string_view path);
 // Whether a file of that identity is noted.
 bool noted_for_interrupt_removal(dev_t dev, ino_t ino);
+
+// Blocks the four signals while it lives, so that a file made and noted
+// under it is never left behind by a signal that comes in between.
+class InterruptsBlocked {
+ public:
+  InterruptsBlocked();
+  ~InterruptsBlocked();
+  InterruptsBlocked(const InterruptsBlocked&) = delete;
+  InterruptsBlocked& operator=(const InterruptsBlocked&) = delete;
+
+ private:
+  sigset_t old_;
+};
 
 // For tests: what the handler does before it raises the signal again
 // (the noted files removed and forgotten), and forgetting every note.

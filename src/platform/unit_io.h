@@ -40,6 +40,11 @@ struct Unit {
   OpenOptions options;
   dev_t dev = 0;
   ino_t ino = 0;
+  // A staged file (staged_files.h): the hidden name it is made under until
+  // it takes its name, and the identity of the folder of its name.
+  std::string staged;
+  dev_t folder_dev = 0;
+  ino_t folder_ino = 0;
 
   std::int64_t pos = 0;   // where the next record starts
   std::int64_t size = 0;  // size of the file, buffered bytes included

@@ -9,6 +9,7 @@
 #include "services/file_name_dialogue.h"
 #include "services/integer_answers.h"
 #include "services/log_files.h"
+#include "services/run_file_clash.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
 #include "services/special_files.h"
@@ -220,6 +221,7 @@ void Choice::stored_input() {
   }
   KLSECI(false);
   bool opened = false;
+  const ClashNaming naming("Stored-input file");
   if (sti && KLBAS1.sti_given != 0) {
     KLTO1(R"(\n (Opening Stored-input file '%t'))", KLBAS1.sti_name.view(), 0, err_);
     if (!err_.is_error()) OPFLPN(unit, trimmed(KLBAS1.sti_name.view()), "old", "formatted", opened, err_);
@@ -261,7 +263,9 @@ void Choice::sif_file() {
   i4 unit = 0;
   if (!new_unit(unit, "w512")) return;
   bool opened = false;
+  const ClashNaming naming("SIF file");
   const WriteThrough through(rt::Through::DeviceOrFifo);
+  const StagedOutput staged;
   KLTO(R"(\n FILE TO STORE INPUTS ON)", err_);
   if (!err_.is_error()) OPFILE(unit, "nwk", "formatted", files.sif_name, opened, err_);
   if (err_.is_error()) return void(trace());
@@ -305,8 +309,9 @@ void Choice::log_file() {
   i4 unit = 0;
   if (!new_unit(unit, "")) return;
   bool opened = false;
-  const InputClashNaming naming("log");
+  const ClashNaming naming("log file");
   const WriteThrough through(rt::Through::DeviceOrFifo);
+  const StagedOutput staged;
   if (KLBAS1.log_given != 0 || KLBAS1.lon_given != 0) {
     KLTO1(R"(\n (Opening log file '%t'))", KLBAS1.log_name.view(), 0, err_);
     if (!err_.is_error()) OPFLPN(unit, trimmed(KLBAS1.log_name.view()), "nwk", "formatted", opened, err_);
@@ -346,8 +351,9 @@ void Choice::report_file() {
   }
   if (!new_unit(unit, "w612")) return;
   bool opened = false;
-  const InputClashNaming naming("Report");
+  const ClashNaming naming("Report file");
   const WriteThrough through(rt::Through::DeviceOrFifo);
+  const StagedOutput staged;
   KLTO(R"(\n FILE TO WRITE REPORTS TO)", err_);
   if (!err_.is_error()) OPFILE(unit, "nwk", "formatted", files.report_name, opened, err_);
   if (err_.is_error()) return void(trace());

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/input_files.h"
 #include "platform/records.h"
 #include "platform/status.h"
 #include "services/conversions.h"
@@ -108,6 +107,8 @@ void KLTLOG(std::string_view idtext, Chars err) {
     PERETM("KLTLOG", err);
     return;
   }
+  // A signal that ends the run takes the temporary log away.
+  rt::remove_on_interrupt(unit, true);
   KLSLOG(true, unit, "b", err);
   if (!err.is_error()) write_log_header(unit, idtext, err);
   if (err.is_error()) PERET("KLTLOG");
@@ -167,6 +168,9 @@ void KLTLG(i4& pending, i4 keep, Chars err) {
       if (!err.is_error()) KLSLOG(false, 0, " ", err);
       if (!err.is_error()) KLUNIT("end", tunit, err);
       if (err.is_error()) return void(PERET("KLTLG "));
+    } else {
+      // Kept, it is the run's log from now on.
+      rt::remove_on_interrupt(tunit, false);
     }
     pending = 0;
   }
@@ -242,27 +246,6 @@ void KLLFRP(Chars err) {
   if (err.is_error() && !quiet) PERET("KLLFRP");
 }
 
-void report_input_clash(std::string_view kind, std::string_view name, Chars err) {
-  name = trimmed(name);
-  std::string logical;
-  const i4 status = rt::input_file_status(name, logical);
-  if (status == rt::kInputFile)
-    KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t', an input file of this run.)", R"(\x)", R"(\x)", kind, name,
-          " ", 0, 0, 0.0f, 0.0f, err);
-  else if (status == rt::kDataFileName)
-    KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t',\b the name of data file '%t' of this run.)", R"(\x)", R"(\x)",
-          kind, name, logical, 0, 0, 0.0f, 0.0f, err);
-}
-
-void report_log_file_clash(std::string_view kind, std::string_view name, Chars err) {
-  Text<1> mode;
-  i4 unit = 0;
-  KLLOG(mode, unit, err);
-  if (err.is_error() || mode[0] == 'n' || rt::unit_of_file(trimmed(name)) != unit) return;
-  KLTOG("t", 0, R"(\n \%\% The %t file cannot be '%t',\b the log file of this run.)", R"(\x)", R"(\x)", kind,
-        trimmed(name), " ", 0, 0, 0.0f, 0.0f, err);
-}
-
 bool& log_file_not_opened() {
   static bool not_opened = false;
   return not_opened;
@@ -281,70 +264,6 @@ void tell_where_the_report_is(std::string_view kept_log, std::string_view err) {
   }
   rt::write_line(rt::kStdErr, line);
 }
-
-void give_back_replaced_input(std::string_view name, Chars err) {
-  const i4 unit = rt::unit_of_file(name);
-  if (unit < 0) return;
-  Text<70> own;
-  Text<1> mode;
-  i4 log_unit = 0;
-  KLLOG(mode, log_unit, own);
-  bool report = false, sif = false;
-  i4 report_unit = 0, sif_unit = 0;
-  KLRPT(report, report_unit, own);
-  KLSIF(sif, sif_unit, own);
-  std::string_view kind;
-  std::string_view given_up;
-  if (mode[0] != 'n' && log_unit == unit) {
-    KLSLOG(false, 0, " ", own);
-    kind = "log";
-  } else if (report && report_unit == unit) {
-    KLSRPT(false, 0);
-    kind = "Report";
-    given_up = "(Not writing a report file)";
-  } else if (sif && sif_unit == unit) {
-    KLSSIF(false, 0, own);
-    given_up = "(Not storing inputs on a file)";
-  }
-  rt::close(unit, true);
-  Text<70> lines;
-  if (!kind.empty()) report_input_clash(kind, name, lines);
-  if (!given_up.empty()) KLTO1(R"(\n %t)", given_up, 0, lines);
-  if (kind == "log") log_file_not_opened() = true;
-  if (kind == "log" && !err.is_error()) err = "E-Unable to open log file";
-}
-
-void claim_replaced_input(std::string_view name, Chars err) {
-  name = trimmed(name);
-  if (!rt::names_held_file(name)) return;
-  rt::note_input_file(name);
-  Text<70> own;
-  bool report = false;
-  i4 report_unit = 0;
-  KLRPT(report, report_unit, own);
-  if (report && rt::unit_of_file(name) == report_unit)
-    rt::give_back_named_files([&](std::string_view path) { give_back_replaced_input(path, err); });
-}
-
-void give_back_named_inputs() {
-  Text<70> own;
-  rt::give_back_named_files([&](std::string_view path) { give_back_replaced_input(path, own); });
-}
-
-namespace {
-
-std::string_view& clash_kind() {
-  static std::string_view kind;
-  return kind;
-}
-
-}  // namespace
-
-InputClashNaming::InputClashNaming(std::string_view kind) : outer_(clash_kind()) { clash_kind() = kind; }
-
-InputClashNaming::~InputClashNaming() { clash_kind() = outer_; }
-
-std::string_view InputClashNaming::kind() { return clash_kind(); }
 
 void KLREPS(std::string_view key, i4 repok, std::string_view repl, Chars str, Chars err) {
   KLOMQ(str, err);

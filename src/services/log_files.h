@@ -42,54 +42,6 @@ void KLFNRP(std::string_view key, i4 unit, Chars err);
 // When a Report file is written and a log is kept: the "Log file" line.
 void KLLFRP(Chars err);
 
-// When a log or Report file (kind "log" or "Report") could not be opened
-// because the name is one of the run's input files, or the name of one of
-// its data files: the line that names the clash (the data file by its
-// logical name), before the opener's own failure; nothing otherwise.
-void report_input_clash(std::string_view kind, std::string_view name, Chars err);
-
-// When a file of that kind ("Display") is about to be opened under the name
-// of the run's open log file, which it cannot be: the line that says so,
-// before the opener's own failure; nothing otherwise.
-void report_log_file_clash(std::string_view kind, std::string_view name, Chars err);
-
-// A log, Report or SIF file made before the Command file was known took the
-// place of a file that proves to be an input of the run (the platform put
-// that file aside and now puts it back): the new file on its unit is let go
-// and deleted. A log file names the clash and err becomes "E-Unable to open
-// log file" (the caller writes the trace); a Report file names the clash
-// and the run goes on without it, as does a SIF file.
-void give_back_replaced_input(std::string_view name, Chars err);
-
-// Before a file of that name is opened to be read: when the name names a
-// file put aside (a log, Report or SIF file made before the inputs were
-// known took its place), the name is an input from now on, so that any stop
-// gives that file back. When the open Report file took its place, the
-// Report file gives way at once (give_back_replaced_input) and the file is
-// back before it is opened.
-void claim_replaced_input(std::string_view name, Chars err);
-
-// At a stop: each file put aside that a name given so far names is given
-// back, the file that took its place let go as give_back_replaced_input
-// lets it go (the stop's error text stays as it is).
-void give_back_named_inputs();
-
-// While one exists, the named-file opener, explaining why a new file could
-// not be opened, adds report_input_clash's line for this kind of file, so
-// that the line comes before the opener asks for another name or fails.
-class InputClashNaming {
- public:
-  explicit InputClashNaming(std::string_view kind);
-  ~InputClashNaming();
-  InputClashNaming(const InputClashNaming&) = delete;
-  InputClashNaming& operator=(const InputClashNaming&) = delete;
-  // The kind of file being opened now; empty when none.
-  static std::string_view kind();
-
- private:
-  std::string_view outer_;
-};
-
 // Replaces every "<key>" (case ignored) in str by repl; enclosing quotes are
 // removed from str first. repok 0 refuses a replacement.
 void KLREPS(std::string_view key, i4 repok, std::string_view repl, Chars str, Chars err);

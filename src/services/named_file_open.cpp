@@ -6,11 +6,12 @@
 #include "services/file_positioning.h"
 #include "services/file_type_words.h"
 #include "services/form_conversion.h"
-#include "services/log_files.h"
 #include "services/message_formatter.h"
+#include "services/run_file_clash.h"
 #include "services/run_state.h"
 #include "services/sequential_open.h"
 #include "services/special_files.h"
+#include "services/staged_outputs.h"
 
 namespace kel {
 
@@ -71,11 +72,14 @@ void after_open(i4 lunit, Status status, FileType type, std::string_view type_wo
   passed_up(err);
 }
 
-// Why the file could not be opened, by status and by the opener's reason.
-void explain_failure(std::string_view name, Status status, i4 reason, Chars err) {
+// Why the file could not be opened, by status and by the opener's reason;
+// a clash with another file of the run is named by its line alone.
+void explain_failure(i4 lunit, std::string_view name, Status status, i4 reason, Chars err) {
+  // Only a file opened for writing clashes with an input.
+  const bool writes = status != Status::Old;
   if (status == Status::New) {
     KLTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
-    if (err.is_error()) return;
+    if (err.is_error() || report_run_file_clash(lunit, name, true, err)) return;
     if (reason == 2) {
       KLTO1(R"( It seems that the existing version of this file\n%s)", "  may be in use in another application.", 0,
             err);
@@ -96,12 +100,12 @@ void explain_failure(std::string_view name, Status status, i4 reason, Chars err)
             " in another application. If so, you will need to close the",
             " file in that application before proceeding here.", 0, 0, err);
     }
-    if (!err.is_error() && !InputClashNaming::kind().empty()) report_input_clash(InputClashNaming::kind(), name, err);
     return;
   }
   if (reason == 1) {
     KLTO1(R"(\n **UNABLE TO OPEN EXISTING FILE \b'%t'.)", name, 0, err);
-    if (!err.is_error()) KLTO1(" It seems that the file may be in use in %s.", "another application", 0, err);
+    if (err.is_error() || report_run_file_clash(lunit, name, writes, err)) return;
+    KLTO1(" It seems that the file may be in use in %s.", "another application", 0, err);
     if (!err.is_error())
       KLTO1(R"( If so, you will need to close the file in \n%s.)", "  that application before proceeding here", 0, err);
   } else if (reason == 21 || reason == 22) {
@@ -115,11 +119,10 @@ void explain_failure(std::string_view name, Status status, i4 reason, Chars err)
             R"(\n to a Fujitsu binary file before this program %t.)", "convert it", "read it", 0, 0, err);
   } else {
     KLTO1(R"(\n **UNABLE TO OPEN FILE \b'%t'.)", name, 0, err);
-    if (!err.is_error())
-      KLTO2(R"(\n This may be because this file does not exist, or)",
-            R"(\n  because this is not a legal file name,\n%s\n%s)",
-            "  or an existing version of this file may be in use", "  in another application. If so, you will need to",
-            0, 0, err);
+    if (err.is_error() || report_run_file_clash(lunit, name, writes, err)) return;
+    KLTO2(R"(\n This may be because this file does not exist, or)", R"(\n  because this is not a legal file name,\n%s\n%s)",
+          "  or an existing version of this file may be in use", "  in another application. If so, you will need to", 0,
+          0, err);
     if (!err.is_error()) KLTO1(R"(  close the file in that application before\n%s)", "  proceeding here.", 0, err);
   }
 }
@@ -152,7 +155,7 @@ void OPSFPN(i4 lunit, std::string_view name, std::string_view status, std::strin
     return;
   }
   if (st == Status::Old) {
-    claim_replaced_input(name, err);
+    claim_staged_name(name, err);
     if (passed_up(err)) return;
   }
   bool converted = false;
@@ -171,7 +174,7 @@ void OPSFPN(i4 lunit, std::string_view name, std::string_view status, std::strin
     after_open(lunit, st, ty, type, opened, err);
     return;
   }
-  explain_failure(name, st, OSEQ.reason, err);
+  explain_failure(lunit, name, st, OSEQ.reason, err);
   if (!err.is_error()) report_not_regular(name, OSEQ.status, err);
   passed_up(err);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/records.h"
+#include "platform/staged_files.h"
 #include "services/conversions.h"
 #include "services/direct_access.h"
 #include "services/error_trace.h"
@@ -31,6 +32,7 @@ struct SeqOpen {
   bool with_recl;
   i4 acrec;
   rt::Through through;  // the files that are not regular files written through as they are
+  bool staged = false;  // a new file made under a hidden name until it takes its name
 
   rt::OpenOptions options(rt::OpenStatus st, bool formatted_form, bool read_only) const {
     rt::OpenOptions o;
@@ -39,6 +41,7 @@ struct SeqOpen {
     o.recl = (formatted_form && with_recl) ? acrec : 0;
     if (read_only) o.action = rt::Action::Read;
     else o.through = through;
+    o.staged = staged;
     return o;
   }
   bool connected() const { return rt::unit_of_file(name) == lunit; }
@@ -104,18 +107,22 @@ bool trial_write(const SeqOpen& s) {
     st = w.put_text("OPSEQ2").finish();
   }
   const i4 cst = rt::close(s.lunit, true);
-  // The trial file is never left behind, whatever the close said.
+  // The trial file is never left behind, whatever the close said (a staged
+  // one goes with its unit, and its name holds what it held).
+  if (s.staged) return st == 0 && cst == 0;
   if (cst != 0) rt::remove_file(s.name);
   return st == 0 && cst == 0 && !rt::file_exists(s.name);
 }
 
-// The name's existing version goes first, and must be gone.
+// The name's existing version goes first, and must be gone; a staged file's
+// stays until the file takes its name, and must be one it may replace.
 Step new_pass(const SeqOpen& s, i4 pass, i4& st, Chars err) {
   const rt::Form form = s.formatted ? rt::Form::Formatted : rt::Form::Unformatted;
-  switch (remove_old_version(s.lunit, s.name, form)) {
+  switch (s.staged ? replaceable_old_version(s.name) : remove_old_version(s.lunit, s.name, form)) {
     case OldVersionRemoval::Nothing:
       break;
     case OldVersionRemoval::Gone:
+      if (s.staged && pass > 1) break;
       announce_deleted(s.name, err);
       if (err.is_error()) return Step::Error;
       break;
@@ -181,6 +188,7 @@ void OPSEQ2(i4 lunit, std::string_view name, std::string_view status, std::strin
   }
   acrec = s.acrec;
   const bool through = s.status == SeqStatus::New && rt::writes_through(rt::file_kind(used), s.through);
+  s.staged = s.status == SeqStatus::New && !through && StagedOutput::on() && rt::stages(used);
   const i4 passes = s.status == SeqStatus::Old || through ? 1 : 2;
   i4 st = 0;
   Step step = Step::Go;

@@ -1,5 +1,6 @@
 #include "services/special_files.h"
 
+#include "platform/staged_files.h"
 #include "platform/status.h"
 #include "services/message_formatter.h"
 
@@ -12,6 +13,11 @@ rt::Through& through_now() {
   return kinds;
 }
 
+bool& staged_now() {
+  static bool on = false;
+  return on;
+}
+
 }  // namespace
 
 WriteThrough::WriteThrough(rt::Through kinds) : outer_(through_now()) { through_now() = kinds; }
@@ -19,6 +25,12 @@ WriteThrough::WriteThrough(rt::Through kinds) : outer_(through_now()) { through_
 WriteThrough::~WriteThrough() { through_now() = outer_; }
 
 rt::Through WriteThrough::kinds() { return through_now(); }
+
+StagedOutput::StagedOutput() : outer_(staged_now()) { staged_now() = true; }
+
+StagedOutput::~StagedOutput() { staged_now() = outer_; }
+
+bool StagedOutput::on() { return staged_now(); }
 
 OldVersion old_version(std::string_view name) {
   switch (rt::file_kind(name)) {
@@ -53,6 +65,11 @@ OldVersionRemoval remove_old_version(i4 lunit, std::string_view name, rt::Form f
     default:
       return OldVersionRemoval::Nothing;
   }
+}
+
+OldVersionRemoval replaceable_old_version(std::string_view name) {
+  if (old_version(name) == OldVersion::None) return OldVersionRemoval::Nothing;
+  return rt::replace_status(name) == rt::kOk ? OldVersionRemoval::Gone : OldVersionRemoval::Untouched;
 }
 
 void announce_deleted(std::string_view name, Chars err) {

@@ -32,6 +32,24 @@ class WriteThrough {
   rt::Through outer_;
 };
 
+// While one exists, OPSEQ2 opens a new file staged (rt::OpenOptions::staged):
+// while the platform stages new files, the file is made under a hidden name
+// and takes its name once the run's inputs are known (platform/staged_files.h),
+// the name's existing version staying where it is until then. The log,
+// Report and SIF files, which may be named before the inputs are known.
+class StagedOutput {
+ public:
+  StagedOutput();
+  ~StagedOutput();
+  StagedOutput(const StagedOutput&) = delete;
+  StagedOutput& operator=(const StagedOutput&) = delete;
+  // Whether new files are opened staged now.
+  static bool on();
+
+ private:
+  bool outer_;
+};
+
 // What becomes of the existing version of a new file's name before the new
 // file is made: a regular file is deleted, a symbolic link is removed itself
 // (never what it names); any other kind of file stays, and the platform
@@ -47,6 +65,10 @@ enum class OldVersionRemoval { Nothing, Gone, StillThere, Untouched };
 // regular file is opened on lunit as an existing file, in form or else in
 // the other form, and closed with delete; a symbolic link is removed itself.
 OldVersionRemoval remove_old_version(i4 lunit, std::string_view name, rt::Form form);
+// For a staged new file, whose name's existing version stays until the file
+// takes its name: what remove_old_version would do, with nothing taken
+// away (Gone: what the name holds may be replaced; Untouched: it may not).
+OldVersionRemoval replaceable_old_version(std::string_view name);
 // "(Existing file '<name>' has been deleted.)" after its line feed.
 void announce_deleted(std::string_view name, Chars err);
 

@@ -13,6 +13,7 @@
 #include "services/line_output.h"
 #include "services/log_files.h"
 #include "services/run_state.h"
+#include "services/staged_outputs.h"
 
 namespace kel {
 
@@ -118,9 +119,10 @@ bool status_lines_taken(i4 unit, Chars err) {
 
 [[noreturn]] void KLSTOP(Chars err) {
   KLSSTP(true);
-  // A run that stops before its inputs are known gives back what a file it
-  // made replaced, before that file is closed and reported as kept.
-  give_back_named_inputs();
+  // A run that stops before its inputs are known: each file made under a
+  // hidden name takes its name, or gives way to the input of its name.
+  Text<70> staged_err;
+  settle_staged_outputs(staged_err);
 
   Text<1> policy, occurred;
   KLDPHS("m", policy, occurred, 0, err);

@@ -119,8 +119,8 @@ TEST_F(InputFilesRun, ANewFileOfTheCommandFileNeverReplacesAnInput) {
 // Outputs that share a name: a log or Report file named like a data file
 // of the run, read or written, is refused as the data file's, by its
 // logical name; an input proper keeps its own refusal; a Display file
-// named like the open log file is told so before the opener's lines. No
-// input is touched.
+// named like the open log file is told so. The clash line stands in for the
+// opener's explanation. No input is touched.
 TEST_F(InputFilesRun, ALogReportOrDisplayFileNamedLikeAnotherFileOfTheRunSaysWhoseNameItIs) {
   const std::string out = logical(false);
   const std::string unable = " **UNABLE TO OPEN NEW FILE '";
@@ -140,12 +140,11 @@ TEST_F(InputFilesRun, ALogReportOrDisplayFileNamedLikeAnotherFileOfTheRunSaysWho
         "(E-Unable to open log file)"}},
       // An existing file: the opener finds it cannot delete it.
       {"", "log file = ./run.cmf ;\n", 1,
-       {unable + "./run.cmf'.", " It seems that the existing version of this file",
-        " %% The log file cannot be './run.cmf', an input file of this run.", "(E-Unable to open log file)"}},
+       {unable + "./run.cmf'.", " %% The log file cannot be './run.cmf', an input file of this run.",
+        "(E-Unable to open log file)"}},
       {"", "log file = same.txt ;\ndisplay file = same.txt ;\nxdisplay FACTSUPPLY ;\n", 1,
-       {" %% The Display file cannot be 'same.txt',", " the log file of this run.", unable + "same.txt'.",
-        " It seems that the existing version of this file", "  may be in use in another application.",
-        "  user and you are not able to delete it.", "(E-Display file not opened)"}},
+       {unable + "same.txt'.", " %% The Display file cannot be 'same.txt',", " the log file of this run.",
+        "(E-Display file not opened)"}},
       // Named before the Command file is known: the file it replaced comes back.
       {"rpt\no.har\ncmf\nrun.cmf\n", "", 0,
        {"(Finished reading the command file.)", " %% The Report file cannot be 'o.har',",

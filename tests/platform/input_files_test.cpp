@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "platform/files.h"
 #include "platform/records.h"
@@ -174,98 +172,6 @@ TEST_F(InputFiles, PossibleInputsAreKeptUntilSettled) {
   ASSERT_EQ(open(kInputUnit, "out.har", options(OpenStatus::Replace)), kOk);
   EXPECT_EQ(close(kInputUnit), kOk);
   EXPECT_EQ(test::read_file(dir.file("in.har")), "in");
-}
-
-// While the inputs are not all known, a file that the run did not make is
-// put aside when it deletes it; once they are known, one that proves to be
-// an input comes back and the others are gone. A file the run made is
-// deleted at once.
-TEST_F(InputFiles, AFileReplacedBeforeTheInputsAreKnownComesBackWhenItIsOne) {
-  const auto hidden = [&] {
-    int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-      if (e.path().filename().string().starts_with(".")) ++n;
-    return n;
-  };
-  test::write_file(dir.file("data.har"), "data\n");
-  test::write_file(dir.file("other.txt"), "other\n");
-  hold_replaced_files(true);
-  ASSERT_EQ(remove_file(dir.file("data.har")), kOk);
-  ASSERT_EQ(open(kInputUnit, dir.file("other.txt"), options(OpenStatus::Old)), kOk);
-  ASSERT_EQ(close(kInputUnit, true), kOk);
-  ASSERT_EQ(open(kInputUnit, dir.file("made.txt"), options(OpenStatus::New)), kOk);
-  ASSERT_EQ(close(kInputUnit, true), kOk);
-  EXPECT_EQ(hidden(), 2);
-  // The file that took data.har's place.
-  test::write_file(dir.file("data.har"), "new\n");
-  note_possible_input(dir.file("DATA.har"), "IN");
-  std::vector<std::string> given_back;
-  settle_replaced_files([&](std::string_view name) { given_back.emplace_back(name); });
-  EXPECT_EQ(given_back, std::vector<std::string>{dir.file("data.har")});
-  EXPECT_EQ(test::read_file(dir.file("data.har")), "data\n");
-  EXPECT_FALSE(test::file_exists(dir.file("other.txt")));
-  EXPECT_EQ(hidden(), 0);
-  // No longer holding: a deletion deletes.
-  ASSERT_EQ(open(kInputUnit, dir.file("late.txt"), options(OpenStatus::New)), kOk);
-  ASSERT_EQ(close(kInputUnit), kOk);
-  ASSERT_EQ(remove_file(dir.file("late.txt")), kOk);
-  EXPECT_FALSE(test::file_exists(dir.file("late.txt")));
-  EXPECT_EQ(hidden(), 0);
-  // A run that ends before its inputs are known leaves nothing aside.
-  hold_replaced_files(true);
-  test::write_file(dir.file("end.txt"), "end\n");
-  ASSERT_EQ(remove_file(dir.file("end.txt")), kOk);
-  EXPECT_EQ(hidden(), 1);
-  // ... but gives back a held file that the inputs known so far name.
-  test::write_file(dir.file("kept.har"), "kept\n");
-  ASSERT_EQ(remove_file(dir.file("kept.har")), kOk);
-  test::write_file(dir.file("kept.har"), "new\n");
-  note_input_file(dir.file("kept.har"));
-  EXPECT_EQ(hidden(), 2);
-  close_all();
-  EXPECT_EQ(hidden(), 0);
-  EXPECT_EQ(test::read_file(dir.file("kept.har")), "kept\n");
-}
-
-// A name given for a file to be read, in another spelling than the one
-// put aside, still names it while the run's own file holds its place; given
-// back at once, the other files stay aside. At the settling, a file the run
-// made at a name since given as a data file's, where nothing was put
-// aside, is let go and deleted; one at no input's name stays.
-TEST_F(InputFiles, FilesOfTheRunAtTheNamesOfItsInputsGiveWay) {
-  test::write_file(dir.file("x.cmf"), "commands\n");
-  test::write_file(dir.file("other.txt"), "other\n");
-  hold_replaced_files(true);
-  ASSERT_EQ(remove_file(dir.file("other.txt")), kOk);
-  ASSERT_EQ(remove_file(dir.file("x.cmf")), kOk);
-  ASSERT_EQ(open(kInputUnit, dir.file("x.cmf"), options(OpenStatus::New)), kOk);
-  const std::string spelling = dir.path() + "/./x.cmf";
-  EXPECT_TRUE(names_held_file(spelling));
-  EXPECT_FALSE(names_held_file(dir.file("y.cmf")));
-  std::vector<std::string> let_go;
-  const auto give_back = [&](std::string_view name) {
-    let_go.emplace_back(name);
-    close(unit_of_file(name));
-  };
-  note_input_file(spelling);
-  give_back_named_files(give_back);
-  EXPECT_EQ(let_go, std::vector<std::string>{dir.file("x.cmf")});
-  EXPECT_EQ(test::read_file(dir.file("x.cmf")), "commands\n");
-  EXPECT_TRUE(names_held_file(dir.file("other.txt")));
-  EXPECT_FALSE(test::file_exists(dir.file("other.txt")));
-
-  ASSERT_EQ(open(kInputUnit, dir.file("out.har"), options(OpenStatus::New)), kOk);
-  ASSERT_EQ(open(kInputUnit + 1, dir.file("own.txt"), options(OpenStatus::New)), kOk);
-  const std::string data = dir.path() + "/./out.har";
-  note_possible_input(data, "OUT");
-  let_go.clear();
-  settle_replaced_files(give_back);
-  EXPECT_EQ(let_go, std::vector<std::string>{data});
-  EXPECT_FALSE(test::file_exists(dir.file("out.har")));
-  EXPECT_TRUE(is_connected(kInputUnit + 1));
-  EXPECT_TRUE(test::file_exists(dir.file("own.txt")));
-  EXPECT_FALSE(test::file_exists(dir.file("other.txt")));
-  EXPECT_EQ(test::read_file(dir.file("x.cmf")), "commands\n");
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/files.h"
 #include "platform/input_files.h"
@@ -153,6 +153,87 @@ BoundedRun run_program_bounded(const std::string& dir, const std::string& progra
   return r;
 }
 
+TypedRun::TypedRun(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+                   const std::string& out_path, unsigned timeout)
+    : out_path_(out_path) {
+  int ends[2];
+  if (::pipe(ends) != 0) return;
+  std::fflush(nullptr);
+  pid_ = fork();
+  if (pid_ == 0) {
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (chdir(dir.c_str()) != 0 || out < 0) _exit(254);
+    dup2(ends[0], 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    alarm(timeout);
+    execv(program.c_str(), argv.data());
+    _exit(253);
+  }
+  ::close(ends[0]);
+  answers_ = ends[1];
+  if (pid_ < 0) {
+    ::close(answers_);
+    answers_ = -1;
+  }
+}
+
+TypedRun::~TypedRun() {
+  if (answers_ >= 0) ::close(answers_);
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+}
+
+void TypedRun::type(std::string_view answer) {
+  const std::string line = std::string(answer) + "\n";
+  if (answers_ >= 0 && ::write(answers_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+    ::close(answers_);
+    answers_ = -1;
+  }
+}
+
+bool TypedRun::wait_for(std::string_view text, unsigned seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (pid_ > 0) {
+    const std::string out = read_file(out_path_);
+    if (const std::size_t at = out.find(text, seen_); at != std::string::npos) {
+      seen_ = at + text.size();
+      return true;
+    }
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      // Ended: what it wrote last is all there is.
+      pid_ = -1;
+      status_ = status;
+      const std::size_t at = read_file(out_path_).find(text, seen_);
+      if (at != std::string::npos) seen_ = at + text.size();
+      return at != std::string::npos;
+    }
+    if (std::chrono::steady_clock::now() > until) return false;
+    ::usleep(2000);
+  }
+  return false;
+}
+
+void TypedRun::send(int signal) {
+  if (pid_ > 0) ::kill(pid_, signal);
+}
+
+int TypedRun::wait() {
+  if (pid_ > 0 && ::waitpid(pid_, &status_, 0) == pid_) pid_ = -1;
+  return status_;
+}
+
 bool make_device(const std::string& path) {
   if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return false;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
@@ -202,9 +283,12 @@ std::string FifoDrain::finish() {
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string bytes;
+  std::error_code ec;
+  if (const auto size = fs::file_size(path, ec); !ec) bytes.reserve(size);
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 void write_file(const std::string& path, std::string_view content) {

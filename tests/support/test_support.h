@@ -91,6 +91,36 @@ class FifoDrain {
   int pid_ = -1;
 };
 
+// A program run in a child as a user at the terminal runs it: its standard
+// input a pipe (a FIFO) that the test types answers into, its standard and
+// error output in out_path; it leaves no core dump. The child is ended
+// after timeout seconds.
+class TypedRun {
+ public:
+  TypedRun(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+           const std::string& out_path, unsigned timeout = 300);
+  ~TypedRun();
+  TypedRun(const TypedRun&) = delete;
+  TypedRun& operator=(const TypedRun&) = delete;
+  // Types one answer and its line end.
+  void type(std::string_view answer);
+  // Waits until the output holds text after what earlier waits found (the
+  // program then waits for its next answer when text is its prompt); false
+  // when the program ends first or after seconds.
+  bool wait_for(std::string_view text, unsigned seconds = 120);
+  // Sends the signal to the program.
+  void send(int signal);
+  // Waits for the program's end: its raw wait status.
+  int wait();
+
+ private:
+  int pid_ = -1;
+  int status_ = -1;
+  int answers_ = -1;
+  std::string out_path_;
+  std::size_t seen_ = 0;
+};
+
 // Whole file as bytes ("" when it cannot be read).
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, std::string_view content);

@@ -7,6 +7,7 @@
 #include "services/conversions.h"
 #include "services/file_name_dialogue.h"
 #include "services/log_files.h"
+#include "services/run_file_clash.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
 #include "services/special_files.h"
@@ -73,7 +74,7 @@ void open_log_from_statements(const QgopcfArgs& a, Chars err) {
 
   bool opened = false;
   {
-    const InputClashNaming naming("log");
+    const ClashNaming naming("log file");
     const WriteThrough through(rt::Through::DeviceOrFifo);
     OPFLPN(unit, trimmed(KLBAS1.log_name.view()), "nwk", "formatted", opened, err);
   }

@@ -20,6 +20,7 @@
 #include "services/file_name_dialogue.h"
 #include "services/file_names.h"
 #include "services/log_files.h"
+#include "services/run_file_clash.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
 #include "services/startup_block.h"
@@ -242,7 +243,10 @@ bool value_files(const QgondfArgs& a, QgondfState& s, Chars err) {
     if (passed_up(err)) return false;
     a.cvlfile.assign(std::string(trimmed(a.cvlfile.view())) + ".cvl");
     bool opened = false;
-    OPFLPN(QGSLC1.unit, trimmed(a.cvlfile.view()), "new", "header", opened, err);
+    {
+      const ClashNaming naming("CVL file");
+      OPFLPN(QGSLC1.unit, trimmed(a.cvlfile.view()), "new", "header", opened, err);
+    }
     if (passed_up(err)) return false;
     if (!opened) return fail("E-Unable to open CVL file", err);
     // Recorded so that a CVL file its writer never finished is kept and

@@ -27,6 +27,7 @@
 #include "services/integer_answers.h"
 #include "services/line_output.h"
 #include "services/log_files.h"
+#include "services/run_file_clash.h"
 #include "services/message_formatter.h"
 #include "services/named_file_open.h"
 #include "services/run_state.h"
@@ -411,6 +412,7 @@ bool open_version_1(DataFileNaming& d, i4 i, Chars err) {
 
   bool opened = false;
   i4 acrec = 0;
+  const ClashNaming naming("data file '" + std::string(trimmed(lname)) + "'");
   if (known) {
     KLTO1(R"(\n (Data file with logical name '%t'))", lname, 0, err);
     if (passed_up(err)) return false;

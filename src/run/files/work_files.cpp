@@ -28,6 +28,7 @@
 #include "services/file_names.h"
 #include "services/integer_answers.h"
 #include "services/log_files.h"
+#include "services/run_file_clash.h"
 #include "services/message_formatter.h"
 #include "services/named_file_open.h"
 #include "services/run_state.h"
@@ -200,11 +201,7 @@ bool display_file_at_terminal(const QgondfArgs& a, const QgondfState& s, Chars e
   if (passed_up(err)) return false;
   const AskedFile f{.unit = QGUN1.DSPUN(), .status = "new", .type = "formatted", .recl = a.DSPWID,
                     .essential = !s.recovery, .opener = ""};
-  const auto check = [&](std::string_view typed, std::string&, Chars e) {
-    if (display_name_refused(a, s, typed, e)) return false;
-    report_log_file_clash("Display", typed, e);
-    return !passed_up(e);
-  };
+  const auto check = [&](std::string_view typed, std::string&, Chars e) { return !display_name_refused(a, s, typed, e); };
   i4 acrec = 0;
   bool opened = false;
   switch (ask_and_open(f, check, a.dspfile, acrec, opened, err)) {
@@ -222,6 +219,7 @@ bool display_file_at_terminal(const QgondfArgs& a, const QgondfState& s, Chars e
 bool display_file(const QgondfArgs& a, const QgondfState& s, Chars err) {
   const i4 unit = QGUN1.DSPUN();
   const WriteThrough through(rt::Through::DeviceOrFifo);
+  const ClashNaming naming("Display file");
   if (!s.usecmf) {
     if (!display_file_at_terminal(a, s, err)) return false;
     QGLG1(5) = true;
@@ -246,8 +244,6 @@ bool display_file(const QgondfArgs& a, const QgondfState& s, Chars err) {
       return fail("E-Display file name not specified", err);
     }
     if (display_name_refused(a, s, trimmed(name.view()), err)) return false;
-    report_log_file_clash("Display", name.view(), err);
-    if (passed_up(err)) return false;
     i4 acrec = 0;
     bool opened = false;
     OPSFPN(unit, trimmed(name.view()), "new", "formatted", a.DSPWID, acrec, opened, err);

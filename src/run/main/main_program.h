@@ -37,10 +37,10 @@ void preliminary_pass_switches();
 ExitEntry model_tables(MainState& s);
 
 // Once the run's inputs are known (the Command file read, or the data files
-// opened): the files that a log, Report or SIF file made before replaced are
-// deleted, or given back when they prove to be inputs; false when that
-// stops the run (ERRMES set).
-bool settle_replaced_files(MainState& s);
+// opened): each log, Report or SIF file made before under a hidden name
+// takes its name, or gives way when the name proves to be an input's; false
+// when that stops the run (ERRMES set).
+bool settle_new_files(MainState& s);
 
 // The first step of prepare_passes when a Command file is in use: the extra
 // statements into the extra statement file; then the subset-map entries in

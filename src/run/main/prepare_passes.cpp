@@ -229,7 +229,7 @@ ExitEntry prepare_passes(MainState& s) {
   if (!s.MSTSIM) s.APRXRN = false;
   data_files(s);
   if (err.is_error()) return failed;
-  if (!settle_replaced_files(s)) return ExitEntry::message;
+  if (!settle_new_files(s)) return ExitEntry::message;
   QGNTDS(t.MMNFL, s.NUMFL, t.afn(), t.FLLNAM.ref(), t.FLTYP.ref(), QGLG1(5), s.DSPNAM, s.DSPLN, err);
   if (err.is_error()) return failed;
   QGSNZ(CD9077.newer, s.MMNZ, s.MMNZ1, m.MMCMCH, m.CMCH, m.MMCM, m.CMST, m.CMEN, m.NUMCM, err);

@@ -17,7 +17,7 @@
 #include "extra/lexer/parser_blocks.h"
 #include "model/model_subsets.h"
 #include "platform/files.h"
-#include "platform/input_files.h"
+#include "platform/staged_files.h"
 #include "run/blocks/cd9077.h"
 #include "run/blocks/cplog5.h"
 #include "run/blocks/cplog6.h"
@@ -52,6 +52,7 @@
 #include "services/memory_probe.h"
 #include "services/run_state.h"
 #include "services/startup.h"
+#include "services/staged_outputs.h"
 #include "services/startup_block.h"
 #include "services/unit_table.h"
 
@@ -82,9 +83,9 @@ bool read_command_file(MainState& s) {
 
 }  // namespace
 
-bool settle_replaced_files(MainState& s) {
+bool settle_new_files(MainState& s) {
   Chars err = s.ERRMES;
-  rt::settle_replaced_files([&](std::string_view name) { give_back_replaced_input(name, err); });
+  settle_staged_outputs(err);
   return !err.is_error();
 }
 
@@ -345,7 +346,7 @@ ExitEntry start_up(MainState& s) {
   QGIPFL();
   set_defaults_a(s);
   // Files named before the Command file replace no file it reads.
-  rt::hold_replaced_files(true);
+  rt::stage_new_files(true);
   KLSTRT(kBanner, kYearsText, true, false, kLibraryName, kProgramVersion, err);
   if (err.is_error()) return failed;
   if (KLBAS1.log_given != 0 || KLBAS1.lon_given != 0) {
@@ -368,7 +369,7 @@ ExitEntry start_up(MainState& s) {
   KLALCM("p", 1, 1, err);
   if (err.is_error()) return failed;
   if (s.USECMF && !read_command_file(s)) return failed;
-  if (s.USECMF && !settle_replaced_files(s)) return ExitEntry::message;
+  if (s.USECMF && !settle_new_files(s)) return ExitEntry::message;
   auto& m = KLCM;
   QGCEXS(s.USECMF, m.MMCMCH, m.CMCH, m.MMCM, m.CMST, m.CMEN, m.NUMCM, s.NEXFL, s.NEXST, s.NEXSS, s.NEXWR, s.NEXDS,
          s.NEXIG, s.NEXTR, kDebugLimit, QGDEBG.all(), err);

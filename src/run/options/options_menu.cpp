@@ -16,6 +16,7 @@
 #include "services/file_name_dialogue.h"
 #include "services/integer_answers.h"
 #include "services/message_formatter.h"
+#include "services/run_file_clash.h"
 #include "services/run_state.h"
 #include "services/startup_block.h"
 #include "services/unit_table.h"
@@ -141,10 +142,13 @@ Next take_command_file(const QgcopArgs& a, OptionsMenuState& m, Chars echo, Char
   if (err.is_error()) return Next::Failed;
   KLSECI(false);
   bool opened = false;
-  if (from_command_line) {
-    OPFLPN(a.cmf_unit, KLBAS1.cmf_name.view(), "old", "formatted", opened, err);
-  } else {
-    OPFILE(a.cmf_unit, "old", "formatted", KLBAS1.cmf_name, opened, err);
+  {
+    const ClashNaming naming("Command file");
+    if (from_command_line) {
+      OPFLPN(a.cmf_unit, KLBAS1.cmf_name.view(), "old", "formatted", opened, err);
+    } else {
+      OPFILE(a.cmf_unit, "old", "formatted", KLBAS1.cmf_name, opened, err);
+    }
   }
   KLSECI(true);
   if (err.is_error()) return Next::Failed;
