@@ -436,6 +436,7 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   const int flags = detail::open_flags(options, st);
   if (st != kOk) return st;
   if (path.empty()) return ENOENT;
+  if ((flags & O_CREAT) != 0) take_name_if_armed(path);
 
   dev_t dev = 0;
   ino_t ino = 0;
