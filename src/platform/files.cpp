@@ -16,6 +16,8 @@
 #include "platform/fault.h"
 #include "platform/fixed_text.h"
 #include "platform/input_files.h"
+#include "platform/interrupts.h"
+#include "platform/new_file_claims.h"
 #include "platform/status.h"
 #include "platform/unit_io.h"
 
@@ -95,6 +97,8 @@ void hold_closed_standard_descriptors() {
   if (ends[0] > 2) ::close(ends[0]);
 }
 
+}  // namespace
+
 void ensure_standard_units() {
   static bool done = false;
   if (done) return;
@@ -108,6 +112,8 @@ void ensure_standard_units() {
   std::atexit(flush_all);
   ::pthread_atfork(flush_all, nullptr, nullptr);
 }
+
+namespace {
 
 // Whole-buffer system calls, repeated over interruptions and short transfers.
 i4 sys_read(const Unit& u, std::int64_t off, std::byte* dst, std::size_t n, std::size_t& got, bool once) {
@@ -382,7 +388,12 @@ i4 disconnect(i4 unit, Unit& u, bool remove) {
   if (u.preconnected) return st;
   // The name goes before the descriptor, which keeps the file's inode from
   // a file made at that name in between; anything else there is kept.
-  if (remove && names_unit_file(u) && ::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
+  if (remove && names_unit_file(u)) {
+    // The note goes before the name: a file made at the name once it is
+    // free (its inode perhaps this one again) is never the signal handler's.
+    forget_interrupt_removal(u.dev, u.ino);
+    if (::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
+  }
   if (::close(u.fd) != 0 && st == kOk) st = errno;
   if (is_standard_unit(unit)) {
     connect_standard(unit);
@@ -436,13 +447,16 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   const int flags = detail::open_flags(options, st);
   if (st != kOk) return st;
   if (path.empty()) return ENOENT;
-  if ((flags & O_CREAT) != 0) take_name_if_armed(path);
+  const bool writes = options.action != Action::Read || options.status == OpenStatus::Replace;
+  // A name the run claimed for a new file: a writing open takes the file
+  // made at the claim (below), which is already there.
+  const bool claimed = writes && is_claimed(path);
+  if (!claimed && (flags & O_CREAT) != 0) take_name_if_armed(path);
 
   dev_t dev = 0;
   ino_t ino = 0;
   const bool exists = detail::identity(path, dev, ino);
   if (exists && detail::unit_with_identity(dev, ino, unit) >= 0) return kAlreadyConnected;
-  const bool writes = options.action != Action::Read || options.status == OpenStatus::Replace;
   if (const i4 input = writes ? detail::input_status(path, exists, dev, ino) : kOk; input != kOk) return input;
   // A writing open never replaces or writes into what is not a regular
   // file, unless the caller writes through that kind of file as it is.
@@ -450,7 +464,7 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   const bool through = kind != FileKind::Regular && kind != FileKind::None;
   if (through && !writes_through(kind, options.through)) return kNotRegular;
   if (options.status == OpenStatus::Old && !exists) return kNoFile;
-  if (options.status == OpenStatus::New && exists) return kFileExists;
+  if (options.status == OpenStatus::New && exists && !claimed) return kFileExists;
 
   Unit& u = detail::table()[static_cast<std::size_t>(unit)];
   // A unit still connected is closed first; a failure of that close belongs to the old file.
@@ -459,11 +473,12 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   // Written through as a shell would: for writing only, neither made nor cut
   // (a FIFO's open waits for its reader).
   const int open_flags = through ? O_WRONLY | O_NOCTTY | O_CLOEXEC : flags;
-  int fd;
-  do {
+  // A claimed name's file is the one the claim made, whatever the name holds now.
+  int fd = claimed ? detail::take_claim(path) : -1;
+  while (fd < 0 && !claimed) {
     fd = ::open(path.c_str(), open_flags, 0644);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno == EEXIST ? kFileExists : errno;
+    if (fd < 0 && errno != EINTR) return errno == EEXIST ? kFileExists : errno;
+  }
   struct stat sb;
   const bool stated = ::fstat(fd, &sb) == 0;
   // What was opened is checked again: the name may have changed meanwhile.
@@ -565,6 +580,7 @@ void close_all() {
     Unit& u = detail::table()[static_cast<std::size_t>(n)];
     if (u.connected) detail::disconnect(n, u, false);
   }
+  drop_claims();
   drop_replaced_files();
 }
 
@@ -628,6 +644,7 @@ i4 remove_file(std::string_view name) {
   // A regular file goes only when the name holds one the run made or
   // wrote, not one that took the name since; a symbolic link itself may.
   if (kind == FileKind::Regular && !detail::made_by_run(own.st_dev, own.st_ino)) return kNotMade;
+  forget_interrupt_removal(own.st_dev, own.st_ino);
   if (::unlink(path.c_str()) != 0) return errno;
   if (exists) detail::note_deleted(dev, ino);
   return kOk;
@@ -670,6 +687,7 @@ void redirect_terminal(std::string_view input_path, std::string_view output_path
 
 void reset_units() {
   detail::ensure_standard_units();
+  drop_claims();
   forget_input_files();
   for (i4 n = 0; n <= kMaxUnit; ++n) {
     Unit& u = detail::table()[static_cast<std::size_t>(n)];

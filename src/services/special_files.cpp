@@ -1,5 +1,6 @@
 #include "services/special_files.h"
 
+#include "platform/new_file_claims.h"
 #include "platform/status.h"
 #include "services/message_formatter.h"
 
@@ -21,6 +22,7 @@ WriteThrough::~WriteThrough() { through_now() = outer_; }
 rt::Through WriteThrough::kinds() { return through_now(); }
 
 OldVersion old_version(std::string_view name) {
+  if (rt::is_claimed(name)) return OldVersion::None;
   switch (rt::file_kind(name)) {
     case rt::FileKind::None:
       return OldVersion::None;
