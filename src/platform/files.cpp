@@ -388,11 +388,11 @@ i4 disconnect(i4 unit, Unit& u, bool remove) {
   if (u.preconnected) return st;
   // The name goes before the descriptor, which keeps the file's inode from
   // a file made at that name in between; anything else there is kept.
-  if (remove && names_unit_file(u)) {
-    // The note goes before the name: a file made at the name once it is
-    // free (its inode perhaps this one again) is never the signal handler's.
+  if (remove) {
+    // The signal handler's note goes first, also when another file took the
+    // name: once the file is gone its inode may pass to a file made there.
     forget_interrupt_removal(u.dev, u.ino);
-    if (::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
+    if (names_unit_file(u) && ::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
   }
   if (::close(u.fd) != 0 && st == kOk) st = errno;
   if (is_standard_unit(unit)) {

@@ -71,11 +71,12 @@ bool is_claimed(std::string_view name) { return find_claim(trimmed(name)) != cla
 
 void drop_claims() {
   for (const Claim& c : claims()) {
+    // The note goes first, as at every deletion (files.cpp: close).
+    forget_interrupt_removal(c.dev, c.ino);
     struct stat st;
-    if (::lstat(c.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == c.dev && st.st_ino == c.ino) {
-      forget_interrupt_removal(c.dev, c.ino);
-      if (::unlink(c.path.c_str()) == 0) detail::note_deleted(c.dev, c.ino);
-    }
+    if (::lstat(c.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == c.dev && st.st_ino == c.ino &&
+        ::unlink(c.path.c_str()) == 0)
+      detail::note_deleted(c.dev, c.ino);
     ::close(c.fd);
   }
   claims().clear();
