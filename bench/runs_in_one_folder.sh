@@ -37,7 +37,8 @@ command_file() {
     sed "s/outdata\.har/out$n.har/" "$project/examples/main_job.cmf" > "job$n.cmf"
   else
     sed -e "s/outdata\.har/out$n.har/" -e "s/log file = yes/log file = job$n.log/" \
-      -e "s/extra_sets\.har/x${n}_sets.har/" -e "s/extra\./x$n./g" "$project/examples/extra_statements.cmf" > "job$n.job"
+      -e "s/extra_sets\.har/x${n}_sets.har/" -e "s/extra\./x$n./g" \
+      "$project/examples/extra_statements.cmf" > "job$n.job"
   fi
 }
 # Sets cmf, data (the data files run n writes) and texts (its text files
@@ -47,7 +48,8 @@ names_of() {
   if ((10#$n % 2)); then
     cmf=job$n.cmf data=("out$n.har") texts=("job$n.log")
   else
-    cmf=job$n.job data=("out$n.har" "x$n.har" "x${n}_sets.har" "x$n.txt" "x$n.gms") texts=("job$n.log" "x$n.dis")
+    cmf=job$n.job texts=("job$n.log" "x$n.dis")
+    data=("out$n.har" "x$n.har" "x${n}_sets.har" "x$n.txt" "x$n.gms")
   fi
 }
 run_one() {

@@ -54,13 +54,16 @@ bool writes_through(FileKind kind, Through through);
 // written through (a device or FIFO that options.through allows, opened
 // with status Old or Unknown) is opened for writing only; it holds no
 // records to read back: a read meets its end, a rewind only writes out what
-// the unit holds.
+// the unit holds. A writing open of a name the run claimed
+// (new_file_claims.h), with status New too, takes the claimed file as the
+// claim made it, whatever the name holds now.
 i4 open(i4 unit, std::string_view name, const OpenOptions& options);
 // Disconnects the unit, deleting the file when remove is true and its name
 // is still the regular file the unit holds (same device and inode), looked
 // at and unlinked before the descriptor is closed. Anything else at the name
 // (a device or FIFO, a file or a symbolic link that took the name meanwhile)
-// is closed and kept.
+// is closed and kept. The signal handler's note of the file (interrupts.h)
+// is forgotten first, whatever the name holds.
 // Closing a unit that is not connected is not an error. Standard units are
 // flushed, not closed.
 i4 close(i4 unit, bool remove = false);
@@ -94,7 +97,8 @@ bool same_file(std::string_view a, std::string_view b);
 // is put aside, renamed to a hidden name in its folder, and kOk returned;
 // it is deleted when the holding ends, or put back should it prove to be an
 // input. No caller removes by name a regular file that the run did not make
-// or write while files are held.
+// or write while files are held. A file deleted leaves the signal
+// handler's notes first.
 i4 remove_file(std::string_view name);
 // Size in bytes of the file on a unit (-1 when unknown).
 std::int64_t unit_file_size(i4 unit);
