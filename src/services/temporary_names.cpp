@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/files.h"
 #include "platform/input_files.h"
 #include "platform/new_file_claims.h"
 #include "platform/status.h"
