@@ -688,6 +688,7 @@ void redirect_terminal(std::string_view input_path, std::string_view output_path
 void reset_units() {
   detail::ensure_standard_units();
   drop_claims();
+  forget_interrupt_removals();
   forget_input_files();
   for (i4 n = 0; n <= kMaxUnit; ++n) {
     Unit& u = detail::table()[static_cast<std::size_t>(n)];

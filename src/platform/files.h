@@ -111,7 +111,8 @@ bool at_first_record(i4 unit);
 void redirect_terminal(std::string_view input_path, std::string_view output_path);
 
 // For tests: disconnect every unit and forget all state, the run's input
-// files included (standard units stay).
+// files, its claims and the signal handler's notes included (standard units
+// stay).
 void reset_units();
 
 }  // namespace kel::rt

@@ -22,17 +22,7 @@
 namespace kel::rt {
 namespace {
 
-class NewFileClaims : public UnitTest {
- protected:
-  void SetUp() override {
-    UnitTest::SetUp();
-    forget_interrupt_removals();
-  }
-  void TearDown() override {
-    UnitTest::TearDown();
-    forget_interrupt_removals();
-  }
-};
+using NewFileClaims = UnitTest;
 
 struct stat claimed_identity(const std::string& name) {
   struct stat st {};

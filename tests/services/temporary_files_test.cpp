@@ -93,7 +93,6 @@ TEST_F(FileServicesTest, AClaimedFileThatFailsItsTrialIsDeleted) {
 // A claimed temporary file is noted for the signal handler from its making
 // until the run deletes it, whichever way it does.
 TEST_F(FileServicesTest, AClaimedTemporaryFileIsNotedUntilItIsDeleted) {
-  rt::forget_interrupt_removals();
   struct Deletion {
     const char* how;
     std::function<void(i4 unit, const std::string& name)> remove;  // the file opened on unit
