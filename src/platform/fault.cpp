@@ -1,5 +1,8 @@
 #include "platform/fault.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -28,6 +31,16 @@ std::vector<ArmedFault>& armed() {
   return faults;
 }
 
+// Names another process takes, and what it writes there.
+struct TakenName {
+  std::string name;
+  std::string content;
+};
+std::vector<TakenName>& taken_names() {
+  static std::vector<TakenName> names;
+  return names;
+}
+
 }  // namespace
 
 void arm_fault(FaultOp op, i4 unit, int nth, i4 status) {
@@ -42,7 +55,14 @@ void arm_lasting_file_fault(FaultOp op, std::string_view name, i4 status) {
   armed().push_back({op, -1, 0, status, std::string(name)});
 }
 
-void disarm_faults() { armed().clear(); }
+void arm_name_taken(std::string_view name, std::string_view content) {
+  taken_names().push_back({std::string(name), std::string(content)});
+}
+
+void disarm_faults() {
+  armed().clear();
+  taken_names().clear();
+}
 
 bool fault_hit(FaultOp op, i4 unit, i4& status, std::string_view opening) {
   auto& faults = armed();
@@ -59,6 +79,21 @@ bool fault_hit(FaultOp op, i4 unit, i4& status, std::string_view opening) {
     return true;
   }
   return false;
+}
+
+void take_name_if_armed(std::string_view name) {
+  auto& names = taken_names();
+  for (auto it = names.begin(); it != names.end(); ++it) {
+    if (it->name != name) continue;
+    const int fd = ::open(it->name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      const ssize_t written = ::write(fd, it->content.data(), it->content.size());
+      static_cast<void>(written);
+      ::close(fd);
+    }
+    names.erase(it);
+    return;
+  }
 }
 
 }  // namespace kel::rt

@@ -23,9 +23,16 @@ void arm_file_fault(FaultOp op, std::string_view name, int nth, i4 status);
 // Every operation of kind op on the file of that name fails, until disarmed
 // (a folder that takes no new file: every open of a name in it fails).
 void arm_lasting_file_fault(FaultOp op, std::string_view name, i4 status);
+// A name taken between its choice and its making: the next time the layer
+// is about to make a file of that name, another process's file takes the
+// name first (a regular file holding content is made there).
+void arm_name_taken(std::string_view name, std::string_view content);
 void disarm_faults();
 // Called by the layer before each operation; true when it must fail now. An
 // open passes the name of the file it opens.
 bool fault_hit(FaultOp op, i4 unit, i4& status, std::string_view opening = {});
+// Called by the layer before it makes a file by name: makes the other
+// process's file of arm_name_taken.
+void take_name_if_armed(std::string_view name);
 
 }  // namespace kel::rt

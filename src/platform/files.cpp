@@ -18,6 +18,7 @@
 #include "platform/fixed_text.h"
 #include "platform/input_files.h"
 #include "platform/interrupts.h"
+#include "platform/new_file_claims.h"
 #include "platform/staged_files.h"
 #include "platform/status.h"
 #include "platform/unit_io.h"
@@ -98,6 +99,8 @@ void hold_closed_standard_descriptors() {
   if (ends[0] > 2) ::close(ends[0]);
 }
 
+}  // namespace
+
 void ensure_standard_units() {
   static bool done = false;
   if (done) return;
@@ -111,6 +114,8 @@ void ensure_standard_units() {
   std::atexit(flush_all);
   ::pthread_atfork(flush_all, nullptr, nullptr);
 }
+
+namespace {
 
 // Whole-buffer system calls, repeated over interruptions and short transfers.
 i4 sys_read(const Unit& u, std::int64_t off, std::byte* dst, std::size_t n, std::size_t& got, bool once) {
@@ -390,9 +395,11 @@ i4 disconnect(i4 unit, Unit& u, bool remove) {
   // has not taken its name is dropped, whatever remove says.
   if (!u.staged.empty()) {
     drop_staged(u);
-  } else if (remove && names_unit_file(u)) {
-    if (::unlink(u.name.c_str()) == 0) forget_interrupt_removal(u.dev, u.ino);
-    else if (st == kOk) st = errno;
+  } else if (remove) {
+    // The signal handler's note goes first, also when another file took the
+    // name: once the file is gone its inode may pass to a file made there.
+    forget_interrupt_removal(u.dev, u.ino);
+    if (names_unit_file(u) && ::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
   }
   if (::close(u.fd) != 0 && st == kOk) st = errno;
   if (is_standard_unit(unit)) {
@@ -447,13 +454,17 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   const int flags = detail::open_flags(options, st);
   if (st != kOk) return st;
   if (path.empty()) return ENOENT;
+  const bool writes = options.action != Action::Read || options.status == OpenStatus::Replace;
+  // A name the run claimed for a new file: a writing open takes the file
+  // made at the claim (below), which is already there.
+  const bool claimed = writes && is_claimed(path);
+  if (!claimed && (flags & O_CREAT) != 0) take_name_if_armed(path);
 
   dev_t dev = 0;
   ino_t ino = 0;
   const bool exists = detail::identity(path, dev, ino);
   if (exists && detail::unit_with_identity(dev, ino, unit) >= 0) return kAlreadyConnected;
   if (const i4 staged = staged_unit_named(path); staged >= 0 && staged != unit) return kAlreadyConnected;
-  const bool writes = options.action != Action::Read || options.status == OpenStatus::Replace;
   if (const i4 input = writes ? detail::input_status(path, exists, dev, ino) : kOk; input != kOk) return input;
   // Made under a hidden name: what the name holds stays as it is.
   const bool staging = options.staged && options.status == OpenStatus::New && writes && stages(path);
@@ -463,7 +474,7 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   const bool through = kind != FileKind::Regular && kind != FileKind::None;
   if (through && !writes_through(kind, options.through)) return kNotRegular;
   if (options.status == OpenStatus::Old && !exists) return kNoFile;
-  if (options.status == OpenStatus::New && exists && !staging) return kFileExists;
+  if (options.status == OpenStatus::New && exists && !staging && !claimed) return kFileExists;
 
   Unit& u = detail::table()[static_cast<std::size_t>(unit)];
   // A unit still connected is closed first; a failure of that close belongs to the old file.
@@ -473,15 +484,19 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   // (a FIFO's open waits for its reader).
   const int open_flags = through ? O_WRONLY | O_NOCTTY | O_CLOEXEC : flags;
   detail::StagedName made;
-  int fd;
+  int fd = -1;
   if (staging) {
     fd = detail::make_staged(path, made);
+    if (fd < 0) return errno == EEXIST ? kFileExists : errno;
+  } else if (claimed) {
+    // A claimed name's file is the one the claim made, whatever the name holds now.
+    fd = detail::take_claim(path);
   } else {
-    do {
+    while (fd < 0) {
       fd = ::open(path.c_str(), open_flags, 0644);
-    } while (fd < 0 && errno == EINTR);
+      if (fd < 0 && errno != EINTR) return errno == EEXIST ? kFileExists : errno;
+    }
   }
-  if (fd < 0) return errno == EEXIST ? kFileExists : errno;
   struct stat sb;
   const bool stated = ::fstat(fd, &sb) == 0;
   // What was opened is checked again: the name may have changed meanwhile.
@@ -623,14 +638,13 @@ void close_all() {
     Unit& u = detail::table()[static_cast<std::size_t>(n)];
     if (u.connected) detail::disconnect(n, u, false);
   }
+  drop_claims();
 }
 
-void remove_on_interrupt(i4 unit, bool remove) {
+void keep_on_interrupt(i4 unit) {
   i4 st = kOk;
   const Unit* u = detail::find_unit(unit, st);
-  if (u == nullptr || u->preconnected) return;
-  if (remove) note_interrupt_removal(u->name, u->dev, u->ino);
-  else forget_interrupt_removal(u->dev, u->ino);
+  if (u != nullptr && !u->preconnected) forget_interrupt_removal(u->dev, u->ino);
 }
 
 bool is_connected(i4 unit) {
@@ -702,8 +716,8 @@ i4 remove_file(std::string_view name) {
   // A regular file goes only when the name holds one the run made or
   // wrote, not one that took the name since; a symbolic link itself may.
   if (kind == FileKind::Regular && !detail::made_by_run(own.st_dev, own.st_ino)) return kNotMade;
-  if (::unlink(path.c_str()) != 0) return errno;
   forget_interrupt_removal(own.st_dev, own.st_ino);
+  if (::unlink(path.c_str()) != 0) return errno;
   if (exists) detail::note_deleted(dev, ino);
   return kOk;
 }
@@ -746,6 +760,8 @@ void redirect_terminal(std::string_view input_path, std::string_view output_path
 void reset_units() {
   detail::ensure_standard_units();
   stage_new_files(false);
+  drop_claims();
+  forget_interrupt_removals();
   forget_input_files();
   for (i4 n = 0; n <= kMaxUnit; ++n) {
     Unit& u = detail::table()[static_cast<std::size_t>(n)];

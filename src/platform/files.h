@@ -59,13 +59,16 @@ bool writes_through(FileKind kind, Through through);
 // written through (a device or FIFO that options.through allows, opened
 // with status Old or Unknown) is opened for writing only; it holds no
 // records to read back: a read meets its end, a rewind only writes out what
-// the unit holds.
+// the unit holds. A writing open of a name the run claimed
+// (new_file_claims.h), with status New too, takes the claimed file as the
+// claim made it, whatever the name holds now.
 i4 open(i4 unit, std::string_view name, const OpenOptions& options);
 // Disconnects the unit, deleting the file when remove is true and its name
 // is still the regular file the unit holds (same device and inode), looked
 // at and unlinked before the descriptor is closed. Anything else at the name
 // (a device or FIFO, a file or a symbolic link that took the name meanwhile)
-// is closed and kept.
+// is closed and kept. The signal handler's note of the file (interrupts.h)
+// is forgotten first, whatever the name holds.
 // Closing a unit that is not connected is not an error. Standard units are
 // flushed, not closed.
 i4 close(i4 unit, bool remove = false);
@@ -90,10 +93,9 @@ i4 flush(i4 unit);
 // connected unit (keeping the files); used when the process ends.
 void close_all();
 
-// Notes the file on the unit for removal should a signal end the run
-// (interrupts.h), or forgets that note; the note goes when the file is
-// deleted.
-void remove_on_interrupt(i4 unit, bool remove);
+// Forgets the note of the file on the unit for removal should a signal end
+// the run (interrupts.h): a temporary file kept as an output from now on.
+void keep_on_interrupt(i4 unit);
 
 bool is_connected(i4 unit);
 // Name with which the file on the unit was opened; false when not connected.
@@ -108,7 +110,8 @@ bool same_file(std::string_view a, std::string_view b);
 // the removal, kNotRegular for a name that is not a regular file or a link,
 // kNotMade for a regular file that the run did not make or write. A name
 // that names a staged file (staged_files.h) drops that file instead; what
-// the name holds stays.
+// the name holds stays. A file deleted leaves the signal handler's notes
+// first.
 i4 remove_file(std::string_view name);
 // Size in bytes of the file on a unit (-1 when unknown).
 std::int64_t unit_file_size(i4 unit);
@@ -121,8 +124,8 @@ bool at_first_record(i4 unit);
 void redirect_terminal(std::string_view input_path, std::string_view output_path);
 
 // For tests: disconnect every unit (a staged file dropped) and forget all
-// state, the run's input files and the staging included (standard units
-// stay).
+// state, the run's input files, the staging, its claims and the signal
+// handler's notes included (standard units stay).
 void reset_units();
 
 }  // namespace kel::rt

@@ -87,6 +87,9 @@ void note_record(Unit& u, std::int64_t at, const std::byte* data, std::size_t si
 // Forgets the heads of records from offset off on (the file was cut there).
 void forget_heads_from(Unit& u, std::int64_t off);
 
+// Connects the standard units, once; a standard descriptor the process was
+// started without gets a stand-in first, so that no file takes its number.
+void ensure_standard_units();
 // The unit, or nullptr with status set (kBadUnit, kNotConnected).
 Unit* find_unit(i4 unit, i4& status);
 

@@ -107,8 +107,6 @@ void KLTLOG(std::string_view idtext, Chars err) {
     PERETM("KLTLOG", err);
     return;
   }
-  // A signal that ends the run takes the temporary log away.
-  rt::remove_on_interrupt(unit, true);
   KLSLOG(true, unit, "b", err);
   if (!err.is_error()) write_log_header(unit, idtext, err);
   if (err.is_error()) PERET("KLTLOG");
@@ -170,7 +168,7 @@ void KLTLG(i4& pending, i4 keep, Chars err) {
       if (err.is_error()) return void(PERET("KLTLG "));
     } else {
       // Kept, it is the run's log from now on.
-      rt::remove_on_interrupt(tunit, false);
+      rt::keep_on_interrupt(tunit);
     }
     pending = 0;
   }

@@ -13,6 +13,7 @@
 #include "services/error_trace.h"
 #include "services/line_output.h"
 #include "services/message_formatter.h"
+#include "services/special_files.h"
 #include "services/unit_table.h"
 
 namespace kel {
@@ -134,13 +135,11 @@ FormCopy::Step FormCopy::open_files() {
   if (rt::open(in_, inname_, in_opts) != 0) return note("Unable to open old file \\b%t", inname_);
   in_open_ = true;
   if (!has_output_) return Step::Go;
+  if (remove_old_version(out_, outname_, rt::Form::Unformatted) == OldVersionRemoval::StillThere)
+    return note("Unable to delete existing version of file \\b%t", outname_);
   rt::OpenOptions out_opts;
-  out_opts.status = rt::OpenStatus::Old;
   out_opts.access = rt::Access::Stream;
   out_opts.form = rt::Form::Unformatted;
-  if (rt::open(out_, outname_, out_opts) == 0 && rt::close(out_, true) != 0) {
-    return note("Unable to delete existing version of file \\b%t", outname_);
-  }
   out_opts.status = rt::OpenStatus::New;
   if (rt::open(out_, outname_, out_opts) != 0) return note("Unable to open new file \\b%t", outname_);
   out_open_ = true;

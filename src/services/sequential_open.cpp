@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/new_file_claims.h"
 #include "platform/records.h"
 #include "platform/staged_files.h"
 #include "services/conversions.h"
@@ -32,6 +33,7 @@ struct SeqOpen {
   bool with_recl;
   i4 acrec;
   rt::Through through;  // the files that are not regular files written through as they are
+  bool claimed;         // a new file's name the run claimed: opened once, its trial cut off
   bool staged = false;  // a new file made under a hidden name until it takes its name
 
   rt::OpenOptions options(rt::OpenStatus st, bool formatted_form, bool read_only) const {
@@ -97,15 +99,16 @@ Step old_pass(const SeqOpen& s, i4 pass, i4 passes, i4& st, Chars err) {
   return Step::Go;
 }
 
+// Writes the trial record to the new file.
+i4 trial_record(const SeqOpen& s) {
+  if (s.formatted) return rt::write_line(s.lunit, "OPSEQ2");
+  rt::RecordWriter w(s.lunit);
+  return w.put_text("OPSEQ2").finish();
+}
+
 // Writes one record to the new file and deletes it again.
 bool trial_write(const SeqOpen& s) {
-  i4 st = 0;
-  if (s.formatted) {
-    st = rt::write_line(s.lunit, "OPSEQ2");
-  } else {
-    rt::RecordWriter w(s.lunit);
-    st = w.put_text("OPSEQ2").finish();
-  }
+  const i4 st = trial_record(s);
   const i4 cst = rt::close(s.lunit, true);
   // The trial file is never left behind, whatever the close said (a staged
   // one goes with its unit, and its name holds what it held).
@@ -114,8 +117,18 @@ bool trial_write(const SeqOpen& s) {
   return st == 0 && cst == 0 && !rt::file_exists(s.name);
 }
 
-// The name's existing version goes first, and must be gone; a staged file's
-// stays until the file takes its name, and must be one it may replace.
+// A claimed file (rt::claim_new_file) is the file the run uses: the trial
+// record is written into it and cut off again, so that it stays open, empty
+// and at its start; a file that fails the trial is deleted.
+bool trial_kept(const SeqOpen& s) {
+  const bool kept = trial_record(s) == 0 && rt::rewind(s.lunit) == 0 && rt::endfile(s.lunit) == 0;
+  if (!kept) rt::close(s.lunit, true);
+  return kept;
+}
+
+// The name's existing version goes first, and must be gone (a claimed name
+// has none); a staged file's stays until the file takes its name, and must
+// be one it may replace.
 Step new_pass(const SeqOpen& s, i4 pass, i4& st, Chars err) {
   const rt::Form form = s.formatted ? rt::Form::Formatted : rt::Form::Unformatted;
   switch (s.staged ? replaceable_old_version(s.name) : remove_old_version(s.lunit, s.name, form)) {
@@ -133,7 +146,7 @@ Step new_pass(const SeqOpen& s, i4 pass, i4& st, Chars err) {
   st = rt::open(s.lunit, s.name, s.options(rt::OpenStatus::New, s.formatted, false));
   if (st != 0) return Step::Report;
   if (!rt::file_exists(s.name) || !s.connected()) return Step::Fail;
-  if (pass == 1 && !trial_write(s)) {
+  if (pass == 1 && !(s.claimed ? trial_kept(s) : trial_write(s))) {
     OSEQ.reason = 3;
     return Step::Fail;
   }
@@ -172,8 +185,9 @@ void OPSEQ2(i4 lunit, std::string_view name, std::string_view status, std::strin
   const std::string_view used = trimmed(name);
   if (used.empty()) return;
 
-  SeqOpen s{lunit, used, is_old ? SeqStatus::Old : is_wro ? SeqStatus::Wro : SeqStatus::New, fmt, fmt && recl > 0, 0,
-            WriteThrough::kinds()};
+  const SeqStatus word = is_old ? SeqStatus::Old : is_wro ? SeqStatus::Wro : SeqStatus::New;
+  SeqOpen s{lunit, used, word, fmt, fmt && recl > 0, 0, WriteThrough::kinds(),
+            word == SeqStatus::New && rt::is_claimed(used)};
   if (s.with_recl) {
     i4 mxrecl = 0;
     KLBNF1("mxrecl", mxrecl, err);
@@ -188,8 +202,8 @@ void OPSEQ2(i4 lunit, std::string_view name, std::string_view status, std::strin
   }
   acrec = s.acrec;
   const bool through = s.status == SeqStatus::New && rt::writes_through(rt::file_kind(used), s.through);
-  s.staged = s.status == SeqStatus::New && !through && StagedOutput::on() && rt::stages(used);
-  const i4 passes = s.status == SeqStatus::Old || through ? 1 : 2;
+  s.staged = s.status == SeqStatus::New && !through && !s.claimed && StagedOutput::on() && rt::stages(used);
+  const i4 passes = s.status == SeqStatus::Old || through || s.claimed ? 1 : 2;
   i4 st = 0;
   Step step = Step::Go;
   for (i4 pass = 1; pass <= passes && step == Step::Go; ++pass) {

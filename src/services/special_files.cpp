@@ -1,5 +1,6 @@
 #include "services/special_files.h"
 
+#include "platform/new_file_claims.h"
 #include "platform/staged_files.h"
 #include "platform/status.h"
 #include "services/message_formatter.h"
@@ -33,6 +34,7 @@ StagedOutput::~StagedOutput() { staged_now() = outer_; }
 bool StagedOutput::on() { return staged_now(); }
 
 OldVersion old_version(std::string_view name) {
+  if (rt::is_claimed(name)) return OldVersion::None;
   switch (rt::file_kind(name)) {
     case rt::FileKind::None:
       return OldVersion::None;

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "platform/files.h"
 #include "platform/input_files.h"
+#include "platform/new_file_claims.h"
+#include "platform/status.h"
 #include "services/command_file_inputs.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
@@ -20,11 +21,14 @@ void KLTMN2(std::string_view suffix, std::string_view avoid, Chars name, Chars e
   std::string start("klxxx");
   start.append(suffix);
   name.assign(start);
+  // A name is the run's once it has made the file exclusively: any node of
+  // the name (a folder, a device or a link as much as a file, another run's
+  // made at this moment too) passes it over. A name that cannot be made for
+  // another reason is given as it is, for the opener to explain.
   const auto free_name = [&]() {
     bool same = false;
     ICCHEQ(name, avoid, same, err);
-    // Any node of the name takes it: a folder, a device or a link as much as a file.
-    return !same && rt::file_kind(trimmed(name)) == rt::FileKind::None && !rt::is_input_file(name);
+    return !same && !rt::is_input_file(name) && rt::claim_new_file(name.view()) != rt::kFileExists;
   };
   for (i4 i = 1; i <= 99; ++i) {
     Text<20> digits;

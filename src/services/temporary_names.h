@@ -8,7 +8,9 @@
 
 namespace kel {
 
-// A name klxx1<suffix> .. klx99<suffix> of a file that does not exist yet.
+// A name klxx1<suffix> .. klx99<suffix> of a file that did not exist: the
+// name is claimed by making the file (rt::claim_new_file), and the new-file
+// opener that opens it next takes that file as it is.
 void KLTMPN(std::string_view suffix, Chars name, Chars err);
 // As KLTMPN, passing over a candidate equal to avoid (case ignored).
 void KLTMN2(std::string_view suffix, std::string_view avoid, Chars name, Chars err);

@@ -143,7 +143,8 @@ TEST_F(LogFilesTest, TheLogLineAddsNoTraceForAFailureItWasHanded) {
 // No temporary log can be made (a directory the run cannot write in): the
 // last name tried and the system's reason come before the failure.
 TEST_F(LogFilesTest, ATemporaryLogThatCannotBeMadeNamesTheFileAndTheReason) {
-  for (int k = 0; k < 200; ++k) rt::arm_fault(rt::FaultOp::Open, -1, 1, EACCES);
+  // Each of the 200 tries makes its name (the claim) and then opens it.
+  for (int k = 0; k < 400; ++k) rt::arm_fault(rt::FaultOp::Open, -1, 1, EACCES);
   Text<70> err;
   KLTLOG("id", err);
   EXPECT_EQ(trimmed(err.view()), "E-Unable to open temporary log file");

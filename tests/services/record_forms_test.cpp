@@ -90,6 +90,20 @@ TEST_F(RecordFormTest, CopiesBetweenTheFormsByteForByte) {
   EXPECT_TRUE(all_units_free());
 }
 
+// The copy's existing version goes as every new file's does: a symbolic link
+// is removed itself and what it names kept.
+TEST_F(RecordFormTest, AnOutputNamedByALinkReplacesTheLinkOnly) {
+  test::write_file(dir.file("in.har"), kLahey);
+  test::write_file(dir.file("target.har"), "kept");
+  std::filesystem::create_symlink("target.har", dir.file("link.har"));
+  EXPECT_EQ(copy("lah", "in.har", "fuj", "link.har"), "dv");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.file("link.har")));
+  EXPECT_EQ(test::read_file(dir.file("link.har")), kFujitsu);
+  EXPECT_EQ(test::read_file(dir.file("target.har")), "kept");
+  EXPECT_TRUE(err.blank());
+  EXPECT_TRUE(all_units_free());
+}
+
 TEST_F(RecordFormTest, QuietTests) {
   const struct {
     const char* word;

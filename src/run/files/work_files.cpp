@@ -329,9 +329,12 @@ bool work_and_scratch_files(const QgondfArgs& a, const QgondfState& s, Chars err
       return false;
   }
   if (a.eqflag && E2WK.wanted) {
-    std::string name = temporary_name(".e2k", err);
+    // Named after the Command file, or else a temporary name, claimed only
+    // when it is the one used.
+    const bool after_cmf = s.usecmf && CMROOT.valid;
+    const std::string name =
+        after_cmf ? std::string(trimmed(CMROOT.root.view())) + ".e2k" : temporary_name(".e2k", err);
     if (passed_up(err)) return false;
-    if (s.usecmf && CMROOT.valid) name = std::string(trimmed(CMROOT.root.view())) + ".e2k";
     if (!open_work_file(E2WK.E2KUN, name, "unformatted", E2WK.open, "E-E2K file not opened", true, err)) return false;
   }
   KLSEFO(true);

@@ -1,0 +1,96 @@
+#include "platform/new_file_claims.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/fault.h"
+#include "platform/fixed_text.h"
+#include "platform/input_files.h"
+#include "platform/interrupts.h"
+#include "platform/status.h"
+#include "platform/unit_io.h"
+
+namespace kel::rt {
+namespace {
+
+struct Claim {
+  std::string path;
+  int fd;
+  dev_t dev;
+  ino_t ino;
+};
+
+// A run claims a few names at a time: a short list serves.
+std::vector<Claim>& claims() {
+  static std::vector<Claim> list;
+  return list;
+}
+
+std::vector<Claim>::iterator find_claim(std::string_view path) {
+  auto& list = claims();
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->path == path) return it;
+  return list.end();
+}
+
+}  // namespace
+
+i4 claim_new_file(std::string_view name) {
+  const std::string path(trimmed(name));
+  if (path.empty()) return ENOENT;
+  detail::ensure_standard_units();
+  i4 st = kOk;
+  if (fault_hit(FaultOp::Open, -1, st, path)) return st;
+  take_name_if_armed(path);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno == EEXIST ? kFileExists : errno;
+  struct stat sb;
+  if (::fstat(fd, &sb) != 0) {
+    // Made, but not known as this file: the name is let go again.
+    st = errno;
+    ::unlink(path.c_str());
+    ::close(fd);
+    return st;
+  }
+  detail::note_created(sb.st_dev, sb.st_ino);
+  detail::note_written(sb.st_dev, sb.st_ino);
+  note_interrupt_removal(path, sb.st_dev, sb.st_ino);
+  claims().push_back({path, fd, sb.st_dev, sb.st_ino});
+  return kOk;
+}
+
+bool is_claimed(std::string_view name) { return find_claim(trimmed(name)) != claims().end(); }
+
+void drop_claims() {
+  for (const Claim& c : claims()) {
+    // The note goes first, as at every deletion (files.cpp: close).
+    forget_interrupt_removal(c.dev, c.ino);
+    struct stat st;
+    if (::lstat(c.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == c.dev && st.st_ino == c.ino &&
+        ::unlink(c.path.c_str()) == 0)
+      detail::note_deleted(c.dev, c.ino);
+    ::close(c.fd);
+  }
+  claims().clear();
+}
+
+namespace detail {
+
+int take_claim(const std::string& path) {
+  const auto it = find_claim(path);
+  if (it == claims().end()) return -1;
+  const int fd = it->fd;
+  claims().erase(it);
+  return fd;
+}
+
+}  // namespace detail
+}  // namespace kel::rt
