@@ -280,8 +280,9 @@ bool names_held_file(std::string_view name) {
   if (held.empty()) return false;
   const std::string_view path = trimmed(name);
   const std::optional<detail::FileId> id = detail::file_at(path);
-  return std::any_of(held.begin(), held.end(),
-                     [&](const detail::Held& h) { return detail::names_place(path, id, h.path, detail::file_at(h.path)); });
+  return std::any_of(held.begin(), held.end(), [&](const detail::Held& h) {
+    return detail::names_place(path, id, h.path, detail::file_at(h.path));
+  });
 }
 
 void give_back_named_files(const std::function<void(std::string_view name)>& give_back) {
