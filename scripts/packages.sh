@@ -1,7 +1,8 @@
 # Sourced by the set-up scripts: finds and installs the Debian packages a
-# step needs. As root, apt-get installs them (each download tried up to three
-# times); run by another user, or on a machine without apt-get, the script
-# names them and ends with status 1 before it does anything else.
+# step needs. As root, apt-get installs them without the packages they only
+# recommend (each download tried up to three times); run by another user, or
+# on a machine without apt-get, the script names them and ends with status 1
+# before it does anything else.
 
 # The packages of the program's build (cmake, g++, make) that this machine
 # lacks, added to the array need.
@@ -20,5 +21,5 @@ install_packages() {
   fi
   export DEBIAN_FRONTEND=noninteractive
   apt-get -o Acquire::Retries=3 update -qq
-  apt-get -o Acquire::Retries=3 install -y -qq "$@"
+  apt-get -o Acquire::Retries=3 install -y -qq --no-install-recommends "$@"
 }

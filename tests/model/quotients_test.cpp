@@ -129,10 +129,12 @@ void place_cases(const DivisionCase& c, std::vector<float>& x, std::vector<float
 TEST(QuotientWidths, NoWidthTheMachineRunsIsWiderThanTheOneInUse) {
   const VectorWidth in_use = vector_width();
   EXPECT_TRUE(machine_runs(in_use)) << width_name(in_use);
-  for (VectorWidth w : kWidths)
-    if (machine_runs(w))
+  for (VectorWidth w : kWidths) {
+    if (machine_runs(w)) {
       EXPECT_LE(static_cast<int>(w), static_cast<int>(in_use))
           << width_name(w) << " runs here, " << width_name(in_use) << " is in use";
+    }
+  }
 }
 
 class Quotients : public ::testing::TestWithParam<VectorWidth> {
