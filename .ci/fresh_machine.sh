@@ -38,7 +38,9 @@ archive_address() {
     [ -f "$f" ] || continue
     awk '
       function take() {
-        if (types ~ /(^| )deb( |$)/ && enabled != "no" && (" " suites " ") ~ / [^ -]+ /) { split(uris, u, " "); print u[1]; found = 1; exit }
+        if (types ~ /(^| )deb( |$)/ && enabled != "no" && (" " suites " ") ~ / [^ -]+ /) {
+          split(uris, u, " "); print u[1]; found = 1; exit
+        }
         types = ""; uris = ""; suites = ""; enabled = ""
       }
       /^[ \t]*#/ { next }
@@ -55,7 +57,8 @@ archive_address() {
 }
 mirror=$(archive_address | grep -E -m1 '^(https?|ftp|file):' || true)
 if [ -z "$mirror" ]; then
-  echo "$0: no Debian archive is named in this machine's apt sources (/etc/apt/sources.list or /etc/apt/sources.list.d/)." >&2
+  echo "$0: no Debian archive is named in this machine's apt sources" \
+    "(/etc/apt/sources.list, /etc/apt/sources.list.d/)." >&2
   exit 1
 fi
 
