@@ -20,6 +20,9 @@ install_packages() {
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
-  apt-get -o Acquire::Retries=3 update -qq
-  apt-get -o Acquire::Retries=3 install -y -qq --no-install-recommends "$@"
+  # dpkg's output is not run through a terminal of its own: a fresh root has
+  # no /dev/pts to make one.
+  local options=(-o Acquire::Retries=3 -o Dpkg::Use-Pty=0)
+  apt-get "${options[@]}" update -qq
+  apt-get "${options[@]}" install -y -qq --no-install-recommends "$@"
 }
