@@ -86,10 +86,12 @@ class Chars {
   }
 
   // Copy s in, padded with blanks or cut to this text's length. Overlap is safe.
+  // The padding is the range from the end of the copy to the end of the text,
+  // empty when s fills it.
   void assign(std::string_view s) const {
     const std::size_t m = std::min(s.size(), n_);
     if (m > 0) std::memmove(p_, s.data(), m);
-    if (n_ > m) std::memset(p_ + m, ' ', n_ - m);
+    std::fill(p_ + m, p_ + n_, ' ');
   }
   void fill(char c = ' ') const {
     if (n_ > 0) std::memset(p_, c, n_);

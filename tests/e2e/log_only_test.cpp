@@ -82,7 +82,8 @@ TEST_F(LogOnlyRun, ALogFileThatCannotBeOpenedIsNamedOnStandardError) {
     } else if (!c.kept.empty()) {
       EXPECT_EQ(out, "");
       EXPECT_TRUE(test::in_order(test::read_file(file(c.kept)),
-                                 {" **UNABLE TO OPEN NEW FILE 'nodir/run.log'.", "(E-Unexpected input in non-recovery mode)",
+                                 {" **UNABLE TO OPEN NEW FILE 'nodir/run.log'.",
+                                  "(E-Unexpected input in non-recovery mode)",
                                   "(The program terminated with an error.)"}));
     } else {
       // The data file the log was named after is as it was.

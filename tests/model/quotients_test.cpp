@@ -71,8 +71,8 @@ bool all_bits_agree(const std::vector<float>& a, const std::vector<float>& b, st
 // The level and _HAT divisions of x and y at the width in use give what
 // the rule gives (lv for the levels, hv for the _HAT values): the bits of
 // every result, both counts and the flags raised.
-void expect_as_rule(const std::vector<float>& x, const std::vector<float>& y, float dzz, float dnz, const RuleResults& lv,
-                    const RuleResults& hv) {
+void expect_as_rule(const std::vector<float>& x, const std::vector<float>& y, float dzz, float dnz,
+                    const RuleResults& lv, const RuleResults& hv) {
   const auto n = static_cast<std::int64_t>(x.size());
   std::vector<float> out(x.size());
   std::size_t at = 0;
@@ -120,6 +120,20 @@ void place_cases(const DivisionCase& c, std::vector<float>& x, std::vector<float
     const auto& [a, b] = c.special[k % c.special.size()];
     x[places[k]] = a;
     y[places[k]] = b;
+  }
+}
+
+// Unless a width is chosen, the divisions run at the widest the machine runs:
+// the width in use runs here, and no width that runs here is wider (the
+// widths are declared from the narrowest).
+TEST(QuotientWidths, NoWidthTheMachineRunsIsWiderThanTheOneInUse) {
+  const VectorWidth in_use = vector_width();
+  EXPECT_TRUE(machine_runs(in_use)) << width_name(in_use);
+  for (VectorWidth w : kWidths) {
+    if (machine_runs(w)) {
+      EXPECT_LE(static_cast<int>(w), static_cast<int>(in_use))
+          << width_name(w) << " runs here, " << width_name(in_use) << " is in use";
+    }
   }
 }
 

@@ -96,8 +96,9 @@ TEST_F(FileServicesTest, DirectAccessNewFileNeverReplacesAnInput) {
 
 // The existing version of a new file's name, as both openers take it away:
 // a regular file is deleted (opened in the other form when the caller's
-// fails), a link removed itself (what it names kept); a FIFO stays untouched, an input or a file open on another unit cannot be
-// opened to be deleted, and a close that fails leaves the file there.
+// fails), a link removed itself (what it names kept); a FIFO stays
+// untouched, an input or a file open on another unit cannot be opened to be
+// deleted, and a close that fails leaves the file there.
 TEST_F(FileServicesTest, TheOldVersionOfANewFilesNameGoesOnlyWhereItMay) {
   test::write_file(dir.file("target.txt"), "kept\n");
   ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);

@@ -22,7 +22,8 @@ namespace {
 constexpr std::string_view kFullTerminalLines =
     "   **ERROR during write to unit *\n      (IOSTAT value is           28.)\n  \n %% Lahey error message is:\n"
     " No space left on device\n  \n";
-constexpr std::string_view kTerminalWriteTrace = "  \n (ERROR RETURN FROM ROUTINE: KLTOW )\n (E-WRITE ERROR in KLTOW)\n";
+constexpr std::string_view kTerminalWriteTrace =
+    "  \n (ERROR RETURN FROM ROUTINE: KLTOW )\n (E-WRITE ERROR in KLTOW)\n";
 const std::string kFullTerminalReport = std::string(kFullTerminalLines) + std::string(kTerminalWriteTrace);
 
 class LineOutputTest : public test::ServicesTest {

@@ -245,7 +245,8 @@ TEST_F(StopTest, ALogOnlyRunWithoutItsLogFileSaysWhereItsReportIs) {
   const Case cases[] = {
       {"temporary log kept", false, true,
        " (Log file 'nodir/run.log' could not be opened; the run's report is in 'klxx1.log'.)\n"},
-      {"no temporary log", false, false, " (Log file 'nodir/run.log' could not be opened: E-Unable to open log file)\n"},
+      {"no temporary log", false, false,
+       " (Log file 'nodir/run.log' could not be opened: E-Unable to open log file)\n"},
       {"log file opened", true, true, ""},
   };
   for (const Case& c : cases) {
