@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace kel {
 namespace {
 
@@ -126,10 +128,10 @@ void place_cases(const DivisionCase& c, std::vector<float>& x, std::vector<float
 class Quotients : public ::testing::TestWithParam<VectorWidth> {
  protected:
   void SetUp() override {
+    test::reset_all();
     if (!choose_vector_width(GetParam())) GTEST_SKIP() << "this machine does not run " << width_name(GetParam());
   }
-  void TearDown() override { choose_vector_width(widest); }
-  const VectorWidth widest = vector_width();
+  void TearDown() override { test::reset_all(); }
 };
 
 TEST_P(Quotients, FollowTheZeroDivideRule) {
