@@ -157,6 +157,9 @@ BoundedRun run_program_bounded(const std::string& dir, const std::string& progra
 TypedRun::TypedRun(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
                    const std::string& out_path, unsigned timeout)
     : out_path_(out_path) {
+  // Emptied before the child starts, so that wait_for never reads what an
+  // earlier run left in the file.
+  write_file(out_path, "");
   int ends[2];
   if (::pipe(ends) != 0) return;
   std::fflush(nullptr);
