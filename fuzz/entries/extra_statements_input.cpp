@@ -11,31 +11,15 @@
 
 #include "engine/auxiliary/auxiliary_writer.h"
 #include "engine/auxiliary/model_description.h"
-#include "engine/blocks/dxcomp.h"
-#include "engine/blocks/dxinc3.h"
-#include "engine/blocks/dxinc4.h"
-#include "engine/blocks/dxinc5.h"
-#include "engine/blocks/dxinc6.h"
-#include "engine/blocks/qgsmvl.h"
 #include "entries.h"
 #include "entries/session.h"
 #include "extra/extra_statements.h"
-#include "extra/lexer/parser_blocks.h"
-#include "extra/parse/argument_list.h"
 #include "platform/files.h"
-#include "run/blocks/cd9077.h"
-#include "run/blocks/cinril.h"
 #include "run/blocks/qgdebg.h"
-#include "run/blocks/qgext.h"
-#include "run/blocks/qgextc.h"
-#include "run/blocks/qgexti.h"
 #include "run/blocks/qglg1.h"
-#include "run/blocks/qgprei.h"
-#include "run/blocks/qgtpei.h"
-#include "run/blocks/qgtpri.h"
-#include "run/blocks/qgtpsi.h"
 #include "run/blocks/qgun1.h"
 #include "run/main/main_program.h"
+#include "run/main/process_state.h"
 #include "services/command_file.h"
 #include "services/file_closing.h"
 #include "services/run_state.h"
@@ -98,34 +82,6 @@ Folder& folder() {
   return f;
 }
 
-// The blocks that reading the Command file, loading the model's tables and
-// translating fill, as at the start of a run.
-void fresh_blocks() {
-  MAINST.reset();
-  KLCM.reset();
-  KLBAS1.reset();
-  QGDEBG.reset();
-  CD9077.reset();
-  CINRIL.reset();
-  DXINC3.reset();
-  DXINC4.reset();
-  DXINC5.reset();
-  DXINC6.reset();
-  DXCOMP.reset();
-  QGSMVL.reset();
-  QGEXT.reset();
-  QGEXTC.reset();
-  QGEXTI.reset();
-  QGTPEI.reset();
-  QGTPSI.reset();
-  QGTPRI.reset();
-  QGPREI.reset();
-  QGUN1.reset();
-  QGLG1.reset();
-  reset_parser_blocks();
-  QBIEOS.reset();
-}
-
 }  // namespace
 
 void extra_statements(const std::uint8_t* data, std::size_t size) {
@@ -133,7 +89,6 @@ void extra_statements(const std::uint8_t* data, std::size_t size) {
   const Folder& f = folder();
   rt::redirect_terminal(f.file("terminal.in"), f.file("terminal.out"));
   begin_run_state();
-  fresh_blocks();
   MainState& s = MAINST;
   set_defaults_a(s);
   set_defaults_b(s);
@@ -161,9 +116,8 @@ void extra_statements(const std::uint8_t* data, std::size_t size) {
   Text<70> closing;
   if (s.EL2UN != 0) CLFILE(s.EL2UN, "delete", closing);
   if (QGLG1(26)) CLFILE(QGUN1(26), "delete", closing);
-  rt::reset_units();
+  reset_process_state();
   f.clear();
-  fresh_blocks();
 }
 
 void end_process() {

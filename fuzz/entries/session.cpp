@@ -5,11 +5,10 @@
 #include <string>
 
 #include "engine/tables/allocation.h"
-#include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/status.h"
 #include "run/main/main_program.h"
-#include "services/answers.h"
+#include "run/main/process_state.h"
 #include "services/end_of_run.h"
 #include "services/error_trace.h"
 #include "services/run_state.h"
@@ -60,10 +59,7 @@ void begin_input(std::string_view terminal_input) {
 }
 
 void begin_run_state() {
-  rt::disarm_faults();
-  rt::reset_units();
-  UNIT_TABLE.reset();
-  KLRUN.reset();
+  reset_process_state();
   KLRUN.start();
   Text<70> err;
   i4 none = 0;
@@ -76,9 +72,6 @@ void begin_run_state() {
   KLSLOG(false, 0, "n", err);
   Text<1> d("d"), n("n");
   KLDPHS("s", d, n, 0, err);
-  Text<1> ch;
-  i4 a = 0, b = 0, c = 0;
-  KLSTIL("b", "n", ch, a, b, c, err);
   i4 zero = 0;
   KLWRN("st", zero);
 }

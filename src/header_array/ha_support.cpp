@@ -123,6 +123,10 @@ std::string_view header_found(i4 unit) {
   return found_headers()[static_cast<std::size_t>(unit)].view();
 }
 
+void forget_headers_found() {
+  for (Text<4>& h : found_headers()) h = "";
+}
+
 void fail_damaged(std::string_view name, i4 unit, std::string_view header, Chars err) {
   say2("\\n \\%\\% The array at header '%s' is damaged: its records do",
        "\\n    not hold what its description record states.", header, " ", 0, 0, err);

@@ -106,6 +106,8 @@ inline bool matrix_fits(i4 dim1, i4 dim2, std::size_t have) {
 // name the array they read through it.
 void note_header_found(i4 unit, std::string_view header);
 std::string_view header_found(i4 unit);
+// For tests: no header found on any unit, as the process starts.
+void forget_headers_found();
 
 // An array whose records do not hold what its description record states
 // (the file is damaged, or was not written as a Header Array file): the

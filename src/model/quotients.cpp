@@ -60,8 +60,10 @@ struct Choice {
   Kernels kernels;
 };
 
+Choice widest_choice() { return {widest(), kernels_of(widest())}; }
+
 Choice& choice() {
-  static Choice c{widest(), kernels_of(widest())};
+  static Choice c = widest_choice();
   return c;
 }
 
@@ -85,6 +87,8 @@ bool choose_vector_width(VectorWidth w) {
   choice() = {w, kernels_of(w)};
   return true;
 }
+
+void reset_vector_width() { choice() = widest_choice(); }
 
 void quotients(const float* x, const float* y, float* out, std::int64_t n, ZeroDivide& zd) {
   choice().kernels.quotients(x, y, out, n, zd);

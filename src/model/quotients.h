@@ -48,6 +48,8 @@ VectorWidth vector_width();
 // Makes the divisions use width w; false, changing nothing, when the machine
 // cannot run it.
 bool choose_vector_width(VectorWidth w);
+// For tests: the widest the machine runs again, as the process starts.
+void reset_vector_width();
 
 // out[p] = Q(x[p], y[p]) for p < n, counted in zd.
 void quotients(const float* x, const float* y, float* out, std::int64_t n, ZeroDivide& zd);

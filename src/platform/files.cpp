@@ -759,15 +759,17 @@ void redirect_terminal(std::string_view input_path, std::string_view output_path
 
 void reset_units() {
   detail::ensure_standard_units();
-  stage_new_files(false);
-  drop_claims();
-  forget_interrupt_removals();
-  forget_input_files();
   for (i4 n = 0; n <= kMaxUnit; ++n) {
     Unit& u = detail::table()[static_cast<std::size_t>(n)];
     if (u.connected && !u.preconnected) detail::disconnect(n, u, false);
   }
-  detail::flush_buffer(detail::table()[kStdOut]);
+  // What the standard units hold is written out first: only their state
+  // (a failure not yet reported, a line half read) is forgotten.
+  for (i4 unit : {kStdErr, kStdIn, kStdOut}) {
+    Unit& u = detail::table()[static_cast<std::size_t>(unit)];
+    detail::flush_buffer(u);
+    detail::connect_standard(unit);
+  }
 }
 
 }  // namespace kel::rt

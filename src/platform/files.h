@@ -123,9 +123,9 @@ bool at_first_record(i4 unit);
 // file (empty names restore standard input and output).
 void redirect_terminal(std::string_view input_path, std::string_view output_path);
 
-// For tests: disconnect every unit (a staged file dropped) and forget all
-// state, the run's input files, the staging, its claims and the signal
-// handler's notes included (standard units stay).
+// For tests: disconnects every unit but the standard ones (a staged file
+// dropped, nothing deleted) and connects the standard units afresh, to the
+// terminal or its redirection, after writing out what they hold.
 void reset_units();
 
 }  // namespace kel::rt

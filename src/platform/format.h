@@ -81,4 +81,8 @@ struct FmtTarget {
 // Reads A and Fw.d fields from one internal record.
 i4 read_internal(std::string_view record, std::string_view format, std::span<FmtTarget> targets);
 
+// For tests: forgets the parsed format texts kept for reuse, as the process
+// starts (what is written never depends on them).
+void forget_cached_formats();
+
 }  // namespace kel::rt

@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "platform/format.h"
 #include "platform/format_write.h"
 
 namespace kel::rt::detail {
@@ -17,12 +18,21 @@ struct CacheSlot {
   bool valid = false;
 };
 
+struct Cache {
+  std::array<CacheSlot, kCacheSlots> slots;
+  std::size_t next_slot = 0;
+  std::size_t last_hit = 0;
+};
+
+Cache& cache() {
+  static Cache c;
+  return c;
+}
+
 }  // namespace
 
 const FormatProgram* cached_format(std::string_view format) {
-  static std::array<CacheSlot, kCacheSlots> slots;
-  static std::size_t next_slot = 0;
-  static std::size_t last_hit = 0;
+  auto& [slots, next_slot, last_hit] = cache();
   // The text after the closing parenthesis does not matter, but is part of the
   // key; texts passed at a declared length carry the same blanks every time.
   if (slots[last_hit].valid && slots[last_hit].text == format) return &slots[last_hit].prog;
@@ -42,3 +52,9 @@ const FormatProgram* cached_format(std::string_view format) {
 }
 
 }  // namespace kel::rt::detail
+
+namespace kel::rt {
+
+void forget_cached_formats() { detail::cache() = detail::Cache(); }
+
+}  // namespace kel::rt

@@ -25,7 +25,7 @@ i4 claim_new_file(std::string_view name);
 bool is_claimed(std::string_view name);
 // Lets go of every claim that no open took: each file, made and never used,
 // is deleted while its name is still that file. Done when the process ends
-// (close_all) and by reset_units.
+// (close_all), and by the reset of the process's state for tests.
 void drop_claims();
 
 namespace detail {

@@ -135,6 +135,8 @@ void drop_staged(Unit& u) {
 
 void stage_new_files(bool on) { detail::staging().on = on; }
 
+void reset_staging() { detail::staging() = detail::Staging(); }
+
 bool stages(std::string_view name) {
   if (!detail::staging().on) return false;
   dev_t dev = 0;

@@ -54,6 +54,10 @@ i4 replace_status(std::string_view name);
 // its hidden name.
 void settle_staged_files(const std::function<void(i4 unit, std::string_view by)>& give_way);
 
+// For tests, once every unit is disconnected: no staging, no staged file
+// noted, hidden names numbered from 1 again.
+void reset_staging();
+
 namespace detail {
 
 struct Unit;

@@ -46,8 +46,9 @@ Clock now() {
 }
 
 // xorshift64*: small, fast, and good enough for the uniform numbers asked for.
+constexpr std::uint64_t kUnseeded = 0x9E3779B97F4A7C15ull;
 std::uint64_t& random_state() {
-  static std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  static std::uint64_t state = kUnseeded;
   return state;
 }
 
@@ -152,8 +153,10 @@ void random_seed(std::uint32_t seed) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   z ^= z >> 31;
-  random_state() = z == 0 ? 0x9E3779B97F4A7C15ull : z;
+  random_state() = z == 0 ? kUnseeded : z;
 }
+
+void reset_random() { random_state() = kUnseeded; }
 
 void random_seed_from_clock() {
   timespec ts{};

@@ -63,6 +63,8 @@ float random_uniform();
 void random_seed(std::uint32_t seed);
 // Reseeds from the clock.
 void random_seed_from_clock();
+// For tests: the generator as the process starts, unseeded.
+void reset_random();
 
 // Flushes and closes every unit, then ends the process with the status.
 [[noreturn]] void exit_process(i4 status);

@@ -298,6 +298,11 @@ bool echo_answer(std::string_view text, Chars err) {
 
 i4 answer_length() { return g_answer_length; }
 
+void reset_answers() {
+  g_slots = {};
+  g_answer_length = 0;
+}
+
 namespace {
 
 // An answer whose comment leaves more than 500 characters before it: too

@@ -42,4 +42,8 @@ void KLSTIL(std::string_view action, std::string_view kind, Chars ch, i4& lineno
 // short here, so callers can tell an over-long answer from one that fits.
 i4 answer_length();
 
+// For tests: no line counted, no Control-Z mark, no answer read, as the
+// process starts.
+void reset_answers();
+
 }  // namespace kel

@@ -435,4 +435,6 @@ void KLPBOP(std::string_view sign, std::string_view code, i4& batch, i4& brief, 
   }
 }
 
+void reset_option_choices() { files = ChoiceFiles(); }
+
 }  // namespace kel

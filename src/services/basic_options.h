@@ -32,4 +32,8 @@ void KLSBOP(i4 batch, i4 brief, Chars err);
 void KLPBOP(std::string_view sign, std::string_view code, i4& batch, i4& brief, Chars stikind, i4& sif, i4& log,
             Chars message, std::string_view idtext, i4& pending, i4& report, i4& keep, Chars err);
 
+// For tests: KLPBOP remembers no unit or name from an earlier choice, as the
+// process starts.
+void reset_option_choices();
+
 }  // namespace kel

@@ -120,4 +120,10 @@ void KLDFRO(std::string_view action, bool& on, i4& unit, Chars name, Chars err) 
   unit = word;
 }
 
+void reset_end_of_run() {
+  first_duplicate_file = "";
+  request_ok.name = "";
+  request_error.name = "";
+}
+
 }  // namespace kel

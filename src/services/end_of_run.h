@@ -15,5 +15,8 @@ void KLDPHS(std::string_view action, Chars policy, Chars occurred, i4 unit, Char
 // Delete-file requests. action "so"/"se" set the request for a good/failed
 // run, "?o"/"?e" query it.
 void KLDFRO(std::string_view action, bool& on, i4& unit, Chars name, Chars err);
+// For tests: no file of duplicate headers and no name of a delete-file
+// request kept, as the process starts (their switches are KLRUN's).
+void reset_end_of_run();
 
 }  // namespace kel

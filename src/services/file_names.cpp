@@ -90,8 +90,19 @@ void KLOMSF(Chars name, std::string_view suffix, Chars err) {
   if (same) name = std::string(name.view().substr(0, static_cast<std::size_t>(ln - ls)));
 }
 
-i4 NLFNAM(std::string_view name, i4 /*maxlen*/, Chars err) {
+namespace {
+
+i4& last_name_length() {
   static i4 last = 0;
+  return last;
+}
+
+}  // namespace
+
+void reset_name_length() { last_name_length() = 0; }
+
+i4 NLFNAM(std::string_view name, i4 /*maxlen*/, Chars err) {
+  i4& last = last_name_length();
   i4 n = 0;
   QBSLL(name, n, err);
   if (err.is_error()) {

@@ -17,7 +17,10 @@ void KLOMQ(Chars str, Chars err);
 // Removes enclosing double quotes and then the suffix (case ignored) from name.
 void KLOMSF(Chars name, std::string_view suffix, Chars err);
 // Position of the last non-blank character of name, 1 for an all-blank name.
+// Called with an error text, it gives the position it gave last.
 i4 NLFNAM(std::string_view name, i4 maxlen, Chars err);
+// For tests: NLFNAM has given nothing yet (0), as the process starts.
+void reset_name_length();
 // The root of the Auxiliary files beside the program: its path less a last
 // ".exe" (case ignored), else the whole path.
 std::string_view auxiliary_root(std::string_view program_path);

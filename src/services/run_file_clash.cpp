@@ -43,6 +43,8 @@ ClashNaming::~ClashNaming() { clash_kind() = outer_; }
 
 std::string_view ClashNaming::kind() { return clash_kind(); }
 
+void ClashNaming::reset() { clash_kind().clear(); }
+
 bool report_input_clash(std::string_view kind, std::string_view name, Chars err) {
   name = trimmed(name);
   std::string logical;

@@ -21,6 +21,8 @@ class ClashNaming {
   ClashNaming& operator=(const ClashNaming&) = delete;
   // The kind of file being opened now; empty when none.
   static std::string_view kind();
+  // For tests: no kind, as before the first one.
+  static void reset();
 
  private:
   std::string outer_;

@@ -27,6 +27,8 @@ class WriteThrough {
   WriteThrough& operator=(const WriteThrough&) = delete;
   // The kinds written through now.
   static rt::Through kinds();
+  // For tests: none, as before the first one.
+  static void reset();
 
  private:
   rt::Through outer_;
@@ -45,6 +47,8 @@ class StagedOutput {
   StagedOutput& operator=(const StagedOutput&) = delete;
   // Whether new files are opened staged now.
   static bool on();
+  // For tests: off, as before the first one.
+  static void reset();
 
  private:
   bool outer_;

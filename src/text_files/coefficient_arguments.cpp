@@ -196,4 +196,6 @@ void CLAS(std::string_view action, std::string_view text, i4 setcap, i4 nsets, C
   }
 }
 
+void reset_argument_list() { g_list = ListState(); }
+
 }  // namespace kel

@@ -19,5 +19,7 @@ namespace kel {
 void CLAS(std::string_view action, std::string_view text, i4 setcap, i4 nsets, CharArrayRef setnam, bool elallw,
           i4 maxarg, i4& nargs, std::span<i4> kinds, CharArrayRef elnams, bool& synok, bool& namok, bool& compl_,
           i4& close, bool colon, Chars err);
+// For tests: no list in hand, as the process starts.
+void reset_argument_list();
 
 }  // namespace kel

@@ -12,6 +12,7 @@
 #include "engine/auxiliary/auxiliary_writer.h"
 #include "main_job_fixture.h"
 #include "platform/files.h"
+#include "platform/status.h"
 #include "support/test_support.h"
 
 namespace kel {

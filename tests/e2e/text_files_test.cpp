@@ -85,6 +85,7 @@ TEST(NumberForm, TheFieldsOfTheTextFiles) {
 
 // The run state of the tests' own calls of the text-file routines.
 void quiet_run_state() {
+  test::reset_all();
   Text<70> err;
   KLRUN.start();
   KLSLOG(false, 0, "n", err);
@@ -92,7 +93,6 @@ void quiet_run_state() {
   KLSEHA("off", err);
   KLSSTI("n", 0, err);
   KLSSIF(false, 0, err);
-  UNIT_TABLE.reset();
 }
 
 class TextFiles : public MainJob {

@@ -70,7 +70,6 @@ class ValueFiles : public test::EngineTest {
     store_calls.clear();
     store_counts = {{1, 6}, {2, 1}, {3, 3}, {4, 6}, {5, 12}, {6, 2}};
     store_integer = {{1, false}, {2, false}, {3, false}, {4, true}, {5, true}, {6, false}};
-    QGSLC1.reset();
     Text<6> desc("CVLUN ");
     KLUNI2("new", QGSLC1.unit, desc, err);
     bool opened = false;
@@ -96,12 +95,6 @@ class ValueFiles : public test::EngineTest {
     rdtxor(1) = "r";
     rdlnm(1) = "A long name read";
   }
-  void TearDown() override {
-    reset_coefficient_store();
-    QGSLC1.reset();
-    test::EngineTest::TearDown();
-  }
-
   // The fixture as a new test finds it.
   void fresh() {
     TearDown();

@@ -128,7 +128,6 @@ class ScratchFileTest : public StatementTest {
   static constexpr i4 kAxsun = 40;
   void SetUp() override {
     StatementTest::SetUp();
-    KLBAS1.reset();
     QGPREI.wanted = true;
     QGTPEI.prelim = true;
   }
@@ -141,10 +140,6 @@ class ScratchFileTest : public StatementTest {
       for (const auto& n : set) ASSERT_EQ(write_text_record(kAxsun, Text<12>(n).view()), 0);
     rt::close(kAxsun);
     open_header_file(kAxsun, "st.ziz", false);
-  }
-  void TearDown() override {
-    KLBAS1.reset();
-    StatementTest::TearDown();
   }
   void tables(const std::string& letters, const std::vector<i4>& sizes) {
     stelst = CharArray(1, letters.size());

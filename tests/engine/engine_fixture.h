@@ -1,6 +1,7 @@
-// A fixture for the statement engine's tests: the run state started with no
-// log, the terminal captured, a temporary directory, and every engine store
-// and run-state block reset before and after.
+// A fixture for the statement engine's tests: the process's state at its
+// start before and after (every engine store and run-state block reset), the
+// run state started with no log, the terminal captured, a temporary
+// directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 #include "support/test_support.h"
 
 namespace kel::test {
-
-void reset_engine_state();
 
 class EngineTest : public ::testing::Test {
  protected:

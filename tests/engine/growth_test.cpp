@@ -20,7 +20,7 @@ TEST_F(Growth, NewSizeIsTheNeedOrOneAndAHalfTimesTheSize) {
     i4 need, size, grown;
   };
   for (auto c : {Case{5, 5, 5}, {6, 5, 7}, {20, 5, 20}, {1, 0, 1}, {8, 7, 10}, {11, 10, 15}, {4, 5, 5}}) {
-    test::reset_engine_state();
+    DXINC6.reset();
     ALLSSM("p", c.size, err);
     QGINCP(c.need, DXINC6.DSSMP, "DSSMP", err);
     EXPECT_EQ(error(), "") << c.need << " " << c.size;

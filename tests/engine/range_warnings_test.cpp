@@ -14,11 +14,6 @@ using ::testing::HasSubstr;
 
 class RangeWarningsTest : public test::ServicesTest {
  protected:
-  void SetUp() override {
-    test::ServicesTest::SetUp();
-    QGRCW1.reset();
-    QGAS2.reset();
-  }
   Text<70> err;
 };
 

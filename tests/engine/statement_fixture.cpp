@@ -2,17 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/blocks/mmrdel.h"
-#include "engine/blocks/rdlnm.h"
-#include "engine/blocks/rdtxor.h"
-#include "engine/statements/coefficient_store_access.h"
-#include "engine/statements/statement_outlets.h"
 #include "header_array/real_array_write.h"
 #include "platform/files.h"
-#include "run/blocks/cinril.h"
-#include "run/blocks/dthis.h"
-#include "run/blocks/qgchel.h"
-#include "run/blocks/rdti.h"
 #include "services/run_state.h"
 
 namespace kel::test {
@@ -76,25 +67,6 @@ void open_header_file(i4 unit, const std::string& name, bool create) {
   o.status = create ? rt::OpenStatus::Replace : rt::OpenStatus::Old;
   o.form = rt::Form::Unformatted;
   ASSERT_EQ(rt::open(unit, name, o), 0);
-}
-
-void StatementTest::SetUp() {
-  EngineTest::SetUp();
-  DTHIS.reset();
-  CINRIL.reset();
-  QGCHEL.reset();
-  RDTI.reset();
-  MMRDEL.reset();
-  RDTXOR.reset();
-  RDLNM.reset();
-  reset_coefficient_store();
-  reset_statement_outlets();
-}
-
-void StatementTest::TearDown() {
-  reset_coefficient_store();
-  reset_statement_outlets();
-  EngineTest::TearDown();
 }
 
 bool StatementTest::shown_all(std::initializer_list<std::string_view> texts) {

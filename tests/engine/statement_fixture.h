@@ -1,6 +1,7 @@
-// A fixture for the tests of the statement routines: the engine fixture with
-// the statement words reset, a small model of sets with their element names,
-// and Header Array arrays written with their set labelling.
+// A fixture for the tests of the statement routines: the engine fixture (the
+// statement words among the state it resets), a small model of sets with
+// their element names, and Header Array arrays written with their set
+// labelling.
 #pragma once
 
 #include <initializer_list>
@@ -49,8 +50,6 @@ void open_header_file(i4 unit, const std::string& name, bool create);
 
 class StatementTest : public EngineTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
   static i4 warnings();
   // Whether the terminal shows every one of the texts (and clears what it showed).
   bool shown_all(std::initializer_list<std::string_view> texts);

@@ -53,7 +53,6 @@ class StoreLending : public FrameTest, public ::testing::WithParamInterface<std:
     ASSERT_EQ(storage_sets(kLentCsno).set, (std::array<i4, 3>{reg, com, 0}));
     reset_coefficient_store();
     if (!lending()) coefficient_store().in_place = nullptr;
-    keldrovan_c1.reset();
     const StorageState& s = state();
     if (s.allocate) {
       std::vector<i4> then = model.ssz;
@@ -69,10 +68,6 @@ class StoreLending : public FrameTest, public ::testing::WithParamInterface<std:
     ALLRCM("d", 16, err);
     ASSERT_FALSE(err.is_error());
     DXINC4.RCMEM.assign(DXINC4.RCMEM.size(), kUntouched);
-  }
-  void TearDown() override {
-    keldrovan_c1.reset();
-    FrameTest::TearDown();
   }
   static const StorageState& state() { return std::get<0>(GetParam()); }
   static bool lending() { return std::get<1>(GetParam()); }

@@ -15,21 +15,12 @@ namespace {
 class WorkArrays : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::reset_units();
+    test::reset_all();
     KLRUN.start();
     Text<70> e;
     KLSLOG(false, -1, "n", e);
-    KLRWK.reset();
-    KLIWK.reset();
-    KLCWK.reset();
   }
-  void TearDown() override {
-    rt::disarm_faults();
-    KLRWK.reset();
-    KLIWK.reset();
-    KLCWK.reset();
-    KLRUN.reset();
-  }
+  void TearDown() override { test::reset_all(); }
   test::TempDir dir;
   test::Terminal term;
   Text<70> err;

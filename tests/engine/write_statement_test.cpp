@@ -258,10 +258,6 @@ class GamsWriteTest : public WriteStatementTest {
     KLSEHA("on", err);
     CD9077.newer = true;  // as in every run of the program: all sets are written
   }
-  void TearDown() override {
-    CD9077.reset();
-    WriteStatementTest::TearDown();
-  }
   DescriptionRecord gams_write_of(i4 csno, std::string_view name, std::vector<i4> sets) const {
     DescriptionRecord d = write_of(csno, name, std::move(sets), 3, "    ");
     d.form = "g";

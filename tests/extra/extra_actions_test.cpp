@@ -30,23 +30,10 @@ class ExtraActionsTest : public test::TranslationTest {
  protected:
   void SetUp() override {
     TranslationTest::SetUp();
-    reset_run();
     a_ = add_set("A", "f", {"a", "b", "c"});
     b_ = add_set("B", "f", {"b"});
     c_ = add_set("C", "f", {"a", "c"});
     out();
-  }
-  void TearDown() override {
-    reset_run();
-    TranslationTest::TearDown();
-  }
-  static void reset_run() {
-    MAINST.reset();
-    QGUN1.reset();
-    QGTPSI.reset();
-    DXINC3.reset();
-    DXINC4.reset();
-    DXINC6.reset();
   }
 
   // The element names loaded and the stores allocated, as before the passes.

@@ -25,10 +25,6 @@ class TablesTest : public ParserTest {
 
   void SetUp() override {
     ParserTest::SetUp();
-    DXINC5.reset();
-    QGTPEI.reset();
-    QGEXTC.reset();
-    QGEXTI.reset();
     Text<70> e;
     ALLST("p", kSets, e);
     ALLSS("p", kSubsets, e);
@@ -43,12 +39,6 @@ class TablesTest : public ParserTest {
     ASSERT_TRUE(opened);
     out();  // the opener's notice
   }
-  void TearDown() override {
-    DXINC5.reset();
-    QGTPEI.reset();
-    ParserTest::TearDown();
-  }
-
   // A set with element status and names (stored in the scratch file when
   // listed); its number.
   i4 add_set(std::string_view name, std::string_view status, const std::vector<std::string>& elements = {},

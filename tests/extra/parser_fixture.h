@@ -32,7 +32,6 @@ class ParserTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    reset_parser_blocks();
     PFLGL.SEMCHK = true;
     PFLGL.NOERRS = true;
     Text<70> e;

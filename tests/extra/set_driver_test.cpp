@@ -35,20 +35,7 @@ class SetDriverTest : public test::SetStatementTest {
     Text<70> e;
     ALLRIG(kRig, e);
     ASSERT_FALSE(e.is_error());
-    reset_run();
     DXINC5.SSMPST[0] = 1;
-  }
-  void TearDown() override {
-    reset_run();
-    SetStatementTest::TearDown();
-  }
-  static void reset_run() {
-    MAINST.reset();
-    QGUN1.reset();
-    QGTPSI.reset();
-    DXINC3.reset();
-    DXINC4.reset();
-    DXINC6.reset();
   }
   // A subset relation of the model, its map after those before it.
   void model_subset(i4 small, i4 big) {

@@ -26,12 +26,7 @@ class SetStatementTest : public TablesTest {
 
   void SetUp() override {
     TablesTest::SetUp();
-    QGPREI.reset();
     QGPREI.wanted = true;  // as in every run of this program
-  }
-  void TearDown() override {
-    QGPREI.reset();
-    TablesTest::TearDown();
   }
 
   // A coefficient; its number.

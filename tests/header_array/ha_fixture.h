@@ -125,18 +125,16 @@ inline std::int32_t int_at(const std::string& rec, std::size_t offset) {
   return v;
 }
 
-// Fresh run state (echo on, log to the terminal only, duplicate policy "d",
-// no warnings), the terminal captured, a temporary directory, and nothing
-// connected or armed afterwards.
+// The process's state at its start before and after (nothing connected or
+// armed), a fresh run state (echo on, log to the terminal only, duplicate
+// policy "d", no warnings), the terminal captured, a temporary directory.
 class HaTest : public ::testing::Test {
  protected:
   static constexpr std::int32_t kUnit = 21;
 
   void SetUp() override {
-    rt::reset_units();
-    KLRUN.reset();
+    reset_all();
     KLRUN.start();
-    UNIT_TABLE.reset();
     Text<70> e;
     KLSEHA("on", e);
     KLSLOG(false, 0, "n", e);
@@ -145,10 +143,7 @@ class HaTest : public ::testing::Test {
     KLWRN("st", zero);
     ASSERT_EQ(e.blank(), true);
   }
-  void TearDown() override {
-    rt::disarm_faults();
-    rt::reset_units();
-  }
+  void TearDown() override { reset_all(); }
 
   static void set_policy(std::string_view letter) {
     Text<1> p(letter);

@@ -92,14 +92,7 @@ class RealArrayTest : public HaTest {
  protected:
   static constexpr std::int32_t kUnit2 = 22;
 
-  void SetUp() override {
-    HaTest::SetUp();
-    reset_work();
-  }
-  void TearDown() override {
-    HaTest::TearDown();
-    reset_work();
-  }
+  // The work arrays freed, as a new operation finds them.
   static void reset_work() {
     KLRWK.reset();
     KLIWK.reset();

@@ -96,7 +96,6 @@ void BlockTest::SetUp() {
   err = " ";
   current = this;
   new_pass();
-  MODEL_BLOCK_WORK.reset();
   model_block_callees() = ModelBlockCallees{&ssst, &qgincp, &qgniss, &ssscrs};
   std::fill(seen.begin(), seen.end(), false);
   for (std::size_t n = 1; n <= doig.count(); ++n) doig(n) = "y";
@@ -162,8 +161,6 @@ void BlockTest::SetUp() {
 }
 
 void BlockTest::TearDown() {
-  reset_model_block_callees();
-  MODEL_BLOCK_WORK.reset();
   current = nullptr;
   ModelTest::TearDown();
 }

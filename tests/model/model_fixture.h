@@ -1,6 +1,7 @@
-// Fixture of the model's tests: the run state in its start-up values, the
-// terminal captured, the coefficient store empty, the fill of new storages
-// on with 0.0 (as the main program sets it) and no arithmetic problem pending.
+// Fixture of the model's tests: the services fixture (the process's state at
+// its start: the coefficient store empty, no arithmetic problem pending; the
+// run state in its start-up values; the terminal captured) with the fill of
+// new storages on with 0.0 (as the main program sets it).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,18 +23,7 @@ class ModelTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    reset_model_state();
     QGINCF.fill = true;
-  }
-  void TearDown() override {
-    reset_model_state();
-    ServicesTest::TearDown();
-  }
-  static void reset_model_state() {
-    keldrovan_c1.reset();
-    DXINC6.reset();
-    QGINCF.reset();
-    rt::fp_clear();
   }
   std::string error() const { return std::string(trimmed(err.view())); }
 

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace kel {
 namespace {
 
@@ -140,10 +142,10 @@ TEST(QuotientWidths, NoWidthTheMachineRunsIsWiderThanTheOneInUse) {
 class Quotients : public ::testing::TestWithParam<VectorWidth> {
  protected:
   void SetUp() override {
+    test::reset_all();
     if (!choose_vector_width(GetParam())) GTEST_SKIP() << "this machine does not run " << width_name(GetParam());
   }
-  void TearDown() override { choose_vector_width(widest); }
-  const VectorWidth widest = vector_width();
+  void TearDown() override { test::reset_all(); }
 };
 
 TEST_P(Quotients, FollowTheZeroDivideRule) {

@@ -29,14 +29,7 @@ using test::trace;
 using test::kNotice;
 
 
-class EntryPoints : public ModelTest {
- protected:
-  void TearDown() override {
-    reset_coefficient_store();
-    QGSMVL.reset();
-    ModelTest::TearDown();
-  }
-};
+using EntryPoints = ModelTest;
 
 TEST_F(EntryPoints, CopyFromAPositionOfTheMemory) {
   std::vector<i4> ssz = sizes({{3, 2}, {1, 3}});  // storage 1 over sets 3 and 1: 6 values

@@ -17,13 +17,7 @@ using test::trace;
 
 using test::kNotice;
 
-class Variables : public ModelTest {
- protected:
-  void TearDown() override {
-    keldrovan_v1.reset();
-    ModelTest::TearDown();
-  }
-};
+using Variables = ModelTest;
 
 TEST_F(Variables, TheWalkRefusesAnUnknownDirection) {
   CharArray kinds(1, 1);

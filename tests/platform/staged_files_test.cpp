@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/input_files.h"
 #include "platform/interrupts.h"
@@ -124,7 +125,7 @@ TEST_F(StagedFiles, EachFileTakesItsNameUnlessTheNameIsAnInputs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.held + " " + c.input + (c.at_exit ? " at exit" : ""));
-    reset_units();
+    test::reset_all();
     stage_new_files(true);
     std::filesystem::remove(dir.file("r.rpt"));
     test::write_file(dir.file("target.txt"), "target\n");

@@ -1,22 +1,18 @@
-// Fixture for tests of units: a fresh temporary directory, no unit connected
-// but the standard ones, and no fault left armed afterwards.
+// Fixture for tests of units: a fresh temporary directory and the process's
+// state at its start before and after (no unit connected but the standard
+// ones, no fault armed).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "platform/fault.h"
-#include "platform/files.h"
 #include "support/test_support.h"
 
 namespace kel::rt {
 
 class UnitTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_units(); }
-  void TearDown() override {
-    disarm_faults();
-    reset_units();
-  }
+  void SetUp() override { test::reset_all(); }
+  void TearDown() override { test::reset_all(); }
   test::TempDir dir;
 };
 

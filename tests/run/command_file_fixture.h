@@ -38,10 +38,6 @@ class CommandFileTest : public start_of_run::Fixture {
  protected:
   void SetUp() override {
     start_of_run::Fixture::SetUp();
-    for (auto* reset : {+[] { QGCHEL.reset(); }, +[] { QGDEBG.reset(); }, +[] { QGINCF.reset(); },
-                        +[] { QGAS1.reset(); }, +[] { CMROOT.reset(); }, +[] { QGLG1.reset(); },
-                        +[] { NIOUF.reset(); }, +[] { CPLOG7.reset(); }})
-      reset();
     QGCHEL.levels = "wynn";
   }
 

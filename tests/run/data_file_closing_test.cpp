@@ -27,7 +27,6 @@ class DataFileClosing : public test::run_files::Fixture {
  protected:
   void SetUp() override {
     test::run_files::Fixture::SetUp();
-    QGDEBG.reset();
     logical_files({{"IN"}, {"OUT", "new"}, {"NOTE", "new", 't'}});
     for (i4 i = 1; i <= DXINC5.MMNFL; ++i)
       for (i4 slot = 1; slot <= 9; ++slot) DXINC5.afs(i, slot) = "n";

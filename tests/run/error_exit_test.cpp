@@ -21,10 +21,6 @@ using ::testing::HasSubstr;
 
 class ErrorExit : public test::run_files::Fixture {
  protected:
-  void SetUp() override {
-    test::run_files::Fixture::SetUp();
-    QGDEBG.reset();
-  }
   // The data files named and opened (the new one created), as before the first pass.
   void open_data_files() {
     Dxinc5Module& m = DXINC5;

@@ -31,8 +31,6 @@ class MainFileClosing : public test::run_files::Fixture {
  protected:
   void SetUp() override {
     test::run_files::Fixture::SetUp();
-    QGDEBG.reset();
-    CVLOPN.reset();
     usoebc = simulation = update = usecmf = false;
     cmfname = "run.cmf";
   }

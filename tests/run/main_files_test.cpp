@@ -42,7 +42,6 @@ class MainFilesTest : public test::run_files::Fixture {
  protected:
   void SetUp() override {
     test::run_files::Fixture::SetUp();
-    QGDEBG.reset();
     // A run that is not a simulation, with displays, at its defaults.
     v = test::RunControlVars();
     v.displays = true;

@@ -32,14 +32,6 @@ const std::string kBuild = KEL_BINARY_DIR;
 
 class MainProgram : public test::ServicesTest {
  protected:
-  void SetUp() override {
-    test::ServicesTest::SetUp();
-    MAINST.reset();
-  }
-  void TearDown() override {
-    MAINST.reset();
-    test::ServicesTest::TearDown();
-  }
   // Runs fn in a child process; what it appends to found comes back.
   std::string in_child(const std::function<void(std::string& found)>& fn, int* status = nullptr) {
     const std::string path = dir.file("found.txt");
@@ -169,7 +161,6 @@ TEST_F(MainProgram, ExtraStatementFileFailures) {
     EXPECT_NE(o.find("(The program terminated with an error.)", from), std::string::npos) << o;
     MAINST.reset();
   }
-  DXINC5.reset();
 }
 
 }  // namespace

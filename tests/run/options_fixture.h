@@ -44,11 +44,6 @@ struct RunOptions {
 
 class OptionsTest : public start_of_run::Fixture {
  protected:
-  void SetUp() override {
-    start_of_run::Fixture::SetUp();
-    QGCHEL.reset();
-    QGDEBG.reset();
-  }
   // The options step with the given answers; its error text.
   std::string run_step(std::string_view answers, std::string_view caller = "qg") {
     input(answers);

@@ -75,9 +75,6 @@ class RunControl : public CommandFileTest {
  protected:
   void SetUp() override {
     CommandFileTest::SetUp();
-    for (auto* reset : {+[] { QGUN1.reset(); }, +[] { RDTI.reset(); }, +[] { E2WK.reset(); },
-                        +[] { QGSLC1.reset(); }, +[] { QGAAL1.reset(); }, +[] { QGAAL2.reset(); }})
-      reset();
     auxiliary_table_file();
     v = RunControlVars();
   }

@@ -1,7 +1,7 @@
 // Fixture for the tests of the run's files: the start of a run (temporary
-// directory, run state, unit table, terminal captured), the run-state blocks
-// and the model's logical-file table reset, and helpers that store a Command
-// file, describe logical files and look into the files written.
+// directory, the process's state at its start, run state, terminal
+// captured), and helpers that store a Command file, describe logical files
+// and look into the files written.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -105,23 +105,6 @@ struct DataFileRun {
 
 class Fixture : public start_of_run::Fixture {
  protected:
-  void SetUp() override {
-    start_of_run::Fixture::SetUp();
-    QGUN1.reset();
-    QGLG1.reset();
-    RDTI.reset();
-    E2WK.reset();
-    QGSLC1.reset();
-    CVLOPN.reset();
-    QGAAL1.reset();
-    QGAAL2.reset();
-    NIOUF.reset();
-    DXINC5.reset();
-    CMROOT.reset();
-    CVLOPN.reset();
-    KLCVNM.reset();
-  }
-
   // Stores the Command file name (written with content) as the main program
   // reads it: counting, then storing; a Command file is then in use and the
   // run is in batch (no recovery mode).

@@ -1,6 +1,7 @@
 // Fixture for tests of the file services: a fresh temporary directory as the
-// current directory, the terminal captured, the run state as start-up leaves
-// it, a fresh unit table, and no fault left armed afterwards.
+// current directory, the terminal captured, the process's state at its start
+// before and after (a fresh unit table, no fault armed), and the run state as
+// start-up leaves it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,7 +43,6 @@ inline void start_run_state() {
   KLSRPT(false, 0);
   KLSWER(false);
   forget_unreported_write_failure();
-  log_file_not_opened() = false;
   KLSCMP();
   Text<1> d("d"), n("n");
   KLDPHS("s", d, n, 0, err);
@@ -58,20 +58,16 @@ inline void start_run_state() {
 class FileServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::reset_units();
-    UNIT_TABLE.reset();
+    reset_all();
     start_run_state();
     i4 none = 0;
     Text<70> err;
     KLUNIT("begin", none, err);
-    OSEQ.reset();
-    rt::fp_clear();
     term = std::make_unique<Terminal>();
   }
   void TearDown() override {
     term.reset();
-    rt::disarm_faults();
-    rt::reset_units();
+    reset_all();
   }
   // Everything written to the terminal since the last call.
   std::string out() { return term->take(); }

@@ -1,6 +1,6 @@
 // Fixture of the program-services tests: a temporary directory, the terminal
-// captured to a file, the run state in its start-up values and an empty
-// unit table.
+// captured to a file, the process's state at its start (an empty unit table)
+// and the run state in its start-up values.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -48,15 +48,10 @@ inline void set_run_defaults() {
 class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::disarm_faults();
-    rt::reset_units();
-    UNIT_TABLE.reset();
+    reset_all();
     set_run_defaults();
   }
-  void TearDown() override {
-    rt::disarm_faults();
-    rt::reset_units();
-  }
+  void TearDown() override { reset_all(); }
   // Terminal output since the last call.
   std::string out() { return term_.take(); }
 

@@ -1,6 +1,7 @@
 // A fresh run state for tests of the answers, the openers and the Creation
-// Information: start-up defaults, an empty unit table, no open files, and
-// the test's own temporary directory as the current directory.
+// Information: the process's state at its start (an empty unit table, no
+// open files), start-up defaults, and the test's own temporary directory as
+// the current directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,17 +23,10 @@
 namespace kel::test {
 
 inline void reset_session() {
-  rt::reset_units();
+  reset_all();
   start_run_state();
-  UNIT_TABLE.reset();
   KLRUN.runi(49) = 45;  // start day, for temporary names
   KLRUN.runi(50) = 2005;
-  Text<70> err;
-  Text<1> ch;
-  i4 a = 0, b = 0, c = 0;
-  KLSTIL("b", "n", ch, a, b, c, err);
-  KLCVNM.reset();
-  OSEQ.reset();
 }
 
 // A unit from the unit table, as the program's own callers take them.
@@ -55,7 +49,7 @@ inline bool contains(const std::string& text, std::string_view part) { return te
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override { reset_session(); }
-  void TearDown() override { rt::reset_units(); }
+  void TearDown() override { reset_all(); }
   TempDir dir_;
   Text<70> err_;
 };

@@ -25,17 +25,10 @@
 namespace kel::test::start_of_run {
 
 inline void reset_run_state() {
-  rt::disarm_faults();
-  rt::reset_units();
-  UNIT_TABLE.reset();
-  KLBAS1.reset();
-  KLCM.reset();
+  reset_all();
   set_run_defaults();
   KLSSIL(false);
   Text<70> e;
-  Text<1> ch;
-  i4 line = 0, pos = 0, count = 0;
-  KLSTIL("b", "n", ch, line, pos, count, e);
   for (const std::string_view action : {"so", "se"}) {
     bool on = false;
     i4 unit = -100;
@@ -52,8 +45,7 @@ class Fixture : public ::testing::Test {
   }
   void TearDown() override {
     term.reset();
-    rt::disarm_faults();
-    rt::reset_units();
+    reset_all();
   }
   // Answers the terminal gives from now on, one a line.
   void input(std::string_view text) {

@@ -8,7 +8,7 @@
 namespace kel::test {
 
 PrintUnit::PrintUnit(i4 width) {
-  rt::reset_units();
+  reset_all();
   KLRUN.start();
   Text<70> err;
   KLSLOG(false, 0, "n", err);
@@ -16,7 +16,6 @@ PrintUnit::PrintUnit(i4 width) {
   KLSCMF(false);
   KLSSTI("n", 0, err);
   KLSSIF(false, 0, err);
-  UNIT_TABLE.reset();
   KLUNIT("new", unit_, err);
   KLUNIT("w" + std::to_string(width), unit_, err);
   EXPECT_FALSE(err.is_error()) << err.view();

@@ -15,8 +15,8 @@ namespace kel::test {
 
 class PrintUnit {
  public:
-  // Resets the run state and the unit table (terminal on, no log) and opens
-  // out.dis on a new unit of the given width.
+  // Resets the process's state (reset_all), starts the run state (terminal
+  // on, no log) and opens out.dis on a new unit of the given width.
   explicit PrintUnit(i4 width = 80);
   ~PrintUnit();
   PrintUnit(const PrintUnit&) = delete;

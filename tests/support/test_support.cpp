@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/input_files.h"
 #include "platform/sanitizer.h"
+#include "run/main/process_state.h"
 
 namespace kel::test {
 
@@ -156,6 +157,9 @@ BoundedRun run_program_bounded(const std::string& dir, const std::string& progra
 TypedRun::TypedRun(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
                    const std::string& out_path, unsigned timeout)
     : out_path_(out_path) {
+  // Emptied before the child starts, so that wait_for never reads what an
+  // earlier run left in the file.
+  write_file(out_path, "");
   int ends[2];
   if (::pipe(ends) != 0) return;
   std::fflush(nullptr);
@@ -303,6 +307,7 @@ bool file_exists(const std::string& path) {
 
 namespace {
 int terminal_counter = 0;
+int terminals_alive = 0;
 }
 
 Terminal::Terminal(std::string_view input) {
@@ -315,9 +320,11 @@ Terminal::Terminal(std::string_view input) {
   write_file(in_path_, input);
   write_file(out_path_, "");
   rt::redirect_terminal(in_path_, out_path_);
+  ++terminals_alive;
 }
 
 Terminal::~Terminal() {
+  --terminals_alive;
   rt::redirect_terminal("", "");
   std::error_code ec;
   fs::remove(in_path_, ec);
@@ -330,6 +337,11 @@ std::string Terminal::take() {
   std::string out = all.substr(std::min(taken_, all.size()));
   taken_ = all.size();
   return out;
+}
+
+void reset_all() {
+  if (terminals_alive == 0) rt::redirect_terminal("", "");
+  reset_process_state();
 }
 
 }  // namespace kel::test

@@ -143,4 +143,9 @@ class Terminal {
   std::size_t taken_ = 0;
 };
 
+// Every item of the run's process-wide state back to its start value
+// (reset_process_state, src/run/main/process_state.h), and the terminal the
+// process's own again unless a Terminal holds it.
+void reset_all();
+
 }  // namespace kel::test

@@ -15,7 +15,7 @@ namespace {
 class EntryLabelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::reset_units();
+    reset_all();
     KLRUN.start();
     setnam(1) = "S1";
     setnam(2) = "REGIONSOFTHE";  // 12 characters

@@ -1,6 +1,7 @@
 // Fixture of the text-file tests: a temporary directory, the terminal
-// captured, the run state in its start-up values (recovery mode on, the
-// Header Array echo on, no log file) and an empty unit table.
+// captured, the process's state at its start before and after (an empty unit
+// table) and the run state in its start-up values (recovery mode on, the
+// Header Array echo on, no log file).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,9 +20,7 @@ namespace kel::test {
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::disarm_faults();
-    rt::reset_units();
-    UNIT_TABLE.reset();
+    reset_all();
     KLRUN.start();
     KLSLOG(false, 0, "n", err);
     KLSREC(true);
@@ -30,10 +29,7 @@ class TextFileTest : public ::testing::Test {
     KLSSIF(false, 0, err);
     KLSCMF(false);
   }
-  void TearDown() override {
-    rt::disarm_faults();
-    rt::reset_units();
-  }
+  void TearDown() override { reset_all(); }
   // A unit of the unit table on a new file of that name, as wide as the
   // engine makes the unit of a text data file.
   i4 new_file(const std::string& name, i4 width = kTextFileWidth) {

@@ -45,6 +45,8 @@ RecordsInHand::RecordsInHand(i4 unit) : outer_(records_unit) { records_unit = un
 
 RecordsInHand::~RecordsInHand() { records_unit = outer_; }
 
+void RecordsInHand::reset() { records_unit = 0; }
+
 void fault_in_statement(std::string_view routine, std::string_view text, Chars err) {
   fault_in_records(records_unit, routine, text, err);
 }

@@ -39,6 +39,8 @@ class RecordsInHand {
   ~RecordsInHand();
   RecordsInHand(const RecordsInHand&) = delete;
   RecordsInHand& operator=(const RecordsInHand&) = delete;
+  // For tests: no unit marked, as before the first one.
+  static void reset();
 
  private:
   i4 outer_;
