@@ -120,7 +120,11 @@ for ((round = 1; round <= rounds; round++)); do
     fi
     for f in "${data[@]}" "${texts[@]}"; do
       [ "${sums[$f]:-missing}" = "${expected[$(generic "$n" "$f")]}" ] && continue
-      if [[ " ${data[*]} " == *" $f "* ]]; then data_differ=$((data_differ + 1)); else texts_differ=$((texts_differ + 1)); fi
+      if [[ " ${data[*]} " == *" $f "* ]]; then
+        data_differ=$((data_differ + 1))
+      else
+        texts_differ=$((texts_differ + 1))
+      fi
       echo "round $round, run $n: $f differs" >&2
       grep -sE "Existing file 'kl" "$f" | sed 's/^/   /' >&2 || true
     done

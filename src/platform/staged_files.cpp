@@ -83,8 +83,8 @@ bool still_made_file(const std::string& path, const Unit& u) {
 // under its hidden name. Either way it is the run's file from now on.
 void take_name(Unit& u) {
   const FileKind there = kind_at(u.name);
-  if (still_made_file(u.staged, u) && (there == FileKind::None || there == FileKind::Regular || there == FileKind::Link))
-    ::rename(u.staged.c_str(), u.name.c_str());
+  const bool replaceable = there == FileKind::None || there == FileKind::Regular || there == FileKind::Link;
+  if (still_made_file(u.staged, u) && replaceable) ::rename(u.staged.c_str(), u.name.c_str());
   forget_interrupt_removal(u.dev, u.ino);
   u.staged.clear();
 }

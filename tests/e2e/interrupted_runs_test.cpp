@@ -109,7 +109,8 @@ TEST_F(InterruptedRun, AnEarlyStopLeavesEachFileAtItsName) {
   const std::vector<Case> cases = {
       {"rpt\nold.rpt\n", "old.rpt", {"[Result]", "Status = error", "Error = E--END OF FILE DURING READ"}},
       {"rpt\nnew.txt\n", "new.txt", {"[Result]", "Status = error"}},
-      {"log\nold.rpt\n", "old.rpt", {"This KALIDOR log file was created", "(E--END OF FILE DURING READ)", "This run ended"}},
+      {"log\nold.rpt\n", "old.rpt",
+       {"This KALIDOR log file was created", "(E--END OF FILE DURING READ)", "This run ended"}},
       {"sif\nold.rpt\n", "old.rpt", {"bat  !  This runs the program in \"batch\" mode"}},
       {"rpt\nold.rpt\n-rpt\n", "old.rpt", {}},
       {"sif\nindata.har\n-sif\n", "indata.har", {}},

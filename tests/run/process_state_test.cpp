@@ -167,7 +167,9 @@ TEST(ProcessState, EveryItemIsBackAtItsStartAfterTheReset) {
          through.emplace(rt::Through::DeviceOrFifo);
          staged.emplace();
        },
-       [&] { return ClashNaming::kind().empty() && WriteThrough::kinds() == rt::Through::None && !StagedOutput::on(); }},
+       [&] {
+         return ClashNaming::kind().empty() && WriteThrough::kinds() == rt::Through::None && !StagedOutput::on();
+       }},
       {"an answer line counted",
        [&] {
          Text<1> ch;

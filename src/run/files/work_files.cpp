@@ -201,7 +201,9 @@ bool display_file_at_terminal(const QgondfArgs& a, const QgondfState& s, Chars e
   if (passed_up(err)) return false;
   const AskedFile f{.unit = QGUN1.DSPUN(), .status = "new", .type = "formatted", .recl = a.DSPWID,
                     .essential = !s.recovery, .opener = ""};
-  const auto check = [&](std::string_view typed, std::string&, Chars e) { return !display_name_refused(a, s, typed, e); };
+  const auto check = [&](std::string_view typed, std::string&, Chars e) {
+    return !display_name_refused(a, s, typed, e);
+  };
   i4 acrec = 0;
   bool opened = false;
   switch (ask_and_open(f, check, a.dspfile, acrec, opened, err)) {
