@@ -121,8 +121,9 @@ void explain_failure(i4 lunit, std::string_view name, Status status, i4 reason, 
     KLTO1(R"(\n **UNABLE TO OPEN FILE \b'%t'.)", name, 0, err);
     if (err.is_error() || report_run_file_clash(lunit, name, writes, err)) return;
     KLTO2(R"(\n This may be because this file does not exist, or)",
-          R"(\n  because this is not a legal file name,\n%s\n%s)", "  or an existing version of this file may be in use",
-          "  in another application. If so, you will need to", 0, 0, err);
+          R"(\n  because this is not a legal file name,\n%s\n%s)",
+          "  or an existing version of this file may be in use", "  in another application. If so, you will need to",
+          0, 0, err);
     if (!err.is_error()) KLTO1(R"(  close the file in that application before\n%s)", "  proceeding here.", 0, err);
   }
 }
