@@ -41,6 +41,8 @@ std::vector<TakenName>& taken_names() {
   return names;
 }
 
+void (*interrupt_window_step)(std::string_view) = nullptr;
+
 }  // namespace
 
 void arm_fault(FaultOp op, i4 unit, int nth, i4 status) {
@@ -59,9 +61,19 @@ void arm_name_taken(std::string_view name, std::string_view content) {
   taken_names().push_back({std::string(name), std::string(content)});
 }
 
+void arm_interrupt_window(void (*step)(std::string_view name)) { interrupt_window_step = step; }
+
+void at_interrupt_window(std::string_view name) {
+  if (interrupt_window_step == nullptr) return;
+  void (*const step)(std::string_view) = interrupt_window_step;
+  interrupt_window_step = nullptr;
+  step(name);
+}
+
 void disarm_faults() {
   armed().clear();
   taken_names().clear();
+  interrupt_window_step = nullptr;
 }
 
 bool fault_hit(FaultOp op, i4 unit, i4& status, std::string_view opening) {

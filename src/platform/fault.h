@@ -34,5 +34,12 @@ bool fault_hit(FaultOp op, i4 unit, i4& status, std::string_view opening = {});
 // Called by the layer before it makes a file by name: makes the other
 // process's file of arm_name_taken.
 void take_name_if_armed(std::string_view name);
+// A step a test sets at the moments where a file of the run's and the signal
+// handler's note of it must change together (between making it and noting
+// it; between forgetting it and deleting it); it raises a signal there. Set
+// once, it acts once; disarm_faults clears it.
+void arm_interrupt_window(void (*step)(std::string_view name));
+// Called by the layer at such a moment, with the file's name.
+void at_interrupt_window(std::string_view name);
 
 }  // namespace kel::rt

@@ -398,7 +398,10 @@ i4 disconnect(i4 unit, Unit& u, bool remove) {
   } else if (remove) {
     // The signal handler's note goes first, also when another file took the
     // name: once the file is gone its inode may pass to a file made there.
+    // The signals wait until the file is gone.
+    const InterruptsBlocked blocked;
     forget_interrupt_removal(u.dev, u.ino);
+    at_interrupt_window(u.name);
     if (names_unit_file(u) && ::unlink(u.name.c_str()) != 0 && st == kOk) st = errno;
   }
   if (::close(u.fd) != 0 && st == kOk) st = errno;
@@ -716,7 +719,9 @@ i4 remove_file(std::string_view name) {
   // A regular file goes only when the name holds one the run made or
   // wrote, not one that took the name since; a symbolic link itself may.
   if (kind == FileKind::Regular && !detail::made_by_run(own.st_dev, own.st_ino)) return kNotMade;
+  const InterruptsBlocked blocked;
   forget_interrupt_removal(own.st_dev, own.st_ino);
+  at_interrupt_window(path);
   if (::unlink(path.c_str()) != 0) return errno;
   if (exists) detail::note_deleted(dev, ino);
   return kOk;

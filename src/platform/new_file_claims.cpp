@@ -47,6 +47,8 @@ i4 claim_new_file(std::string_view name) {
   i4 st = kOk;
   if (fault_hit(FaultOp::Open, -1, st, path)) return st;
   take_name_if_armed(path);
+  // Made and noted with the signals held off, so that none comes between.
+  const InterruptsBlocked blocked;
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -60,9 +62,10 @@ i4 claim_new_file(std::string_view name) {
     ::close(fd);
     return st;
   }
+  at_interrupt_window(path);
+  note_interrupt_removal(path, sb.st_dev, sb.st_ino);
   detail::note_created(sb.st_dev, sb.st_ino);
   detail::note_written(sb.st_dev, sb.st_ino);
-  note_interrupt_removal(path, sb.st_dev, sb.st_ino);
   claims().push_back({path, fd, sb.st_dev, sb.st_ino});
   return kOk;
 }
@@ -71,12 +74,17 @@ bool is_claimed(std::string_view name) { return find_claim(trimmed(name)) != cla
 
 void drop_claims() {
   for (const Claim& c : claims()) {
-    // The note goes first, as at every deletion (files.cpp: close).
-    forget_interrupt_removal(c.dev, c.ino);
-    struct stat st;
-    if (::lstat(c.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == c.dev && st.st_ino == c.ino &&
-        ::unlink(c.path.c_str()) == 0)
-      detail::note_deleted(c.dev, c.ino);
+    // The note goes first, as at every deletion (files.cpp: close), with
+    // the signals held off until the file is gone.
+    {
+      const InterruptsBlocked blocked;
+      forget_interrupt_removal(c.dev, c.ino);
+      at_interrupt_window(c.path);
+      struct stat st;
+      if (::lstat(c.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == c.dev && st.st_ino == c.ino &&
+          ::unlink(c.path.c_str()) == 0)
+        detail::note_deleted(c.dev, c.ino);
+    }
     ::close(c.fd);
   }
   claims().clear();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault.h"
 #include "platform/fixed_text.h"
 #include "platform/input_files.h"
 #include "platform/interrupts.h"
@@ -111,7 +112,10 @@ int make_staged(const std::string& path, StagedName& made) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0 && errno == EEXIST) continue;
     struct stat st;
-    if (fd >= 0 && ::fstat(fd, &st) == 0) note_interrupt_removal(made.hidden, st.st_dev, st.st_ino);
+    if (fd >= 0 && ::fstat(fd, &st) == 0) {
+      at_interrupt_window(made.hidden);
+      note_interrupt_removal(made.hidden, st.st_dev, st.st_ino);
+    }
     return fd;
   }
   errno = EEXIST;

@@ -8,9 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/fault.h"
+#include "platform/files.h"
 #include "platform/interrupts.h"
+#include "platform/new_file_claims.h"
+#include "platform/staged_files.h"
 #include "support/test_support.h"
 
 namespace kel::rt {
@@ -61,6 +67,66 @@ TEST(InterruptRemovals, EachSignalRemovesTheNotedFilesAndEndsTheProcessByThatSig
     EXPECT_EQ(WTERMSIG(status), sig);
     EXPECT_FALSE(test::file_exists(dir.file("own.tmp")));
     EXPECT_EQ(test::read_file(dir.file("taken.tmp")), "someone else's");
+  }
+}
+
+// A signal at the very moment a file of the run is made, or is to be
+// deleted once its note is forgotten, waits until the file and its note
+// agree: the handler then removes the file, or finds it gone.
+TEST(InterruptRemovals, ASignalBetweenAFileAndItsNoteLeavesNoFile) {
+  struct Window {
+    const char* what;
+    void (*body)(const test::TempDir&);
+  };
+  constexpr i4 kUnit = 30;
+  static const auto raise_term = [](std::string_view) { ::raise(SIGTERM); };
+  const Window windows[] = {
+      {"a claim made",
+       [](const test::TempDir& d) {
+         arm_interrupt_window(raise_term);
+         claim_new_file(d.file("klxx1.tmp"));
+       }},
+      {"a staged file made",
+       [](const test::TempDir& d) {
+         stage_new_files(true);
+         OpenOptions staged;
+         staged.status = OpenStatus::New;
+         staged.staged = true;
+         arm_interrupt_window(raise_term);
+         open(kUnit, d.file("new.rpt"), staged);
+       }},
+      {"a claimed file closed with deletion",
+       [](const test::TempDir& d) {
+         claim_new_file(d.file("klxx1.tmp"));
+         open(kUnit, d.file("klxx1.tmp"), OpenOptions());
+         arm_interrupt_window(raise_term);
+         close(kUnit, true);
+       }},
+      {"a claimed file removed after its close",
+       [](const test::TempDir& d) {
+         claim_new_file(d.file("klxx1.tmp"));
+         open(kUnit, d.file("klxx1.tmp"), OpenOptions());
+         close(kUnit);
+         arm_interrupt_window(raise_term);
+         remove_file(d.file("klxx1.tmp"));
+       }},
+      {"a claim let go",
+       [](const test::TempDir& d) {
+         claim_new_file(d.file("klxx1.tmp"));
+         arm_interrupt_window(raise_term);
+         drop_claims();
+       }},
+  };
+  for (const Window& w : windows) {
+    SCOPED_TRACE(w.what);
+    test::TempDir dir;
+    const int status = wait_status_of_child(w.body, dir);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
   }
 }
 
