@@ -174,6 +174,9 @@ TypedRun::TypedRun(const std::string& dir, const std::string& program, const std
     ::close(ends[1]);
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+    // As at a terminal, whatever the test process was started with (a
+    // background job of a shell ignores SIGINT and SIGQUIT, nohup SIGHUP).
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, SIG_DFL);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
