@@ -42,6 +42,8 @@ std::string_view status_text(i4 status) {
       return "File has the name of a data file of this run";
     case kNotMade:
       return "Not a file this run made";
+    case kNoInterruptNote:
+      return "No room to note the file for removal should the run be interrupted";
     default:
       break;
   }

@@ -35,6 +35,7 @@ inline constexpr i4 kInputFile = 5015;            // the file is an input of the
 inline constexpr i4 kNotRegular = 5016;           // the name is not a regular file: never replaced, written or deleted
 inline constexpr i4 kDataFileName = 5017;         // the name is a data file's of the run: never written or deleted
 inline constexpr i4 kNotMade = 5018;              // a regular file the run did not make or write: not deleted
+inline constexpr i4 kNoInterruptNote = 5019;      // a file the run makes could not be noted for removal on a signal
 
 // Message text for a status; empty for 0, -1 and unknown values.
 std::string_view status_text(i4 status);
