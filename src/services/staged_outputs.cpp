@@ -99,7 +99,7 @@ void claim_staged_name(std::string_view name, Chars err) {
   rt::note_input_file(name);
   const StagedKind kind = kind_on(unit);
   std::string by;
-  if (kind == StagedKind::Report && rt::staged_name_is_input(unit, by))
+  if ((kind == StagedKind::Report || kind == StagedKind::Sif) && rt::staged_name_is_input(unit, by))
     give_way(unit, by, err);
 }
 

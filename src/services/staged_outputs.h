@@ -25,7 +25,8 @@ bool settle_staged_outputs(Chars err);
 
 // Before a file of that name is opened to be read: when the name names a
 // staged file, the name is an input from now on; when that file is the
-// Report file, it gives way at once, so that the name's file is read.
+// Report or the SIF file, it gives way at once, so that the name's file is
+// read.
 void claim_staged_name(std::string_view name, Chars err);
 
 }  // namespace kel
