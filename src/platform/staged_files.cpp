@@ -221,7 +221,9 @@ i4 replace_status(std::string_view name) {
   const FileKind kind = file_kind(path);
   if (kind == FileKind::None) return kOk;
   if (kind != FileKind::Regular && kind != FileKind::Link) return kNotRegular;
-  if (kind == FileKind::Link && reached_kind(path) != FileKind::Regular && reached_kind(path) != FileKind::None)
+  // A link is followed as the open would follow it.
+  if (const FileKind reached = reached_kind(path);
+      kind == FileKind::Link && reached != FileKind::Regular && reached != FileKind::None)
     return kNotRegular;
   // As an open of a regular file for writing would find it, and the
   // removal of a link.
