@@ -461,6 +461,7 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   // A name the run claimed for a new file: a writing open takes the file
   // made at the claim (below), which is already there.
   const bool claimed = writes && is_claimed(path);
+  if (const i4 refused = writes ? detail::claim_refusal(path) : kOk; refused != kOk) return refused;
   if (!claimed && (flags & O_CREAT) != 0) take_name_if_armed(path);
 
   dev_t dev = 0;
@@ -489,8 +490,7 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   detail::StagedName made;
   int fd = -1;
   if (staging) {
-    fd = detail::make_staged(path, made);
-    if (fd < 0) return errno == EEXIST ? kFileExists : errno;
+    if (const i4 made_status = detail::make_staged(path, made, fd); made_status != kOk) return made_status;
   } else if (claimed) {
     // A claimed name's file is the one the claim made, whatever the name holds now.
     fd = detail::take_claim(path);
@@ -693,6 +693,12 @@ FileKind file_kind(std::string_view name) {
   if (staged_unit_named(path) >= 0) return FileKind::Regular;
   if (path.empty() || ::lstat(path.c_str(), &st) != 0) return FileKind::None;
   return detail::kind_of(st.st_mode);
+}
+
+FileKind reached_kind(std::string_view name) {
+  const std::string path(trimmed(name));
+  if (staged_unit_named(path) >= 0) return FileKind::Regular;
+  return path.empty() ? FileKind::None : detail::written_kind(path);
 }
 
 bool writes_through(FileKind kind, Through through) {

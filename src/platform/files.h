@@ -52,6 +52,9 @@ struct OpenOptions {
 // What a name is, the name itself looked at (a symbolic link is not followed).
 enum class FileKind { None, Regular, Link, Device, Fifo, Other };
 FileKind file_kind(std::string_view name);
+// What a writing open of the name reaches: the name's own kind, or for a
+// symbolic link the kind of what it names (None when that is nothing).
+FileKind reached_kind(std::string_view name);
 // Whether a writing open that allows through may write through a file of kind.
 bool writes_through(FileKind kind, Through through);
 

@@ -112,19 +112,6 @@ void forget_interrupt_removal(dev_t dev, ino_t ino) {
   if (Note* n = find(dev, ino)) n->used = 0;
 }
 
-void move_interrupt_removal(dev_t dev, ino_t ino, std::string_view path) {
-  if (path.size() >= kInterruptPathRoom) {
-    forget_interrupt_removal(dev, ino);
-    return;
-  }
-  SignalsBlocked blocked;
-  Note* n = find(dev, ino);
-  if (n == nullptr) return;
-  n->used = 0;
-  set_path(*n, path);
-  n->used = 1;
-}
-
 bool noted_for_interrupt_removal(dev_t dev, ino_t ino) {
   SignalsBlocked blocked;
   return find(dev, ino) != nullptr;

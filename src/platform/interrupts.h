@@ -11,6 +11,7 @@
 // A signal that was ignored when the process started stays ignored.
 #pragma once
 
+#include <limits.h>
 #include <signal.h>
 #include <sys/types.h>
 
@@ -19,24 +20,28 @@
 
 namespace kel::rt {
 
-// The longest path a note holds (a longer one is not noted).
-inline constexpr std::size_t kInterruptPathRoom = 4096;
-// How many files can be noted at once.
+// The room of a note's path, its terminating NUL included: the system's own
+// bound on a path (PATH_MAX), so that every file the run makes by name fits
+// (the system refuses a path of PATH_MAX bytes or more).
+inline constexpr std::size_t kInterruptPathRoom = PATH_MAX;
+// How many files can be noted at once. A run has at most a dozen such files
+// at a time: its log, Report and SIF files while they are staged, the
+// temporary log, the work files (RDT, CWK, EWK and E2K files), the temporary
+// BCV file, and the element scratch and extra statement files (.el2, .exs,
+// .inx), under a temporary name or named after the Command file. The table
+// holds several times that, for any other file the run makes for itself.
 inline constexpr std::size_t kInterruptNotes = 64;
 
 // Installs the handler for the four signals (once; later calls do nothing).
 void install_interrupt_handlers();
 
 // Notes the file at path, of identity dev and ino, for removal should a
-// signal end the run. False when the path does not fit or no note is free.
+// signal end the run. False when the path does not fit or no note is free:
+// the caller then makes no file it cannot note (kNoInterruptNote, status.h).
 bool note_interrupt_removal(std::string_view path, dev_t dev, ino_t ino);
-// Forgets the note of the file of that identity (deleted, or taken to the
-// name it was made for).
+// Forgets the note of the file of that identity (deleted, taken to the name
+// it was made for, or kept as it is).
 void forget_interrupt_removal(dev_t dev, ino_t ino);
-// Changes the path of the note of that identity (the file was renamed).
-void move_interrupt_removal(dev_t dev, ino_t ino, std::string_view path);
-// Whether a file of that identity is noted.
-bool noted_for_interrupt_removal(dev_t dev, ino_t ino);
 
 // Blocks the four signals while it lives, so that a file made and noted
 // under it is never left behind by a signal that comes in between.
@@ -52,8 +57,10 @@ class InterruptsBlocked {
 };
 
 // For tests: what the handler does before it raises the signal again
-// (the noted files removed and forgotten), and forgetting every note.
+// (the noted files removed and forgotten), forgetting every note, and
+// whether a file of that identity is noted.
 void remove_noted_files();
 void forget_interrupt_removals();
+bool noted_for_interrupt_removal(dev_t dev, ino_t ino);
 
 }  // namespace kel::rt

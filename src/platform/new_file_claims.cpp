@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fault.h"
@@ -28,6 +29,13 @@ struct Claim {
 // A run claims a few names at a time: a short list serves.
 std::vector<Claim>& claims() {
   static std::vector<Claim> list;
+  return list;
+}
+
+// Names whose claim was refused because the file could not be noted for the
+// signal handler, each with the status its writing open fails with.
+std::vector<std::pair<std::string, i4>>& refusals() {
+  static std::vector<std::pair<std::string, i4>> list;
   return list;
 }
 
@@ -63,7 +71,14 @@ i4 claim_new_file(std::string_view name) {
     return st;
   }
   at_interrupt_window(path);
-  note_interrupt_removal(path, sb.st_dev, sb.st_ino);
+  if (!note_interrupt_removal(path, sb.st_dev, sb.st_ino)) {
+    // A file a signal would leave behind is not made: the name goes, and
+    // the open that would have taken it fails.
+    ::unlink(path.c_str());
+    ::close(fd);
+    refusals().emplace_back(path, kNoInterruptNote);
+    return kNoInterruptNote;
+  }
   detail::note_created(sb.st_dev, sb.st_ino);
   detail::note_written(sb.st_dev, sb.st_ino);
   claims().push_back({path, fd, sb.st_dev, sb.st_ino});
@@ -88,6 +103,7 @@ void drop_claims() {
     ::close(c.fd);
   }
   claims().clear();
+  refusals().clear();
 }
 
 namespace detail {
@@ -98,6 +114,17 @@ int take_claim(const std::string& path) {
   const int fd = it->fd;
   claims().erase(it);
   return fd;
+}
+
+i4 claim_refusal(const std::string& path) {
+  auto& list = refusals();
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->first == path) {
+      const i4 status = it->second;
+      list.erase(it);
+      return status;
+    }
+  return kOk;
 }
 
 }  // namespace detail

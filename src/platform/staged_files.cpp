@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -66,12 +65,18 @@ Unit* staged_unit(i4 unit) {
   return u != nullptr && !u->staged.empty() ? u : nullptr;
 }
 
-// The kind of what the name itself holds now (a staged file not counted).
-FileKind kind_at(const std::string& path) {
+// Whether a new file that takes the name replaces what it holds as the open
+// of a new file would: nothing, a regular file, or a symbolic link to a
+// regular file or to nothing (the link itself replaced). A name that no file
+// can have, or one that leads to a folder, a device, a FIFO or a socket, is
+// not.
+bool replaceable(const std::string& path) {
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return FileKind::None;
-  if (S_ISREG(st.st_mode)) return FileKind::Regular;
-  return S_ISLNK(st.st_mode) ? FileKind::Link : FileKind::Other;
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISREG(st.st_mode)) return true;
+  if (!S_ISLNK(st.st_mode)) return false;
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
 }
 
 bool still_made_file(const std::string& path, const Unit& u) {
@@ -79,47 +84,69 @@ bool still_made_file(const std::string& path, const Unit& u) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == u.dev && st.st_ino == u.ino;
 }
 
-// The staged file takes its name; a name that came to hold something else
-// than a regular file, a link or nothing is not replaced, and the file stays
-// under its hidden name. Either way it is the run's file from now on.
-void take_name(Unit& u) {
-  const FileKind there = kind_at(u.name);
-  const bool replaceable = there == FileKind::None || there == FileKind::Regular || there == FileKind::Link;
-  if (still_made_file(u.staged, u) && replaceable) ::rename(u.staged.c_str(), u.name.c_str());
+// The hidden name of the number-th staged file of path, in the folder of path.
+std::string hidden_name(const std::string& path, unsigned long number) {
+  const std::size_t slash = path.rfind('/');
+  std::string hidden = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  hidden += ".kl-" + std::to_string(::getpid()) + "-" + std::to_string(number) + "-";
+  hidden += last_part(path);
+  return hidden;
+}
+
+// Whether a file can have the hidden name: the path and its last part within
+// the system's limits, where the given name's own are.
+bool name_fits(const std::string& hidden) {
+  if (hidden.size() >= PATH_MAX) return false;
+  const long most = ::pathconf(folder_of(hidden).c_str(), _PC_NAME_MAX);
+  return last_part(hidden).size() <= static_cast<std::size_t>(most > 0 ? most : NAME_MAX);
+}
+
+// The staged file takes its name: true when it did. A name that came to
+// hold what a new file does not replace (a folder, a device, a FIFO, a
+// socket, a link to one of them), or a rename that fails, leaves the file
+// under its hidden name, which the unit then bears, kept should a signal end
+// the run. Either way it is the run's file from now on.
+bool take_name(Unit& u) {
+  const bool taken = still_made_file(u.staged, u) && replaceable(u.name) &&
+                     ::rename(u.staged.c_str(), u.name.c_str()) == 0;
   forget_interrupt_removal(u.dev, u.ino);
+  if (!taken) u.name = u.staged;
   u.staged.clear();
+  return taken;
 }
 
 }  // namespace
 
-int make_staged(const std::string& path, StagedName& made) {
-  if (!folder_identity(path, made.folder_dev, made.folder_ino)) {
-    errno = ENOENT;
-    return -1;
-  }
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string_view part = last_part(path);
+i4 make_staged(const std::string& path, StagedName& made, int& fd) {
+  fd = -1;
+  if (!folder_identity(path, made.folder_dev, made.folder_ino)) return ENOENT;
   for (int tries = 0; tries < 100; ++tries) {
-    std::string hidden = ".kl-" + std::to_string(::getpid()) + "-" + std::to_string(++staging().made) + "-";
-    hidden += part.substr(0, NAME_MAX - std::min<std::size_t>(hidden.size(), NAME_MAX));
-    made.hidden = folder + hidden;
+    made.hidden = hidden_name(path, ++staging().made);
+    if (!name_fits(made.hidden)) return ENAMETOOLONG;
     // Made and noted with the signals held off, so that none comes between.
     const InterruptsBlocked blocked;
-    int fd;
     do {
       fd = ::open(made.hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return errno;
     struct stat st;
-    if (fd >= 0 && ::fstat(fd, &st) == 0) {
+    i4 status = kOk;
+    if (::fstat(fd, &st) != 0) {
+      status = errno;
+    } else {
       at_interrupt_window(made.hidden);
-      note_interrupt_removal(made.hidden, st.st_dev, st.st_ino);
+      // A file that a signal would leave behind is not made.
+      if (!note_interrupt_removal(made.hidden, st.st_dev, st.st_ino)) status = kNoInterruptNote;
     }
-    return fd;
+    if (status != kOk) {
+      ::unlink(made.hidden.c_str());
+      ::close(fd);
+      fd = -1;
+    }
+    return status;
   }
-  errno = EEXIST;
-  return -1;
+  return kFileExists;
 }
 
 void note_staged(i4 unit) {
@@ -142,12 +169,14 @@ void stage_new_files(bool on) { detail::staging().on = on; }
 void reset_staging() { detail::staging() = detail::Staging(); }
 
 bool stages(std::string_view name) {
-  if (!detail::staging().on) return false;
+  detail::Staging& s = detail::staging();
+  if (!s.on) return false;
+  const std::string path(trimmed(name));
   dev_t dev = 0;
   ino_t ino = 0;
-  if (!detail::folder_identity(std::string(trimmed(name)), dev, ino)) return false;
-  const FileKind kind = file_kind(name);
-  return kind == FileKind::None || kind == FileKind::Regular || kind == FileKind::Link;
+  if (!detail::folder_identity(path, dev, ino)) return false;
+  if (staged_unit_named(path) >= 0) return true;
+  return detail::replaceable(path) && detail::name_fits(detail::hidden_name(path, s.made + 1));
 }
 
 i4 staged_unit_named(std::string_view name) {
@@ -192,6 +221,10 @@ i4 replace_status(std::string_view name) {
   const FileKind kind = file_kind(path);
   if (kind == FileKind::None) return kOk;
   if (kind != FileKind::Regular && kind != FileKind::Link) return kNotRegular;
+  // A link is followed as the open would follow it.
+  if (const FileKind reached = reached_kind(path);
+      kind == FileKind::Link && reached != FileKind::Regular && reached != FileKind::None)
+    return kNotRegular;
   // As an open of a regular file for writing would find it, and the
   // removal of a link.
   if (kind == FileKind::Regular && unit_of_file(path) >= 0) return kAlreadyConnected;
@@ -205,7 +238,8 @@ i4 replace_status(std::string_view name) {
   return kOk;
 }
 
-void settle_staged_files(const std::function<void(i4 unit, std::string_view by)>& give_way) {
+void settle_staged_files(const std::function<void(i4 unit, std::string_view by)>& give_way,
+                         const std::function<void(i4 unit, std::string_view name)>& not_named) {
   detail::Staging& s = detail::staging();
   s.on = false;
   const std::vector<i4> units = s.units;
@@ -214,7 +248,8 @@ void settle_staged_files(const std::function<void(i4 unit, std::string_view by)>
     if (u == nullptr) continue;
     std::string by;
     if (!staged_name_is_input(n, by)) {
-      detail::take_name(*u);
+      const std::string name = u->name;
+      if (!detail::take_name(*u) && not_named) not_named(n, name);
       continue;
     }
     if (give_way) give_way(n, by);

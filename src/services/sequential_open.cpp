@@ -201,7 +201,8 @@ void OPSEQ2(i4 lunit, std::string_view name, std::string_view status, std::strin
     }
   }
   acrec = s.acrec;
-  const bool through = s.status == SeqStatus::New && rt::writes_through(rt::file_kind(used), s.through);
+  // A symbolic link leads where the open would follow it.
+  const bool through = s.status == SeqStatus::New && rt::writes_through(rt::reached_kind(used), s.through);
   s.staged = s.status == SeqStatus::New && !through && !s.claimed && StagedOutput::on() && rt::stages(used);
   const i4 passes = s.status == SeqStatus::Old || through || s.claimed ? 1 : 2;
   i4 st = 0;

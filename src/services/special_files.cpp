@@ -44,8 +44,14 @@ OldVersion old_version(std::string_view name) {
       return OldVersion::None;
     case rt::FileKind::Regular:
       return OldVersion::Delete;
-    case rt::FileKind::Link:
-      return OldVersion::RemoveLink;
+    case rt::FileKind::Link: {
+      // An opener that writes through what is not a regular file follows a
+      // link as its open would: a link to such a file stays, to be written
+      // through or refused as that file named itself.
+      const rt::FileKind reached = rt::reached_kind(name);
+      const bool special = reached != rt::FileKind::None && reached != rt::FileKind::Regular;
+      return special && through_now() != rt::Through::None ? OldVersion::Stays : OldVersion::RemoveLink;
+    }
     default:
       return OldVersion::Stays;
   }

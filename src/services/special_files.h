@@ -57,8 +57,10 @@ class StagedOutput {
 // What becomes of the existing version of a new file's name before the new
 // file is made: a regular file is deleted, a symbolic link is removed itself
 // (never what it names); any other kind of file stays, and the platform
-// refuses to create the new file over it. A name the run has claimed
-// (rt::claim_new_file) holds no old version: its file is the new file.
+// refuses to create the new file over it. While a WriteThrough allows any
+// kind, a link to what is not a regular file stays too, as that file named
+// itself would. A name the run has claimed (rt::claim_new_file) holds no old
+// version: its file is the new file.
 enum class OldVersion { None, Delete, RemoveLink, Stays };
 OldVersion old_version(std::string_view name);
 

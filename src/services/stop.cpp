@@ -120,9 +120,10 @@ bool status_lines_taken(i4 unit, Chars err) {
 [[noreturn]] void KLSTOP(Chars err) {
   KLSSTP(true);
   // A run that stops before its inputs are known: each file made under a
-  // hidden name takes its name, or gives way to the input of its name.
+  // hidden name takes its name, or gives way to the input of its name; one
+  // that cannot take its name fails the run.
   Text<70> staged_err;
-  settle_staged_outputs(staged_err);
+  if (!settle_staged_outputs(staged_err) && !err.is_error()) err = staged_err.view();
 
   Text<1> policy, occurred;
   KLDPHS("m", policy, occurred, 0, err);

@@ -59,12 +59,15 @@ TEST_F(RunFileClash, AFileNamedLikeAnotherOfTheRunIsToldSo) {
       {"rpt\nc.cvl\ncmf\nrun.cmf\n", {}, "", cvl, 1,
        {unable("c.cvl"), " %% The CVL file cannot be 'c.cvl',", "the Report file of this run.",
         "(E-Unable to open CVL file)"}},
-      // The SIF file like the Command file, the Stored-input file, the log
+      // The SIF file like the Command file or an input file named later
+      // (which it gives way to as it is read), the Stored-input file, the log
       // file (named before or after it), the Display and CVL files.
-      {"sif\nrun.cmf\ncmf\nrun.cmf\n", {}, "", "", 1,
-       {"File already connected to another unit", " **UNABLE TO OPEN FILE 'run.cmf'.",
-        " %% The Command file cannot be 'run.cmf',", "the SIF file of this run.", unexpected,
-        " %% The SIF file cannot be 'run.cmf', an input file of this run.", "(Not storing inputs on a file)"}},
+      {"sif\nrun.cmf\ncmf\nrun.cmf\n", {}, "", "", 0,
+       {" %% The SIF file cannot be 'run.cmf', an input file of this run.", "(Not storing inputs on a file)",
+        "(Opened existing file 'run.cmf'.)", "(The program has completed without error.)"}},
+      {"", {}, "sif\nindata.har\n\nindata.har\nout.har\n", "", 0,
+       {" %% The SIF file cannot be 'indata.har', an input file of this run.", "(Not storing inputs on a file)",
+        "(Opened existing file 'indata.har'.)", "(The program has completed without error.)"}},
       {"sif\nr.sti\n", {}, "", "", 1,
        {unable("r.sti"), " %% The SIF file cannot be 'r.sti', an input file of this run.", unexpected}},
       {"sif\nr.log\n", {"-log", "r.log"}, "", "", 1,

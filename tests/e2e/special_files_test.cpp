@@ -6,7 +6,8 @@
 // refused through its opener's failure lines with the line that names the
 // file, and the run ends with status 1, but for a scratch file, which then
 // takes a temporary name. The node is never deleted, replaced or written to
-// when refused.
+// when refused. An output that writes through what is not a regular file
+// treats a symbolic link to the node as the node itself.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -101,12 +102,25 @@ TEST_F(SpecialFilesRun, AnOutputNamedAfterAFileThatIsNotARegularFileNeverReplace
   std::vector<Node> nodes = {Node::Fifo, Node::Directory};
   if (test::make_device(file("probe"))) nodes.push_back(Node::Device);
   std::filesystem::remove(file("probe"));
+  // An output that writes through what is not a regular file follows a link
+  // to the node as its open would: as if it named the node itself.
+  std::vector<std::pair<const Output*, bool>> namings;
+  for (const Output& o : outputs) {
+    namings.emplace_back(&o, false);
+    if (o.once || o.text) namings.emplace_back(&o, true);
+  }
   for (const Node node : nodes) {
-    for (const Output& o : outputs) {
+    for (const auto& [named_output, linked] : namings) {
+      const Output& o = *named_output;
       const char* kinds[] = {"FIFO", "device", "directory"};
-      SCOPED_TRACE(o.what + " named after a " + kinds[static_cast<int>(node)]);
-      ASSERT_TRUE(make(node, o.name));
+      SCOPED_TRACE(o.what + " named after a " + kinds[static_cast<int>(node)] + (linked ? " through a link" : ""));
+      const std::string node_name = linked ? "node-of-" + o.name : o.name;
+      ASSERT_TRUE(make(node, node_name));
+      if (linked) {
+        ASSERT_EQ(::symlink(node_name.c_str(), file(o.name).c_str()), 0);
+      }
       const rt::FileKind kind = rt::file_kind(file(o.name));
+      const rt::FileKind node_kind = rt::file_kind(file(node_name));
       const bool through = (node == Node::Device && o.text) || (node == Node::Fifo && o.once);
       test::write_file(file("run.cmf"), files_statements(o.name == "node.har" ? o.name : out) + o.statements);
       test::write_file(file("run.sti"), o.answers + "cmf\nrun.cmf\n");
@@ -115,12 +129,13 @@ TEST_F(SpecialFilesRun, AnOutputNamedAfterAFileThatIsNotARegularFileNeverReplace
       {
         // A FIFO has a reader, so that no open of it waits for ever.
         std::unique_ptr<test::FifoDrain> drain;
-        if (node == Node::Fifo) drain = std::make_unique<test::FifoDrain>(file(o.name), file("drained.txt"));
+        if (node == Node::Fifo) drain = std::make_unique<test::FifoDrain>(file(node_name), file("drained.txt"));
         status = run_with(o.answers.empty() ? std::vector<std::string>{"-cmf", "run.cmf"}
                                              : std::vector<std::string>{"-sti", "run.sti"});
         if (drain) drained = drain->finish();
       }
       EXPECT_EQ(rt::file_kind(file(o.name)), kind);
+      EXPECT_EQ(rt::file_kind(file(node_name)), node_kind);
       EXPECT_EQ(terminal.find("'" + o.name + "' has been deleted."), std::string::npos) << terminal;
       const std::string named = " %% '" + o.name + "' is not a regular file.";
       if (through) {
@@ -140,6 +155,7 @@ TEST_F(SpecialFilesRun, AnOutputNamedAfterAFileThatIsNotARegularFileNeverReplace
         EXPECT_EQ(drained, "");
       }
       std::filesystem::remove(file(o.name));
+      std::filesystem::remove(file(node_name));
       std::filesystem::remove(file("drained.txt"));
     }
   }

@@ -1,6 +1,7 @@
 // A run ended by a signal removes the files it noted, and only while the
 // name is still the file it made; the signal then ends the process as its
 // default action would.
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -130,29 +131,26 @@ TEST(InterruptRemovals, ASignalBetweenAFileAndItsNoteLeavesNoFile) {
   }
 }
 
-TEST(InterruptRemovals, AFileForgottenOrMovedIsFollowed) {
+TEST(InterruptRemovals, AFileForgottenIsKept) {
   test::TempDir dir;
-  for (const char* name : {"kept", "staged", "scratch"}) test::write_file(dir.file(name), name);
+  for (const char* name : {"kept", "scratch"}) test::write_file(dir.file(name), name);
   const struct stat kept = identity(dir.file("kept"));
-  const struct stat staged = identity(dir.file("staged"));
   const struct stat scratch = identity(dir.file("scratch"));
   ASSERT_TRUE(note_interrupt_removal(dir.file("kept"), kept.st_dev, kept.st_ino));
-  ASSERT_TRUE(note_interrupt_removal(dir.file("staged"), staged.st_dev, staged.st_ino));
   ASSERT_TRUE(note_interrupt_removal(dir.file("scratch"), scratch.st_dev, scratch.st_ino));
   forget_interrupt_removal(kept.st_dev, kept.st_ino);
-  ASSERT_EQ(::rename(dir.file("staged").c_str(), dir.file("moved").c_str()), 0);
-  move_interrupt_removal(staged.st_dev, staged.st_ino, dir.file("moved"));
   EXPECT_FALSE(noted_for_interrupt_removal(kept.st_dev, kept.st_ino));
-  EXPECT_TRUE(noted_for_interrupt_removal(staged.st_dev, staged.st_ino));
   remove_noted_files();
   EXPECT_TRUE(test::file_exists(dir.file("kept")));
-  EXPECT_FALSE(test::file_exists(dir.file("moved")));
   EXPECT_FALSE(test::file_exists(dir.file("scratch")));
   EXPECT_FALSE(noted_for_interrupt_removal(scratch.st_dev, scratch.st_ino));
 }
 
 TEST(InterruptRemovals, NotesAreBoundedAndRefusedWhenFull) {
+  // Every path the system takes (shorter than PATH_MAX) fits.
   EXPECT_FALSE(note_interrupt_removal(std::string(kInterruptPathRoom, 'a'), 1, 1));
+  EXPECT_TRUE(note_interrupt_removal(std::string(PATH_MAX - 1, 'a'), 1, 1));
+  forget_interrupt_removals();
   EXPECT_FALSE(note_interrupt_removal("", 1, 1));
   for (std::size_t i = 0; i < kInterruptNotes; ++i)
     EXPECT_TRUE(note_interrupt_removal("f" + std::to_string(i), 7, static_cast<ino_t>(i + 1)));
@@ -161,6 +159,32 @@ TEST(InterruptRemovals, NotesAreBoundedAndRefusedWhenFull) {
   EXPECT_TRUE(note_interrupt_removal("again", 7, 1));
   forget_interrupt_removals();
   EXPECT_FALSE(noted_for_interrupt_removal(7, 1));
+}
+
+// A file the run would make while no note is free is not made: a staged
+// open and a claim fail with kNoInterruptNote, and so does the writing open
+// of the name whose claim was refused. Once a note is free again both go on.
+TEST(InterruptRemovals, AFileThatCannotBeNotedIsNotMade) {
+  test::reset_all();
+  test::TempDir dir;
+  constexpr i4 kUnit = 30;
+  for (std::size_t i = 0; i < kInterruptNotes; ++i)
+    ASSERT_TRUE(note_interrupt_removal("f" + std::to_string(i), 7, static_cast<ino_t>(i + 1)));
+  stage_new_files(true);
+  OpenOptions staged;
+  staged.status = OpenStatus::New;
+  staged.staged = true;
+  EXPECT_EQ(open(kUnit, "r.rpt", staged), kNoInterruptNote);
+  EXPECT_EQ(claim_new_file("klxx1.tmp"), kNoInterruptNote);
+  OpenOptions fresh;
+  fresh.status = OpenStatus::New;
+  EXPECT_EQ(open(kUnit, "klxx1.tmp", fresh), kNoInterruptNote);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  forget_interrupt_removal(7, 1);
+  forget_interrupt_removal(7, 2);
+  ASSERT_EQ(open(kUnit, "r.rpt", staged), kOk);
+  EXPECT_EQ(claim_new_file("klxx1.tmp"), kOk);
+  test::reset_all();
 }
 
 }  // namespace

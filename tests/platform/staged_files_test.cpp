@@ -4,12 +4,19 @@
 // or is dropped when its name proves to be an input's.
 #include "platform/staged_files.h"
 
+#include <limits.h>
+#include <linux/capability.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,6 +209,149 @@ TEST_F(StagedFiles, ADroppedFileLeavesTheNameAsItWas) {
   plain.staged = true;
   EXPECT_NE(open(kStagedUnit + 1, "folder", plain), kOk);
   EXPECT_TRUE(hidden().empty());
+}
+
+// A name that no file can have is refused as an open of it is, with nothing
+// made; one whose hidden name would not fit where it does (its last part, or
+// the whole path) is written under its own name. A link that leads to a
+// folder or a FIFO is not staged: the open refuses it as it refuses that
+// folder or FIFO named itself. A link to a file or to nothing is staged.
+TEST_F(StagedFiles, ANameIsStagedOnlyWhereItsHiddenNameFitsAndALinkLeadsToAFile) {
+  // A path of exactly bytes bytes through folders of the test's own.
+  const auto deep_path = [&](std::size_t bytes, std::size_t last) {
+    std::string path;
+    while (bytes - path.size() > last + 1) {
+      const std::size_t part = std::min<std::size_t>(200, bytes - path.size() - last - 2);
+      path += std::string(part, 'd');
+      ::mkdir(path.c_str(), 0755);
+      path += "/";
+    }
+    return path + std::string(bytes - path.size(), 'p');
+  };
+  test::write_file(dir.file("target.txt"), "target\n");
+  ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  for (const auto& [link, target] : {std::pair{"to-file", "target.txt"}, std::pair{"to-nothing", "nowhere"},
+                                     std::pair{"to-folder", "folder"}, std::pair{"to-fifo", "fifo"}})
+    ASSERT_EQ(::symlink(target, dir.file(link).c_str()), 0);
+  struct Case {
+    std::string name;
+    bool staged;
+    i4 status;  // of the staged open
+  };
+  const std::vector<Case> cases = {
+      {"r.rpt", true, kOk},
+      {std::string(NAME_MAX + 1, 'R'), false, ENAMETOOLONG},
+      {std::string(NAME_MAX - 5, 'R'), false, kOk},
+      {deep_path(PATH_MAX, 10), false, ENAMETOOLONG},
+      {deep_path(PATH_MAX - 1, 10), false, kOk},
+      {"to-file", true, kOk},
+      {"to-nothing", true, kOk},
+      {"to-folder", false, kNotRegular},
+      {"to-fifo", false, kNotRegular},
+  };
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.name.substr(0, 40) + " of " + std::to_string(c.name.size()) + " bytes");
+    EXPECT_EQ(stages(c.name), c.staged);
+    OpenOptions o;
+    o.status = OpenStatus::New;
+    o.staged = true;
+    const i4 unit = kStagedUnit + static_cast<i4>(k);
+    ASSERT_EQ(open(unit, c.name, o), c.status);
+    EXPECT_EQ(hidden().size(), c.staged ? 1u : 0u);
+    if (c.status == kOk) {
+      EXPECT_EQ(staged_unit_named(c.name), c.staged ? unit : -1);
+      // Made at its own name when not staged.
+      EXPECT_EQ(file_kind(c.name), FileKind::Regular);
+    }
+    close(unit, true);
+  }
+  EXPECT_EQ(test::read_file(dir.file("target.txt")), "target\n");
+  EXPECT_EQ(file_kind("to-folder"), FileKind::Link);
+  EXPECT_EQ(file_kind("to-fifo"), FileKind::Link);
+}
+
+// A staged file whose name came to hold what a new file does not replace (a
+// folder, a FIFO, a socket, a link to a folder) stays under its hidden name,
+// whole, which its unit bears from then on; a signal no longer takes it
+// away, and the name keeps what it holds.
+TEST_F(StagedFiles, AFileThatCannotTakeItsNameKeepsItsHiddenName) {
+  const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> changes = {
+      {"a folder", [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); }},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"a socket",
+       [](const std::string& path) {
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         ASSERT_LT(path.size(), sizeof addr.sun_path);
+         std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+         ::close(fd);
+       }},
+      {"a link to a folder",
+       [&](const std::string& path) {
+         std::filesystem::create_directory(dir.file("folder"));
+         ASSERT_EQ(::symlink("folder", path.c_str()), 0);
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    test::reset_all();
+    stage_new_files(true);
+    std::filesystem::remove_all(dir.file("r.rpt"));
+    for (const std::string& h : hidden()) std::filesystem::remove(dir.file(h));
+    stage(kStagedUnit, "r.rpt", "report");
+    ASSERT_EQ(hidden().size(), 1u);
+    const std::string kept = hidden().front();
+    change("r.rpt");
+    const auto made = std::filesystem::symlink_status(dir.file("r.rpt")).type();
+    std::vector<std::string> not_named;
+    settle_staged_files({}, [&](i4 unit, std::string_view name) {
+      EXPECT_EQ(unit, kStagedUnit);
+      not_named.emplace_back(name);
+    });
+    EXPECT_EQ(not_named, std::vector<std::string>{"r.rpt"});
+    std::string name;
+    ASSERT_TRUE(unit_name(kStagedUnit, name));
+    EXPECT_EQ(name, kept);
+    ASSERT_EQ(write_line(kStagedUnit, "status"), kOk);
+    ASSERT_EQ(close(kStagedUnit), kOk);
+    remove_noted_files();
+    EXPECT_EQ(test::read_file(dir.file(kept)), "report\nstatus\n");
+    EXPECT_EQ(std::filesystem::symlink_status(dir.file("r.rpt")).type(), made);
+  }
+}
+
+// A rename that fails (a folder that takes no new name) leaves the file
+// under its hidden name. Root renames in such a folder: the child gives up
+// the powers that let it, so that the test runs as root too.
+TEST_F(StagedFiles, ARenameThatFailsKeepsTheHiddenName) {
+  constexpr int kCannotDropPowers = 77;
+  const int status = test::run_in_child([&] {
+    if (::geteuid() == 0) {
+      __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+      __user_cap_data_struct none[2] = {};
+      if (::syscall(SYS_capset, &head, none) != 0) ::_exit(kCannotDropPowers);
+    }
+    stage_new_files(true);
+    if (::mkdir("sub", 0755) != 0) ::_exit(2);
+    OpenOptions o;
+    o.status = OpenStatus::New;
+    o.staged = true;
+    if (open(kStagedUnit, "sub/r.rpt", o) != kOk || write_line(kStagedUnit, "report") != kOk) ::_exit(3);
+    if (::chmod("sub", 0555) != 0) ::_exit(4);
+    std::string told;
+    settle_staged_files({}, [&](i4, std::string_view name) { told = name; });
+    std::string name;
+    if (told != "sub/r.rpt" || !unit_name(kStagedUnit, name) || !name.starts_with("sub/.kl-")) ::_exit(5);
+    if (close(kStagedUnit) != kOk || test::read_file(name) != "report\n" || test::file_exists("sub/r.rpt")) ::_exit(6);
+    ::_exit(0);
+  });
+  ::chmod(dir.file("sub").c_str(), 0755);
+  if (status == kCannotDropPowers) GTEST_SKIP() << "root's powers cannot be given up here";
+  EXPECT_EQ(status, 0);
 }
 
 // What the name holds may be replaced only where the opener could have

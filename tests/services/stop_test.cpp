@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cfenv>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "file_services_fixture.h"
 #include "platform/files.h"
 #include "platform/records.h"
+#include "platform/staged_files.h"
 #include "services/arithmetic_problems.h"
 #include "services/end_of_run.h"
 #include "services/log_files.h"
@@ -229,6 +232,31 @@ TEST_F(StopTest, TheReportFileAgreesWithTheExitStatus) {
     for (const char* made : {"run.rpt", "run.log"}) std::remove(dir.file(made).c_str());
     rt::reset_units();
   }
+}
+
+// A Report still staged at the stop that cannot take its name (a folder took
+// it) fails a run that was going well: the line says where the Report is
+// kept, and it holds the status there.
+TEST_F(StopTest, AReportThatCannotTakeItsNameAtTheStopFailsTheRun) {
+  const int status = stop_with("", [&] {
+    rt::stage_new_files(true);
+    const i4 report = new_unit();
+    rt::OpenOptions o;
+    o.status = rt::OpenStatus::New;
+    o.staged = true;
+    ASSERT_EQ(rt::open(report, "run.rpt", o), 0);
+    ASSERT_EQ(rt::write_line(report, "[Result]"), 0);
+    KLSRPT(true, report);
+    ASSERT_EQ(::mkdir("run.rpt", 0755), 0);
+  });
+  EXPECT_EQ(status, 1);
+  const std::string o = out();
+  EXPECT_NE(o.find(" %% The Report file could not take its name 'run.rpt';"), std::string::npos) << o;
+  EXPECT_NE(o.find(" (The program terminated with an error.)"), std::string::npos) << o;
+  std::string kept;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().starts_with(".kl-")) kept = e.path().string();
+  EXPECT_EQ(test::read_file(kept), "[Result]\nStatus = error\nError = E-File not opened\n");
 }
 
 // A log-only run whose log file could not be opened names on standard error

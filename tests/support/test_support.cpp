@@ -209,6 +209,11 @@ void TypedRun::type(std::string_view answer) {
   }
 }
 
+void TypedRun::end_answers() {
+  if (answers_ >= 0) ::close(answers_);
+  answers_ = -1;
+}
+
 bool TypedRun::wait_for(std::string_view text, unsigned seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (pid_ > 0) {

@@ -104,6 +104,8 @@ class TypedRun {
   TypedRun& operator=(const TypedRun&) = delete;
   // Types one answer and its line end.
   void type(std::string_view answer);
+  // Ends the answers: the program's next read meets the end of its input.
+  void end_answers();
   // Waits until the output holds text after what earlier waits found (the
   // program then waits for its next answer when text is its prompt); false
   // when the program ends first or after seconds.
