@@ -1,5 +1,6 @@
 #include "services/command_line.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/input_files.h"
@@ -239,6 +240,30 @@ void KLPCML(std::string_view pname, i4& logg, i4& lon, Chars logname, i4& stig, 
     if (err.is_error()) return void(fail_trace());
   }
   KLSSIL(los);
+}
+
+bool log_only_asked() {
+  // The words as KLPCML reads them: a key, then its file name (the next
+  // word, with the words after it up to the next key), and so on.
+  const std::string line = rt::command_line();
+  enum class Next { Key, Name, MoreName } next = Next::Key;
+  for (std::size_t at = line.find_first_not_of(' '); at != std::string::npos; at = line.find_first_not_of(' ', at)) {
+    const std::size_t close = line[at] == '"' ? line.find('"', at + 1) : std::string::npos;
+    const std::size_t end = close != std::string::npos ? close + 1 : std::min(line.find(' ', at), line.size());
+    const std::string_view word = std::string_view(line).substr(at, end - at);
+    at = end;
+    const bool key = word[0] == '-';
+    if (next == Next::Key || (next == Next::MoreName && key)) {
+      if (!key) return false;
+      std::string lower(word);
+      for (char& c : lower) c = to_lower(c);
+      if (lower == "-los") return true;
+      next = Next::Name;
+    } else {
+      next = key ? Next::Key : Next::MoreName;
+    }
+  }
+  return false;
 }
 
 }  // namespace kel

@@ -17,4 +17,8 @@ void KLCML(Chars cmdline, Chars err);
 void KLPCML(std::string_view pname, i4& logg, i4& lon, Chars logname, i4& stig, Chars stiname, i4& cmfg,
             Chars cmfname, Chars err);
 
+// Whether the command line asks for the log only ("-los" where a key
+// stands), read without a message, before KLPCML has read it.
+bool log_only_asked();
+
 }  // namespace kel

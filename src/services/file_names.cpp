@@ -1,5 +1,6 @@
 #include "services/file_names.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/files.h"
@@ -122,25 +123,28 @@ std::string_view auxiliary_root(std::string_view program_path) {
 }
 
 void KLIEFN(i4 outunit, i4 lunit, std::string_view text, Chars err) {
-  const bool entry_error = err.is_error();
   std::string name;
   const bool known = rt::unit_name(lunit, name);
-  if (name.size() > kMaxShownName) name.resize(kMaxShownName);
-  const std::size_t l = len_trim(name);
-  if (!known || l == 0) {
-    if (entry_error) return;
+  if (!known || len_trim(name) == 0) {
+    if (err.is_error()) return;
     const i4 ios = (lunit < 0 || lunit > rt::kMaxUnit) ? rt::kBadUnit : 0;
     report_unit_status("INQUIRE ERROR on", lunit, ios, false);
     err = "E-INQUIRE ERROR";
     PERETM("KLIEFN", err);
     return;
   }
-  const std::string_view shown = std::string_view(name).substr(0, l);
+  tell_file_name(outunit, name, text, err);
+}
+
+void tell_file_name(i4 outunit, std::string_view name, std::string_view text, Chars err) {
+  const bool entry_error = err.is_error();
+  const std::string_view cut = name.substr(0, std::min(name.size(), kMaxShownName));
+  const std::string_view shown = cut.substr(0, len_trim(cut));
   const bool terminal = outunit == 0;
   KLTOWE("u", outunit, "x", " ");
   const std::size_t w = terminal ? text.size() : text.size() + 2;
   const std::string open = terminal ? "(" : "! (";
-  if (w + l < 72) {
+  if (w + shown.size() < 72) {
     KLTOWE("u", outunit, "x", open + std::string(text) + " '" + std::string(shown) + "'.)");
     return;
   }

@@ -27,5 +27,7 @@ std::string_view auxiliary_root(std::string_view program_path);
 // Writes text and the quoted name of the file open on lunit to outunit
 // (0: the terminal and the log file).
 void KLIEFN(i4 outunit, i4 lunit, std::string_view text, Chars err);
+// The same for a file known by its name (one closed already).
+void tell_file_name(i4 outunit, std::string_view name, std::string_view text, Chars err);
 
 }  // namespace kel

@@ -52,6 +52,11 @@ FailedOutput& standard_output() {
   return state;
 }
 
+// Where the terminal's lines go: standard output, or standard error in a
+// run that asked for its log only ("-los") while no log takes them, since
+// its standard output shows nothing.
+i4 terminal_unit(char mode) { return mode == 'n' && KLRUN.rcon(8) == 's' ? rt::kStdErr : rt::kStdOut; }
+
 bool log_takes_terminal_lines() {
   const char mode = KLRUN.rcon(19);
   const i4 unit = KLRUN.runi(3);
@@ -174,7 +179,7 @@ void KLTOWE(std::string_view dest, i4 unit, std::string_view kind, std::string_v
     if (mode == 'n' || mode == 'b') {
       // A line that standard output failed comes before its report: it has
       // no copy after it.
-      if (!write_unchecked(rt::kStdOut, record)) return;
+      if (!write_unchecked(terminal_unit(mode), record)) return;
       copy_to_error(record);
     }
     if (mode == 'l' || mode == 'b') write_unchecked(KLRUN.runi(3), record);
@@ -297,7 +302,7 @@ void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_vi
       const std::string_view record = layout(k, line, buf);
       // Standard output's failure is reported once: the run is then on its
       // way to its error exit.
-      const i4 status = rt::write_line(rt::kStdOut, record);
+      const i4 status = rt::write_line(terminal_unit(mode), record);
       if (status != 0 && !standard_output().failed) {
         report_terminal_failure(status, err);
         return;

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/records.h"
 #include "platform/status.h"
+#include "services/command_line.h"
 #include "services/conversions.h"
 #include "services/creation_info.h"
 #include "services/date_time.h"
@@ -94,6 +95,10 @@ void KLTLOG(std::string_view idtext, Chars err) {
   }
   KLSEFO(true);
   if (!opened) {
+    // A run that asked for its log only has no log at all: its report goes
+    // to standard error (the command line is read quietly here, before
+    // KLPCML would read it).
+    KLSSIL(log_only_asked());
     // The last name tried and the system's reason, as for any failed open.
     KLTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name.view(), 0, err);
     if (!err.is_error() && OSEQ.status != 0) KLTO1("     (IOSTAT value is %i.)", " ", OSEQ.status, err);

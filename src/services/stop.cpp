@@ -1,6 +1,8 @@
 #include "services/stop.h"
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/system.h"
@@ -19,28 +21,11 @@ namespace kel {
 
 namespace {
 
-// Where the stop's lines go. Until the blank line before the verdict: the
-// terminal, and the log file as the log mode says. From there on the
-// terminal and the log file apart, each write to the log checked, so that
-// the stop knows whether the log took the verdict and the lines after it.
-struct ClosingLines {
-  bool apart = false;
-  bool terminal = true;
-  i4 log_unit = 0;    // 0: no log file takes them
-  i4 log_status = 0;  // the log's first failed write; 0 while it takes every line
-};
+constexpr std::string_view kCompleted = "(The program has completed without error.)";
+constexpr std::string_view kTerminated = "(The program terminated with an error.)";
 
-ClosingLines& closing() {
-  static ClosingLines c;
-  return c;
-}
-
-void say(std::string_view line) {
-  ClosingLines& c = closing();
-  if (!c.apart) return KLTOWE("t", 0, "x", line);
-  if (c.terminal) KLTOWE("t", 0, "x", line);  // the log mode is "n" by then
-  if (c.log_unit != 0 && c.log_status == 0) c.log_status = write_unit_line(c.log_unit, "x", line);
-}
+// A line of the stop to the terminal, and to the log file as the log mode says.
+void say(std::string_view line) { KLTOWE("t", 0, "x", line); }
 
 // Carries out the delete-file request of a good ("o") or failed ("e") run.
 void delete_request(std::string_view query, bool wanted_error, std::string_view why, Chars err) {
@@ -59,26 +44,36 @@ void delete_request(std::string_view query, bool wanted_error, std::string_view 
   CLSEQ(unit, "delete", err);
 }
 
-void warnings_summary(Chars err) {
+// The summary of the warnings, after the verdict.
+void warnings_summary(Chars err, std::vector<std::string>& lines) {
   i4 n = 0;
   KLWRN("hm", n);
   if (n <= 0) return;
   if (n <= 999999999) {
-    say("(There were " + std::string(9 - std::to_string(n).size(), ' ') + std::to_string(n) + " warnings.)");
+    lines.push_back("(There were " + std::string(9 - std::to_string(n).size(), ' ') + std::to_string(n) + " warnings.)");
   } else {
-    say("(There have been warnings.)");
+    lines.emplace_back("(There have been warnings.)");
   }
-  say("(If you have a LOG file, search for '%%W' to see them.)");
+  lines.emplace_back("(If you have a LOG file, search for '%%W' to see them.)");
   Text<1> kind;
   KLAPN(kind);
-  if (kind[0] == 'T') say("(Alternatively, search the Information file for '%%W'.)");
+  if (kind[0] == 'T') lines.emplace_back("(Alternatively, search the Information file for '%%W'.)");
   if (err.is_warning()) {
     const std::string_view t = err.view();
     const std::size_t last = len_trim(t);
     const std::string_view quoted = last > 2 ? t.substr(2, std::min<std::size_t>(last - 2, 72)) : "";
-    say("(The last was:");
-    say(" '" + std::string(quoted) + "')");
+    lines.emplace_back("(The last was:");
+    lines.push_back(" '" + std::string(quoted) + "')");
   }
+}
+
+// The closing lines: a blank line, the verdict (the second line), the
+// summary of the warnings and a blank line.
+std::vector<std::string> closing_lines(Chars err) {
+  std::vector<std::string> lines{" ", std::string(err.is_error() ? kTerminated : kCompleted)};
+  warnings_summary(err, lines);
+  lines.emplace_back(" ");
+  return lines;
 }
 
 // Writes out what the file on unit still holds before the verdict, so that
@@ -94,13 +89,26 @@ bool flushed_before_verdict(i4 unit, Chars err) {
   return false;
 }
 
-// A failure met after the verdict: the run ends with status 1, and the
-// Report file, written last, gives the reason unless an error came first.
-void failed_after_verdict(std::string_view reason, Chars err) {
+// A failure met among the closing lines: the run ends with status 1, and
+// the Report file gives the reason unless an error came first.
+void failed_late(std::string_view reason, Chars err) {
   if (!err.is_error()) err = reason;
 }
 
-// The Report file's status lines, the last output of the run, and its close:
+// The log file's last lines: the closing lines (those it is given), a blank
+// line and the line of the end time; then its close. False when it does
+// not take them all.
+bool log_completed(i4 unit, std::span<const std::string> lines, Chars err) {
+  Text<75> stamp;
+  KLTDC(stamp, err);
+  bool whole = true;
+  for (const std::string& line : lines) whole = whole && write_unit_line(unit, "x", line) == 0;
+  whole = whole && write_unit_line(unit, "x", " ") == 0 &&
+          write_unit_line(unit, "x", "This run ended " + std::string(stamp.view().substr(0, 59))) == 0;
+  return rt::close(unit) == 0 && whole;
+}
+
+// The Report file's status lines, the last it is given, and its close:
 // false when the file does not take them all, which then leave no trace in it.
 bool status_lines_taken(i4 unit, Chars err) {
   const std::int64_t end = rt::unit_file_size(unit);
@@ -183,68 +191,58 @@ bool status_lines_taken(i4 unit, Chars err) {
     }
   }
 
-  ClosingLines& c = closing();
-  c = ClosingLines{};
   Text<1> now;
   i4 now_unit = 0;
   KLLOG(now, now_unit, err);
-  c.terminal = now[0] != 'l';
-  if (now[0] == 'l' || now[0] == 'b') c.log_unit = log_unit;
+  // The log took the run's lines so far, unless it failed before the verdict.
+  const bool log_took_lines = now[0] == 'l' || now[0] == 'b';
+  const bool shown = now[0] != 'l';
+  // From here on the terminal and the log file take the closing lines apart.
   KLSLOG(false, log_unit, mode, err);
-  c.apart = true;
-  say(" ");
-  if (c.log_status != 0) {
-    // The log failed before the verdict: the verdict is an error.
-    Text<70> own;
-    KLWERR(log_unit, c.log_status, own);
-    PERETM("KLSTOP", own);
-    if (!err.is_error()) err = own.view();
-    c.log_unit = 0;
-  }
-  const bool log_reported = c.log_status != 0;
   // A write that failed where no caller could be told is a failed run too.
   if (!err.is_error() && write_error_recorded()) err = "E-WRITE ERROR";
-  say(err.is_error() ? "(The program terminated with an error.)" : "(The program has completed without error.)");
-  warnings_summary(err);
-  say(" ");
-
+  std::vector<std::string> lines = closing_lines(err);
   std::string kept_log;  // the file that holds the report of a log-only run without its log file
-  if (logged) {
-    rt::unit_name(log_unit, kept_log);
-    if (!log_only) KLIEFN(0, log_unit, "Output has also been written to log file", err);
-    Text<75> stamp;
-    KLTDC(stamp, err);
-    const bool written = log_reported || (c.log_status == 0 && write_unit_line(log_unit, "x", " ") == 0 &&
-                                          write_unit_line(log_unit, "x", "This run ended " +
-                                                                             std::string(stamp.view().substr(0, 59))) == 0);
-    c.log_unit = 0;
-    if (rt::close(log_unit) != 0 || !written) {
-      say(" %% The log file could not be completed.");
-      failed_after_verdict("E-Log file could not be completed", err);
-    }
-  }
 
-  // Standard output goes out before the Report's status. With no log file
-  // it holds the run's only record: when it does not take its last lines,
-  // one line on standard error says so and the run fails. With a log file
-  // the record is whole there: this last write-out fails nothing, as at the
-  // process end, and only a failure reported earlier fails the run.
-  bool terminal_whole = false;
-  if (logged) {
-    rt::flush(rt::kStdOut);
-    terminal_whole = !standard_output_failed();
-  } else {
-    terminal_whole = last_terminal_lines_out();
-  }
-  if (!terminal_whole) failed_after_verdict("E-Terminal output could not be completed", err);
-  tell_where_the_report_is(kept_log, err.view());
-
-  bool report_taken = true;
-  if (report) {
-    report_taken = status_lines_taken(report_unit, err);
+  if (!logged) {
+    // Standard output holds the run's only record. It goes out before the
+    // Report's status: when it does not take its last lines, one line on
+    // standard error says so and the run fails.
+    for (const std::string& line : lines) say(line);
+    if (!last_terminal_lines_out()) failed_late("E-Terminal output could not be completed", err);
+    tell_where_the_report_is(kept_log, err.view());
+    const bool report_taken = !report || status_lines_taken(report_unit, err);
     if (!report_taken) say(" %% The Report file could not be completed.");
+    rt::exit_process(err.is_error() || !report_taken ? 1 : 0);
   }
 
+  // The log file, then the Report, take their last lines before the
+  // terminal shows its own, so that the terminal's verdict tells the exit
+  // status: a file that did not take them is named just before the verdict,
+  // which is then a failed run's (shown also where the terminal shows
+  // nothing else, a log-only run's).
+  rt::unit_name(log_unit, kept_log);
+  std::vector<std::string> failures;
+  if (!log_completed(log_unit, log_took_lines ? lines : std::span<const std::string>(), err)) {
+    failures.emplace_back(" %% The log file could not be completed.");
+    failed_late("E-Log file could not be completed", err);
+  }
+  // With a log file the record is whole there: standard output's last
+  // write-out fails nothing, as at the process end, and only a failure
+  // reported earlier fails the run.
+  if (standard_output_failed()) failed_late("E-Terminal output could not be completed", err);
+  const bool report_taken = !report || status_lines_taken(report_unit, err);
+  if (!report_taken) failures.emplace_back(" %% The Report file could not be completed.");
+  if (!failures.empty()) {
+    lines[1] = kTerminated;
+    lines.insert(lines.begin() + 1, failures.begin(), failures.end());
+  }
+  if (shown || !failures.empty()) {
+    for (const std::string& line : lines) say(line);
+    if (!log_only && !kept_log.empty()) tell_file_name(0, kept_log, "Output has also been written to log file", err);
+  }
+  rt::flush(rt::kStdOut);
+  tell_where_the_report_is(kept_log, err.view());
   rt::exit_process(err.is_error() || !report_taken ? 1 : 0);
 }
 

@@ -220,5 +220,44 @@ TEST_F(ExtraStatementsRun, EveryObjectToEveryDestination) {
   EXPECT_TRUE(no_scratch_files());
 }
 
+// An extra write to the model's own output file under a header the model
+// writes there too: the file's close finds the duplicate and deletes the
+// file, or keeps it under "duplicate headers = keep", and the run ends at
+// that report; the error exit meets no file that close let go (no INQUIRE
+// or rewind failure, no file announced as retained).
+TEST_F(ExtraStatementsRun, ADuplicateHeaderOnTheModelsOutputEndsTheRunAtItsReport) {
+  struct Case {
+    std::string policy;  // a statement of the policy, or none for the default
+    std::string verdict;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"", "This new Header Array file deleted because of the above errors.", false},
+      {"duplicate headers = keep ;", "This new Header Array file kept despite the above errors.", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.verdict);
+    std::vector<std::string> statements = {"xfile (new) X \"out_outdata.har\" ;",
+                                           "xwrite TO_HAT to file X header \"TOHT\" ;"};
+    if (!c.policy.empty()) statements.push_back(c.policy);
+    EXPECT_EQ(run_extra(statements), 1) << terminal;
+    EXPECT_TRUE(test::in_order(terminal, {"(Headers above are on file 'out_outdata.har'.)", "(E-Duplicate headers)",
+                                          c.verdict, "(ERROR RETURN FROM ROUTINE: CLNWHF)",
+                                          "(ERROR RETURN FROM ROUTINE: QGCDF)",
+                                          "(ERROR RETURN FROM ROUTINE: Main Program)",
+                                          "(The program terminated with an error.)"}))
+        << terminal;
+    const std::string after = terminal.substr(std::min(terminal.find(c.verdict), terminal.size()));
+    for (const char* stray : {"INQUIRE", "rewinding", "IOSTAT", "Retained"})
+      EXPECT_EQ(after.find(stray), std::string::npos) << stray << " in\n" << after;
+    EXPECT_EQ(exists("out_outdata.har"), c.kept);
+    if (c.kept) {
+      const std::vector<std::string> headers = test::headers_of(file("out_outdata.har"));
+      EXPECT_EQ(std::count(headers.begin(), headers.end(), "TOHT"), 2);
+    }
+    EXPECT_TRUE(no_scratch_files());
+  }
+}
+
 }  // namespace
 }  // namespace kel

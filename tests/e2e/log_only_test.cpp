@@ -40,7 +40,8 @@ std::string data_file_statements(const ModelDescription& m) {
 // The log file asked for that opens, that cannot be opened (its report in
 // the temporary log kept in its place), and that is given back once the
 // Command file shows it named a data file (no temporary log is left then:
-// the line gives the error text).
+// the report goes to standard error, and the line gives the error text).
+// Standard output shows nothing.
 TEST_F(LogOnlyRun, ALogFileThatCannotBeOpenedIsNamedOnStandardError) {
   std::string output;
   for (const ModelFile& f : model.files)
@@ -73,14 +74,20 @@ TEST_F(LogOnlyRun, ALogFileThatCannotBeOpenedIsNamedOnStandardError) {
       if (name.starts_with("klxx") || name == "run.log") std::filesystem::remove(file(name));
     test::write_file(file(output), "earlier results\n");
     EXPECT_EQ(run_apart(c.args), c.status) << out << errors;
-    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(out, "");
+    if (c.status == 0 || !c.kept.empty()) {
+      EXPECT_EQ(errors, c.errors);
+    } else {
+      EXPECT_TRUE(test::in_order(errors, {"%% The log file cannot be '" + output + "',", "(E-Unable to open log file)",
+                                          "(The program terminated with an error.)"}))
+          << errors;
+      EXPECT_TRUE(errors.ends_with("\n" + c.errors)) << errors;
+    }
     for (const std::string& name : files())
       EXPECT_TRUE(!name.starts_with("klxx") || name == c.kept) << name;
     if (c.status == 0) {
-      EXPECT_EQ(out, "");
       EXPECT_TRUE(test::in_order(test::read_file(file("run.log")), {"(The program has completed without error.)"}));
     } else if (!c.kept.empty()) {
-      EXPECT_EQ(out, "");
       EXPECT_TRUE(test::in_order(test::read_file(file(c.kept)),
                                  {" **UNABLE TO OPEN NEW FILE 'nodir/run.log'.",
                                   "(E-Unexpected input in non-recovery mode)",
@@ -90,6 +97,26 @@ TEST_F(LogOnlyRun, ALogFileThatCannotBeOpenedIsNamedOnStandardError) {
       EXPECT_EQ(test::read_file(file(output)), "earlier results\n");
     }
   }
+}
+
+// A log-only run whose temporary log cannot be made (every name it tries
+// refused, as in a folder that takes no new file) has no log at all: its
+// report goes to standard error, none of it to standard output.
+TEST_F(LogOnlyRun, WithoutATemporaryLogTheReportGoesToStandardError) {
+  test::write_file(file("run.cmf"), data_file_statements(model));
+  use_test_program();
+  // A refused name is passed over for the next and then tried again.
+  const std::string setting = "klxx1.log klxx2.log -- -cmf run.cmf -los run.log";
+  EXPECT_EQ(run_hidden_test("RefusedOpensChild.DISABLED_Run", setting, file("errors.txt")), 1) << terminal;
+  errors = test::read_file(file("errors.txt"));
+  EXPECT_TRUE(test::in_order(errors, {"**UNABLE TO OPEN NEW FILE 'klxx", "(E-Unable to open temporary log file)",
+                                      "(ERROR RETURN FROM ROUTINE: Main Program)",
+                                      "(The program terminated with an error.)"}))
+      << errors;
+  // Standard output holds the test program's own lines only.
+  EXPECT_EQ(terminal.find("UNABLE TO OPEN"), std::string::npos) << terminal;
+  EXPECT_EQ(terminal.find("(The program terminated with an error.)"), std::string::npos) << terminal;
+  for (const std::string& name : files()) EXPECT_FALSE(name.starts_with("klxx") || name == "run.log") << name;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/status.h"
 #include "platform/system.h"
+#include "run/main/main_program.h"
 
 namespace kel::test {
 
@@ -111,11 +112,12 @@ constexpr const char* kHiddenSetting = "KEL_TEST_HIDDEN_SETTING";
 
 }  // namespace
 
-int MainJob::run_hidden_test(const std::string& test, const std::string& setting) {
+int MainJob::run_hidden_test(const std::string& test, const std::string& setting, const std::string& errors) {
   ::setenv(kHiddenSetting, setting.c_str(), 1);
-  const int status =
-      run_program(dir_.path(), file("keldrovan"), {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test}, "",
-                  file("terminal.txt"));
+  const std::vector<std::string> args = {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test};
+  const int status = errors.empty()
+                         ? run_program(dir_.path(), file("keldrovan"), args, "", file("terminal.txt"))
+                         : run_program_apart(dir_.path(), file("keldrovan"), args, "", file("terminal.txt"), errors);
   ::unsetenv(kHiddenSetting);
   terminal = read_file(file("terminal.txt"));
   fs::remove(file("terminal.txt"));
@@ -125,6 +127,16 @@ int MainJob::run_hidden_test(const std::string& test, const std::string& setting
 std::string hidden_test_setting() {
   const char* setting = std::getenv(kHiddenSetting);
   return setting == nullptr ? std::string() : std::string(setting);
+}
+
+void run_main_program(std::istream& setting, std::initializer_list<std::string> defaults) {
+  std::vector<std::string> words{"keldrovan"};
+  for (std::string word; setting >> word;) words.push_back(word);
+  if (words.size() == 1) words.insert(words.end(), defaults);
+  std::vector<const char*> argv;
+  for (const std::string& word : words) argv.push_back(word.c_str());
+  rt::set_command_line(static_cast<int>(argv.size()), argv.data());
+  MAIN__();
 }
 
 std::vector<std::string> MainJob::files() const {

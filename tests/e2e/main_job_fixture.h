@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <istream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,8 +50,9 @@ class MainJob : public ::testing::Test {
   void use_test_program();
   // Runs the hidden test suite.DISABLED_name of that copy in the run's
   // directory, handing it setting (hidden_test_setting); the terminal goes
-  // to terminal. Returns the exit status.
-  int run_hidden_test(const std::string& test, const std::string& setting = "");
+  // to terminal, standard error too unless errors names a file for it.
+  // Returns the exit status.
+  int run_hidden_test(const std::string& test, const std::string& setting = "", const std::string& errors = "");
 
   // The path in the run's directory.
   std::string file(std::string_view name) const { return dir_.file(name); }
@@ -77,6 +79,10 @@ class MainJob : public ::testing::Test {
 
 // In a hidden test run by run_hidden_test: the setting handed to it.
 std::string hidden_test_setting();
+
+// In a hidden test: runs the main program with the words left in setting as
+// its arguments (defaults when none are left). Ends the process.
+void run_main_program(std::istream& setting, std::initializer_list<std::string> defaults = {});
 
 // Replaces the one line of text that is exactly line.
 ::testing::AssertionResult replace_line(std::string& text, const std::string& line, const std::string& by);

@@ -18,20 +18,17 @@
 
 #include "main_job_fixture.h"
 #include "platform/fault.h"
-#include "platform/system.h"
-#include "run/main/main_program.h"
 #include "support/test_support.h"
 
 namespace kel {
 namespace {
 
-// The setting: the refused names.
+// The setting: the refused names, then, after "--", the program's arguments
+// (-cmf job/run.cmf when none are given).
 TEST(RefusedOpensChild, DISABLED_Run) {
   std::istringstream in(test::hidden_test_setting());
-  for (std::string name; in >> name;) rt::arm_lasting_file_fault(rt::FaultOp::Open, name, EROFS);
-  const char* argv[] = {"keldrovan", "-cmf", "job/run.cmf"};
-  rt::set_command_line(3, argv);
-  MAIN__();
+  for (std::string name; in >> name && name != "--";) rt::arm_lasting_file_fault(rt::FaultOp::Open, name, EROFS);
+  test::run_main_program(in, {"-cmf", "job/run.cmf"});
 }
 
 class ScratchFilesRun : public test::MainJob {

@@ -19,8 +19,6 @@
 #include "main_job_fixture.h"
 #include "platform/fault.h"
 #include "platform/files.h"
-#include "platform/system.h"
-#include "run/main/main_program.h"
 #include "support/test_support.h"
 
 namespace kel {
@@ -188,14 +186,9 @@ TEST(StandardOutputFaultChild, DISABLED_Run) {
   std::string op;
   int nth = 0;
   ASSERT_TRUE(in >> op >> nth);
-  std::vector<std::string> words{"keldrovan"};
-  for (std::string word; in >> word;) words.push_back(word);
-  std::vector<const char*> argv;
-  for (const std::string& word : words) argv.push_back(word.c_str());
   rt::redirect_terminal("", "stdout.txt");
   rt::arm_fault(op == "write" ? rt::FaultOp::Write : rt::FaultOp::Flush, rt::kStdOut, nth, ENOSPC);
-  rt::set_command_line(static_cast<int>(argv.size()), argv.data());
-  MAIN__();
+  test::run_main_program(in);
 }
 
 // The number of the line of text that starts at offset at.

@@ -10,6 +10,7 @@
 // environment and runs the main program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <sstream>
@@ -18,14 +19,13 @@
 
 #include "main_job_fixture.h"
 #include "platform/fault.h"
-#include "platform/system.h"
-#include "run/main/main_program.h"
 #include "support/test_support.h"
 
 namespace kel {
 namespace {
 
-// The setting "<op> <file> <nth>": op 0 write, 1 flush, 2 close.
+// The setting "<op> <file> <nth> [<argument> ...]": op 0 write, 1 flush, 2
+// close; the program's arguments, -sti run.sti when none are given.
 TEST(WriteFailureChild, DISABLED_Run) {
   std::istringstream in(test::hidden_test_setting());
   int op = 0, nth = 0;
@@ -33,9 +33,7 @@ TEST(WriteFailureChild, DISABLED_Run) {
   ASSERT_TRUE(in >> op >> name >> nth);
   const rt::FaultOp ops[] = {rt::FaultOp::Write, rt::FaultOp::Flush, rt::FaultOp::Close};
   rt::arm_file_fault(ops[op], name, nth, ENOSPC);
-  const char* argv[] = {"keldrovan", "-sti", "run.sti"};
-  rt::set_command_line(3, argv);
-  MAIN__();
+  test::run_main_program(in, {"-sti", "run.sti"});
 }
 
 class WriteFailures : public test::MainJob {
@@ -43,18 +41,21 @@ class WriteFailures : public test::MainJob {
   void SetUp() override {
     test::MainJob::SetUp();
     use_test_program();
-    std::string cmf;
     for (const ModelFile& f : model.files)
-      cmf += "file " + f.name + " = " + (f.old ? test::input_name(f) : "out.har") + " ;\n";
-    test::write_file(file("run.cmf"), cmf + "log file = run.log ;\n");
+      data_files += "file " + f.name + " = " + (f.old ? test::input_name(f) : "out.har") + " ;\n";
+    test::write_file(file("run.cmf"), data_files + "log file = run.log ;\n");
     test::write_file(file("run.sti"), "rpt\nrun.rpt\nsif\nrun.sif\ncmf\nrun.cmf\n");
   }
-  // The run with the fault armed; the exit status.
-  int run_with_fault(int op, const std::string& name, int nth) {
+  std::string data_files;  // the Command file's statements of the data files
+  // The run with the fault armed, given the program's arguments (-sti
+  // run.sti when none); the exit status.
+  int run_with_fault(int op, const std::string& name, int nth, const std::vector<std::string>& args = {}) {
     for (const std::string& made : files())
-      if (made == "out.har" || made == "run.log" || made == "run.rpt" || made == "run.sif" || made.starts_with("klxx"))
+      if (made == "out.har" || made.ends_with(".log") || made == "run.rpt" || made == "run.sif" ||
+          made.starts_with("klxx"))
         std::filesystem::remove(file(made));
-    const std::string setting = std::to_string(op) + " " + name + " " + std::to_string(nth);
+    std::string setting = std::to_string(op) + " " + name + " " + std::to_string(nth);
+    for (const std::string& a : args) setting += " " + a;
     return run_hidden_test("WriteFailureChild.DISABLED_Run", setting);
   }
 };
@@ -105,57 +106,116 @@ std::size_t line_number(const std::string& content, std::string_view start) {
 }
 
 // Lines whose status no caller asks for (the log's copy of a file-name line,
-// the Report's file-name lines) and the stop's own lines around its verdict,
-// on a full disk: the write-error report at once, then the error exit, or,
-// after the verdict, the line that names the file left incomplete. The
-// Report file, written last, gives the error, or, when it is the file that
-// failed, has no status line at all.
+// the Report's file-name lines) on a full disk: the write-error report at
+// once, then the error exit. The Report file, written last, gives the error.
 TEST_F(WriteFailures, ALineThatNoCallerChecksIsNeverLostUnseen) {
   ASSERT_EQ(run_with_fault(0, "none", 1), 0) << terminal;
   const std::string log = test::read_file(file("run.log"));
   const std::string report = test::read_file(file("run.rpt"));
   const std::size_t whole = test::read_file(file("out.har")).size();
-  const std::size_t verdict = line_number(log, " (The program has completed without error.)");
   const std::vector<std::string_view> error_exit = {"** ERROR during write to unit number", "(IOSTAT value is ",
                                                "Is the disk full?", "No space left on device", "(E-WRITE ERROR)",
                                                "(ERROR RETURN FROM ROUTINE: Main Program)",
                                                "(The program terminated with an error.)"};
-  const std::vector<std::string_view> log_incomplete = {"(The program has completed without error.)",
-                                                        " %% The log file could not be completed."};
   // The n-th write of a file is its line n - 1: the opener's trial write comes first.
   struct Case {
     std::string name;
     std::size_t line;
-    std::vector<std::string_view> lines;
-    std::string error;  // the Report's error text; empty: the Report has no status line
   };
   const std::vector<Case> cases = {
-      {"run.log", line_number(log, " (Opened new file 'out.har'.)"), error_exit, "E-WRITE ERROR"},
-      {"run.rpt", line_number(report, "Log file = "), error_exit, "E-WRITE ERROR"},
-      // The blank line before the verdict: the verdict is an error.
-      {"run.log", verdict - 1,
-       {"Is the disk full?", "(ERROR RETURN FROM ROUTINE: KLSTOP)", "(E-WRITE ERROR)",
-        "(The program terminated with an error.)"},
-       "E-WRITE ERROR"},
-      // The verdict itself and the last lines.
-      {"run.log", verdict, log_incomplete, "E-Log file could not be completed"},
-      {"run.log", line_number(log, " This run ended "), log_incomplete, "E-Log file could not be completed"},
-      {"run.rpt", line_number(report, "Status = ok"),
-       {"(The program has completed without error.)", " %% The Report file could not be completed."}, ""},
+      {"run.log", line_number(log, " (Opened new file 'out.har'.)")},
+      {"run.rpt", line_number(report, "Log file = ")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + " line " + std::to_string(c.line));
     ASSERT_GT(c.line, 0u);
     EXPECT_EQ(run_with_fault(0, c.name, static_cast<int>(c.line + 1)), 1) << terminal;
-    EXPECT_TRUE(test::in_order(terminal, c.lines)) << terminal;
+    EXPECT_TRUE(test::in_order(terminal, error_exit)) << terminal;
     const std::string failed = test::read_file(file("run.rpt"));
-    if (c.error.empty()) {
-      EXPECT_EQ(failed.find("Status ="), std::string::npos) << failed;
-    } else {
-      EXPECT_TRUE(failed.ends_with("\nStatus = error\nError = " + c.error + "\n")) << failed;
-    }
+    EXPECT_TRUE(failed.ends_with("\nStatus = error\nError = E-WRITE ERROR\n")) << failed;
     if (test::file_exists(file("out.har")) && test::read_file(file("out.har")).size() != whole) {
       EXPECT_NE(terminal.find("Retained (possibly incomplete) file"), std::string::npos) << terminal;
+    }
+  }
+}
+
+// The run's last lines on a full disk, with the log file named in the
+// Command file or on the command line ("-lon", "-log"): the log file fails
+// at one of its last lines (the blank line before the verdict, the verdict,
+// the line of the end time) or at its close, or the Report file fails its
+// status line. The terminal's verdict, the exit status and the Report's
+// status agree: the file that was not completed is named just before the
+// verdict, which is then a failed run's, and the Report gives the log's
+// failure (a Report that failed holds no status). With no fault the
+// terminal's last lines are a good run's.
+TEST_F(WriteFailures, TheTerminalsVerdictAgreesWithTheExitStatusAndTheReport) {
+  test::write_file(file("plain.cmf"), data_files);
+  test::write_file(file("yes.cmf"), data_files + "log file = yes ;\n");
+  test::write_file(file("plain.sti"), "rpt\nrun.rpt\ncmf\nplain.cmf\n");
+  test::write_file(file("yes.sti"), "rpt\nrun.rpt\ncmf\nyes.cmf\n");
+  struct Source {
+    std::string name;
+    std::vector<std::string> args;
+    std::string log;
+  };
+  const Source sources[] = {
+      {"log file = yes", {"-sti", "yes.sti"}, "yes.log"},
+      {"-lon", {"-sti", "plain.sti", "-lon", "run.log"}, "run.log"},
+      {"-log", {"-sti", "plain.sti", "-log", "run.log"}, "run.log"},
+  };
+  // The terminal's last lines: the failure named, then the verdict.
+  const auto last_lines = [](const std::string& failure, const std::string& log) {
+    return "  \n" + (failure.empty() ? " (The program has completed without error.)\n"
+                                      : " " + failure + "\n (The program terminated with an error.)\n") +
+           "  \n  \n (Output has also been written to log file '" + log + "'.)\n";
+  };
+  const std::string log_failure = " %% The log file could not be completed.";
+  const std::string log_error = "Status = error\nError = E-Log file could not be completed\n";
+  for (const Source& s : sources) {
+    SCOPED_TRACE(s.name);
+    ASSERT_EQ(run_with_fault(0, "none", 1, s.args), 0) << terminal;
+    EXPECT_TRUE(terminal.ends_with(last_lines("", s.log))) << terminal;
+    EXPECT_TRUE(test::read_file(file("run.rpt")).ends_with("\nStatus = ok\n"));
+    const std::string log = test::read_file(file(s.log));
+    const std::size_t verdict = line_number(log, " (The program has completed without error.)");
+    const std::size_t end_time = line_number(log, " This run ended ");
+    ASSERT_GT(verdict, 1u);
+    ASSERT_GT(end_time, verdict);
+    const std::string report = test::read_file(file("run.rpt"));
+    const std::size_t status = line_number(report, "Status = ok");
+    struct Fault {
+      std::string name;
+      int op;  // 0 write, 2 close
+      std::string file;
+      std::size_t nth;
+      std::string failure;
+      std::string report_end;  // empty: no status line
+    };
+    // The n-th write of a file is its line n - 1, its n-th close the n - 1-th
+    // after its open: the opener's trial write and its close come first.
+    const Fault faults[] = {
+        {"the blank line before the verdict", 0, s.log, verdict, log_failure, log_error},
+        {"the verdict", 0, s.log, verdict + 1, log_failure, log_error},
+        {"the line of the end time", 0, s.log, end_time + 1, log_failure, log_error},
+        {"the close", 2, s.log, 2, log_failure, log_error},
+        {"the Report's status", 0, "run.rpt", status + 1, " %% The Report file could not be completed.", ""},
+    };
+    for (const Fault& f : faults) {
+      SCOPED_TRACE(f.name);
+      EXPECT_EQ(run_with_fault(f.op, f.file, static_cast<int>(f.nth), s.args), 1) << terminal;
+      EXPECT_TRUE(terminal.ends_with(last_lines(f.failure, s.log))) << terminal;
+      EXPECT_EQ(terminal.find("(The program has completed without error.)"), std::string::npos) << terminal;
+      if (f.op == 0 && f.file == s.log) {
+        // The log holds the lines before the one it did not take.
+        const std::string cut = test::read_file(file(s.log));
+        EXPECT_EQ(static_cast<std::size_t>(std::count(cut.begin(), cut.end(), '\n')), f.nth - 2) << cut;
+      }
+      const std::string failed = test::read_file(file("run.rpt"));
+      if (f.report_end.empty()) {
+        EXPECT_EQ(failed.find("Status ="), std::string::npos) << failed;
+      } else {
+        EXPECT_TRUE(failed.ends_with("\n" + f.report_end)) << failed;
+      }
     }
   }
 }

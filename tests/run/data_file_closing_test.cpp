@@ -117,7 +117,8 @@ TEST_F(DataFileClosing, TheHeaderArrayFileWrittenGetsItsDuplicateHeaderCheck) {
     EXPECT_EQ(test::file_exists("out.har"), c.kept);
     EXPECT_EQ(shown.find("(ERROR RETURN FROM ROUTINE: QGCDF)") != std::string::npos, !c.kept);
     EXPECT_EQ(statuses(), c.kept ? "nkn" : "nwn");
-    EXPECT_EQ(lfnowr, c.kept ? 0 : 2);
+    // The deleted file is let go too: the error exit does not meet it again.
+    EXPECT_EQ(lfnowr, 0);
   }
 }
 
@@ -148,6 +149,7 @@ TEST_F(DataFileClosing, AfterAPassAFailedCloseOfTheFileReadLeavesTheOtherOpen) {
   EXPECT_TRUE(rt::is_connected(kWrun));
   EXPECT_EQ(statuses(), "rwn");
   EXPECT_EQ(lfnowr, 2);
+  EXPECT_EQ(lfnord, 0);  // the failed close let the file read go
 }
 
 TEST_F(DataFileClosing, AnyPhaseButClosingIsAnInternalError) {

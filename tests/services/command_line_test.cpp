@@ -164,5 +164,30 @@ TEST_F(CommandLineTest, TheStoredInputAndCommandFilesAreInputsAtOnce) {
   EXPECT_FALSE(rt::is_input_file("x.log"));
 }
 
+// Whether the run asks for its log only, read quietly before the line is
+// parsed (for a run whose temporary log cannot be made): "-los" in any case
+// where a key stands; a file name that is "-los", or holds it, asks nothing.
+TEST_F(CommandLineTest, TheLogOnlyIsSeenAsKLPCMLWouldSeeIt) {
+  struct Case {
+    std::vector<std::string> args;
+    bool asked;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"-cmf", "job.cmf", "-los", "x.log"}, true},
+      {{"-LOS", "x.log", "-sti", "a.sti"}, true},
+      {{"-cmf", "job.cmf", "-lon", "x.log"}, false},
+      {{"-cmf", "job", "now", "-los", "x.log"}, true},  // a name of two words
+      {{"-cmf", "-los", "x.log"}, false},               // "-los" names the Command file
+      {{"-cmf", "a -los b"}, false},                    // one name with blanks
+      {{"job.cmf", "-los", "x.log"}, false},            // no key first
+  };
+  for (const Case& c : cases) {
+    set_args(c.args);
+    EXPECT_EQ(log_only_asked(), c.asked) << ::testing::PrintToString(c.args);
+  }
+  EXPECT_EQ(out(), "");
+}
+
 }  // namespace
 }  // namespace kel

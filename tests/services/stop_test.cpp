@@ -178,11 +178,13 @@ TEST_F(StopTest, StandardOutputWithoutALogFileIsWrittenOutBeforeTheVerdict) {
   }
 }
 
-// The Report's status lines are the run's last output: a log file that
-// does not take its last lines, or its close, makes them those of a failed
-// run (the first error kept when there is one); a Report that does not take
-// them keeps none of them. Each failure is named on the terminal and the
-// run ends with status 1.
+// The log file, then the Report, take their last lines before the terminal
+// shows its own: a log file that does not take its last lines, or its
+// close, makes the Report's status lines those of a failed run (the first
+// error kept when there is one); a Report that does not take them keeps
+// none of them. Either failure is named on the terminal just before the
+// verdict, which is then a failed run's, and the run ends with status 1. A
+// log-only run shows them on standard error, its standard output empty.
 TEST_F(StopTest, TheReportFileAgreesWithTheExitStatus) {
   struct Case {
     const char* name;
@@ -190,46 +192,56 @@ TEST_F(StopTest, TheReportFileAgreesWithTheExitStatus) {
     rt::FaultOp op;
     bool on_log;  // else on the Report file
     int nth;
+    bool log_only;
     std::string terminal_line;
     std::string report;
     std::string log;
   };
   const std::string good_log = "  \n (The program has completed without error.)\n  \n  \n";
+  const std::string log_failed = " %% The log file could not be completed.";
+  const std::string report_failed = " %% The Report file could not be completed.";
   const Case cases[] = {
       // The stop's fifth line to the log, after the blank line, the verdict and two blank lines.
-      {"the log's last line", "", rt::FaultOp::Write, true, 5, " %% The log file could not be completed.",
+      {"the log's last line", "", rt::FaultOp::Write, true, 5, false, log_failed,
        "[Result]\nStatus = error\nError = E-Log file could not be completed\n", good_log},
-      {"the log's close", "", rt::FaultOp::Close, true, 1, " %% The log file could not be completed.",
+      {"the log's close", "", rt::FaultOp::Close, true, 1, false, log_failed,
        "[Result]\nStatus = error\nError = E-Log file could not be completed\n", ""},
-      {"the log's last line after an error", "E-x", rt::FaultOp::Write, true, 5,
-       " %% The log file could not be completed.", "[Result]\nStatus = error\nError = E-x\n", ""},
-      {"the Report's status line", "", rt::FaultOp::Write, false, 1, " %% The Report file could not be completed.",
-       "[Result]\n", ""},
-      {"the Report's error lines", "E-x", rt::FaultOp::Write, false, 2, " %% The Report file could not be completed.",
-       "[Result]\n", ""},
-      {"the Report's close", "", rt::FaultOp::Close, false, 1, " %% The Report file could not be completed.",
-       "[Result]\n", ""},
+      {"the log's last line after an error", "E-x", rt::FaultOp::Write, true, 5, false, log_failed,
+       "[Result]\nStatus = error\nError = E-x\n", ""},
+      {"the Report's status line", "", rt::FaultOp::Write, false, 1, false, report_failed, "[Result]\n", ""},
+      {"the Report's error lines", "E-x", rt::FaultOp::Write, false, 2, false, report_failed, "[Result]\n", ""},
+      {"the Report's close", "", rt::FaultOp::Close, false, 1, false, report_failed, "[Result]\n", ""},
+      {"log only, the log's first line", "", rt::FaultOp::Write, true, 1, true, log_failed,
+       "[Result]\nStatus = error\nError = E-Log file could not be completed\n", ""},
+      {"log only, the Report's status line", "", rt::FaultOp::Write, false, 1, true, report_failed, "[Result]\n",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const i4 log = open_new("run.log");
     const i4 report = open_new("run.rpt");
     const int status = stop_with(c.error, [&] {
+      ::dup2(::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
       ASSERT_EQ(rt::write_line(report, "[Result]"), 0);
       KLSRPT(true, report);
       Text<70> e;
-      KLSLOG(true, log, "b", e);
+      KLSLOG(true, log, c.log_only ? "l" : "b", e);
+      KLSSIL(c.log_only);
       rt::arm_fault(c.op, c.on_log ? log : report, c.nth, 28);
     });
     EXPECT_EQ(status, 1);
-    const std::string o = out();
-    const std::size_t told = o.find("(Output has also been written to log file 'run.log'.)");
-    EXPECT_NE(o.find(c.terminal_line, told == std::string::npos ? o.size() : told), std::string::npos) << o;
+    const std::string closing = "  \n " + c.terminal_line + "\n (The program terminated with an error.)\n  \n";
+    if (c.log_only) {
+      EXPECT_EQ(out(), "");
+      EXPECT_EQ(test::read_file("errors.txt"), closing);
+    } else {
+      EXPECT_EQ(out(), closing + "  \n (Output has also been written to log file 'run.log'.)\n");
+    }
     EXPECT_EQ(test::read_file("run.rpt"), c.report);
     if (!c.log.empty()) {
       EXPECT_EQ(test::read_file("run.log"), c.log);
     }
-    for (const char* made : {"run.rpt", "run.log"}) std::remove(dir.file(made).c_str());
+    for (const char* made : {"run.rpt", "run.log", "errors.txt"}) std::remove(dir.file(made).c_str());
     rt::reset_units();
   }
 }
@@ -261,8 +273,8 @@ TEST_F(StopTest, AReportThatCannotTakeItsNameAtTheStopFailsTheRun) {
 
 // A log-only run whose log file could not be opened names on standard error
 // the file that holds its report, the temporary log kept in its place; with
-// none kept, the line gives the error text. A run whose log file opened says
-// nothing there.
+// none kept, its closing lines go there and the line gives the error text. A
+// run whose log file opened says nothing there.
 TEST_F(StopTest, ALogOnlyRunWithoutItsLogFileSaysWhereItsReportIs) {
   struct Case {
     const char* name;
@@ -274,6 +286,7 @@ TEST_F(StopTest, ALogOnlyRunWithoutItsLogFileSaysWhereItsReportIs) {
       {"temporary log kept", false, true,
        " (Log file 'nodir/run.log' could not be opened; the run's report is in 'klxx1.log'.)\n"},
       {"no temporary log", false, false,
+       "  \n (The program terminated with an error.)\n  \n"
        " (Log file 'nodir/run.log' could not be opened: E-Unable to open log file)\n"},
       {"log file opened", true, true, ""},
   };
@@ -290,7 +303,8 @@ TEST_F(StopTest, ALogOnlyRunWithoutItsLogFileSaysWhereItsReportIs) {
     });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(test::read_file("errors.txt"), c.errors);
-    EXPECT_EQ(out().empty(), c.kept);  // with no log, the terminal has the lines
+    // Standard output shows nothing: with no log, standard error has the lines.
+    EXPECT_EQ(out(), "");
     std::remove(dir.file("klxx1.log").c_str());
     rt::reset_units();
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "header_array/header_list.h"
+#include "platform/files.h"
 #include "run/step_trace.h"
 #include "services/error_trace.h"
 #include "services/file_closing.h"
@@ -44,6 +45,16 @@ void internal_error(std::string_view name, std::string_view text, Chars err) {
   PERETM(name, err);
 }
 
+// A close that failed may still have let the file go (a failed close lets
+// it go, and the duplicate-header check deletes a new file it refuses): the
+// unit then holds no file of the table, so that the error exit neither
+// announces nor closes it again. True when it holds none.
+bool forgotten_when_let_go(i4 unit, i4& lfno) {
+  if (rt::is_connected(unit)) return false;
+  lfno = 0;
+  return true;
+}
+
 }  // namespace
 
 void QGCDF(const QgcdfArgs& a, Chars err) {
@@ -54,7 +65,7 @@ void QGCDF(const QgcdfArgs& a, Chars err) {
   }
   if (a.LFNORD != 0) {
     CLSEQ(a.RDUN, "keep", err);
-    if (!t.ok()) return;
+    if (!t.ok()) return void(forgotten_when_let_go(a.RDUN, a.LFNORD));
     const Chars status = version_status(a.AFS, a.MMNFL, a.LFNORD, a.RDFSNO);
     if (status.size() == 0) return internal_error("QGCDF", "E-Inconsistent LFNORD", err);
     status[0] = 'k';
@@ -65,7 +76,10 @@ void QGCDF(const QgcdfArgs& a, Chars err) {
       CLNWHF(a.WRUN, "keep", err);
     else
       CLSEQ(a.WRUN, "keep", err);
-    if (!t.ok()) return;
+    if (!t.ok()) {
+      if (forgotten_when_let_go(a.WRUN, a.LFNOWR)) a.LFFOWR.assign(" ");
+      return;
+    }
     const Chars status = version_status(a.AFS, a.MMNFL, a.LFNOWR, a.WRFSNO);
     if (status.size() == 0) return internal_error("QGCDF", "E-Inconsistent LFNOWR", err);
     status[0] = 'k';

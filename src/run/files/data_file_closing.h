@@ -43,7 +43,9 @@ struct QgcdfArgs {
 
 // Closes the data file open for reading and the one open for writing (a
 // Header Array file through the duplicate-header check) and marks each
-// closed version "k". A phase other than "c" is an internal error.
+// closed version "k". A close that fails but lets its file go (a failed
+// close; a new file the duplicate-header check deletes or keeps) still sets
+// the unit's file number to 0. A phase other than "c" is an internal error.
 void QGCDF(const QgcdfArgs& a, Chars err);
 
 // The arguments of QGCDFE in its order (the error text, argument 22, apart).
