@@ -212,7 +212,12 @@ bool status_lines_taken(i4 unit, Chars err) {
     if (!last_terminal_lines_out()) failed_late("E-Terminal output could not be completed", err);
     tell_where_the_report_is(kept_log, err.view());
     const bool report_taken = !report || status_lines_taken(report_unit, err);
-    if (!report_taken) say(" %% The Report file could not be completed.");
+    if (!report_taken) {
+      // The Report comes after the verdict here: when the verdict shown was
+      // a good run's, the terminal's last line tells the exit status.
+      say(" %% The Report file could not be completed.");
+      if (lines[1] == kCompleted) say(kTerminated);
+    }
     rt::exit_process(err.is_error() || !report_taken ? 1 : 0);
   }
 

@@ -215,9 +215,12 @@ TEST_F(StopTest, TheReportFileAgreesWithTheExitStatus) {
        "[Result]\nStatus = error\nError = E-Log file could not be completed\n", ""},
       {"log only, the Report's status line", "", rt::FaultOp::Write, false, 1, true, report_failed, "[Result]\n",
        ""},
+      {"no log file, the Report's status line", "", rt::FaultOp::Write, false, 1, false, report_failed, "[Result]\n",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const bool no_log = std::string_view(c.name).starts_with("no log file");
     const i4 log = open_new("run.log");
     const i4 report = open_new("run.rpt");
     const int status = stop_with(c.error, [&] {
@@ -225,13 +228,18 @@ TEST_F(StopTest, TheReportFileAgreesWithTheExitStatus) {
       ASSERT_EQ(rt::write_line(report, "[Result]"), 0);
       KLSRPT(true, report);
       Text<70> e;
-      KLSLOG(true, log, c.log_only ? "l" : "b", e);
+      if (!no_log) KLSLOG(true, log, c.log_only ? "l" : "b", e);
       KLSSIL(c.log_only);
       rt::arm_fault(c.op, c.on_log ? log : report, c.nth, 28);
     });
     EXPECT_EQ(status, 1);
     const std::string closing = "  \n " + c.terminal_line + "\n (The program terminated with an error.)\n  \n";
-    if (c.log_only) {
+    if (no_log) {
+      // Without a log file the Report's status follows the verdict shown,
+      // and the terminal's last line tells the exit status.
+      EXPECT_EQ(out(), good_log.substr(0, good_log.size() - 3) + " " + c.terminal_line +
+                           "\n (The program terminated with an error.)\n");
+    } else if (c.log_only) {
       EXPECT_EQ(out(), "");
       EXPECT_EQ(test::read_file("errors.txt"), closing);
     } else {
