@@ -141,6 +141,7 @@ FormCopy::Step FormCopy::open_files() {
   out_opts.access = rt::Access::Stream;
   out_opts.form = rt::Form::Unformatted;
   out_opts.status = rt::OpenStatus::New;
+  out_opts.work = WorkFile::on();
   if (rt::open(out_, outname_, out_opts) != 0) return note("Unable to open new file \\b%t", outname_);
   out_open_ = true;
   if (write_lahey_ && !write_bytes(out_, &kLaheyMark, 1, "KLTCLF", err_)) return Step::Error;

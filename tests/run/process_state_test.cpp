@@ -111,6 +111,7 @@ TEST(ProcessState, EveryItemIsBackAtItsStartAfterTheReset) {
   std::optional<ClashNaming> clash;
   std::optional<WriteThrough> through;
   std::optional<StagedOutput> staged;
+  std::optional<WorkFile> work;
   const std::vector<StateItem> items = {
       {"a fault armed", [&] { rt::arm_lasting_file_fault(rt::FaultOp::Open, "probe.txt", EACCES); },
        [&] { return rt::open(kUnit, "probe.txt", rt::OpenOptions()) == rt::kOk && rt::close(kUnit, true) == rt::kOk; }},
@@ -161,14 +162,16 @@ TEST(ProcessState, EveryItemIsBackAtItsStartAfterTheReset) {
          KLTOW("t", 0, "?", " ", e);
          return !standard_output_failed() && trimmed(e.view()) == "E-Unexpected SPACE";
        }},
-      {"a run file being opened, written through, staged",
+      {"a run file being opened, written through, staged, a work file",
        [&] {
          clash.emplace("Report file");
          through.emplace(rt::Through::DeviceOrFifo);
          staged.emplace();
+         work.emplace();
        },
        [&] {
-         return ClashNaming::kind().empty() && WriteThrough::kinds() == rt::Through::None && !StagedOutput::on();
+         return ClashNaming::kind().empty() && WriteThrough::kinds() == rt::Through::None && !StagedOutput::on() &&
+                !WorkFile::on();
        }},
       {"an answer line counted",
        [&] {
