@@ -142,13 +142,9 @@ TEST_F(Files, AWorkFileIsNotedAsItIsMadeOrIsNotMadeAtAll) {
   ASSERT_EQ(open(20, "run.exs", work), kOk);
   ASSERT_EQ(open(21, "out.har", with_status(OpenStatus::New)), kOk);
   ASSERT_EQ(open(22, "old.exs", existing), kOk);
-  const auto noted = [&](const char* name) {
-    struct stat st {};
-    return ::stat(dir.file(name).c_str(), &st) == 0 && noted_for_interrupt_removal(st.st_dev, st.st_ino);
-  };
-  EXPECT_TRUE(noted("run.exs"));
-  EXPECT_FALSE(noted("out.har"));
-  EXPECT_FALSE(noted("old.exs"));
+  EXPECT_TRUE(test::noted_for_interrupt("run.exs"));
+  EXPECT_FALSE(test::noted_for_interrupt("out.har"));
+  EXPECT_FALSE(test::noted_for_interrupt("old.exs"));
 
   // Every note taken: the work file is not made; an output still opens.
   ino_t taken = 0;

@@ -198,6 +198,8 @@ TEST_F(RecordFormTest, OldFileInTheOtherFormIsConvertedWithAReport) {
   EXPECT_EQ(trimmed(convnm.view()), copy_name);
   EXPECT_EQ(test::read_file(copy_name), kFujitsu);
   EXPECT_EQ(out(), " [Converted Lahey file \"in.har\" to Fujitsu file\n \"" + copy_name + "\".]\n");
+  // The copy is the run's own: it goes should a signal end the run.
+  EXPECT_TRUE(test::noted_for_interrupt(copy_name));
 
   // The copy passes the quiet test of the opener; the next name is free.
   const i4 u = new_unit();

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "platform/files.h"
 #include "platform/input_files.h"
+#include "platform/interrupts.h"
 #include "platform/sanitizer.h"
 #include "run/main/process_state.h"
 
@@ -155,7 +157,7 @@ BoundedRun run_program_bounded(const std::string& dir, const std::string& progra
 }
 
 TypedRun::TypedRun(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
-                   const std::string& out_path, unsigned timeout)
+                   const std::string& out_path, const std::vector<int>& ignored, unsigned timeout)
     : out_path_(out_path) {
   // Emptied before the child starts, so that wait_for never reads what an
   // earlier run left in the file.
@@ -175,8 +177,10 @@ TypedRun::TypedRun(const std::string& dir, const std::string& program, const std
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     // As at a terminal, whatever the test process was started with (a
-    // background job of a shell ignores SIGINT and SIGQUIT, nohup SIGHUP).
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, SIG_DFL);
+    // background job of a shell ignores SIGINT and SIGQUIT, nohup SIGHUP),
+    // but for the signals the test has ignored.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+      std::signal(sig, std::find(ignored.begin(), ignored.end(), sig) != ignored.end() ? SIG_IGN : SIG_DFL);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -286,6 +290,11 @@ std::string FifoDrain::finish() {
   }
   pid_ = -1;
   return read_file(copy_);
+}
+
+bool noted_for_interrupt(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && rt::noted_for_interrupt_removal(st.st_dev, st.st_ino);
 }
 
 std::string read_file(const std::string& path) {
