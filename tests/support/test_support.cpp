@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -199,6 +200,7 @@ TypedRun::TypedRun(const std::string& dir, const std::string& program, const std
 
 TypedRun::~TypedRun() {
   if (answers_ >= 0) ::close(answers_);
+  if (held_ >= 0) ::close(held_);
   if (pid_ > 0) {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
@@ -234,6 +236,25 @@ bool TypedRun::wait_for(std::string_view text, unsigned seconds) {
     ::usleep(2000);
   }
   return false;
+}
+
+bool TypedRun::hold_input(const std::string& fifo, unsigned seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (pid_ > 0 && held_ < 0) {
+    // A writer that does not wait is refused (ENXIO) until a reader has the
+    // FIFO open, also one that still waits in its open for a writer.
+    held_ = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (held_ >= 0) return true;
+    if (errno != ENXIO || std::chrono::steady_clock::now() > until) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      status_ = status;
+      return false;
+    }
+    ::usleep(2000);
+  }
+  return held_ >= 0;
 }
 
 void TypedRun::send(int signal) {

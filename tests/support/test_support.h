@@ -110,6 +110,11 @@ class TypedRun {
   // program then waits for its next answer when text is its prompt); false
   // when the program ends first or after seconds.
   bool wait_for(std::string_view text, unsigned seconds = 120);
+  // Waits until the program has the FIFO at fifo open to read it, then holds
+  // the FIFO's writing end open without writing, so that the program waits
+  // in its read (as at a prompt) for the rest of the run; false when the
+  // program ends first or after seconds.
+  bool hold_input(const std::string& fifo, unsigned seconds = 120);
   // Sends the signal to the program.
   void send(int signal);
   // Waits for the program's end: its raw wait status.
@@ -119,6 +124,7 @@ class TypedRun {
   int pid_ = -1;
   int status_ = -1;
   int answers_ = -1;
+  int held_ = -1;
   std::string out_path_;
   std::size_t seen_ = 0;
 };
