@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "file_services_fixture.h"
+#include "platform/fault.h"
 #include "services/form_conversion.h"
 #include "services/sequential_open.h"
 
@@ -287,6 +289,19 @@ TEST_F(RecordFormTest, TemporaryCopyNames) {
   EXPECT_EQ(trimmed(e.view()), "E-FILE OPEN error");
   EXPECT_NE(out().find("** FILE OPEN error  (IOSTAT value is "), std::string::npos);
   EXPECT_TRUE(all_units_free());
+}
+
+// A copy's name is proved by making its file, the run's own: noted for the
+// signal handler as it is made, so that a signal does not leave it, not
+// even one that its close failed to delete.
+TEST_F(RecordFormTest, TheFileThatProvesACopysNameIsTheRunsOwn) {
+  const std::string proof = dir.file("tmp") + "/g0450001.tmg";
+  rt::arm_file_fault(rt::FaultOp::Close, proof, 1, EIO);
+  Text<512> name;
+  Text<70> e;
+  KLLAHTMN(".tmg", name, e);
+  EXPECT_EQ(trimmed(e.view()), "E-FILE CLOSE error");
+  EXPECT_TRUE(test::noted_for_interrupt(proof));
 }
 
 }  // namespace
