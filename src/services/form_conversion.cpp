@@ -146,7 +146,8 @@ void KLLAHTMN(std::string_view suffix, Chars tmpname, Chars err) {
     name = dir + "/g" + digits + std::string(suffix);
     if (name.size() > 512) name.resize(512);
     if (rt::file_exists(name)) continue;
-    // Prove that the name can be created before handing it out.
+    // Prove that the name can be created before handing it out (the file
+    // made for that is the run's own while it is there).
     i4 unit = 0;
     KLUNIT("new", unit, err);
     if (err.is_error()) {
