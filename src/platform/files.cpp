@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "platform/fault.h"
@@ -356,15 +357,17 @@ FileKind kind_of(mode_t mode) {
   return FileKind::Other;
 }
 
-// Whether the name itself is still the regular file of the unit, looked at
-// while the unit's descriptor holds it, so that its identity cannot pass to
-// another file: a file or a symbolic link that took the name meanwhile, a
-// device or a FIFO is not.
-bool names_unit_file(const Unit& u) {
+// Whether the name itself is still the regular file of that identity (of
+// the unit), looked at while a descriptor holds the file, so that its
+// identity cannot pass to another file: a file or a symbolic link that took
+// the name meanwhile, a device or a FIFO is not.
+bool names_file(const std::string& path, dev_t dev, ino_t ino) {
   struct stat st;
-  if (::lstat(u.name.c_str(), &st) != 0) return false;
-  return S_ISREG(st.st_mode) && st.st_dev == u.dev && st.st_ino == u.ino;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  return S_ISREG(st.st_mode) && st.st_dev == dev && st.st_ino == ino;
 }
+
+bool names_unit_file(const Unit& u) { return names_file(u.name, u.dev, u.ino); }
 
 bool identity(std::string_view name, dev_t& dev, ino_t& ino) {
   struct stat st;
@@ -484,6 +487,11 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
   // A unit still connected is closed first; a failure of that close belongs to the old file.
   if (u.connected) detail::disconnect(unit, u, false);
 
+  // A work file that this open makes is made and noted for the signal
+  // handler with the signals blocked, so that none comes in between.
+  const bool noted = options.work && options.status == OpenStatus::New && !staging && !claimed;
+  std::optional<InterruptsBlocked> blocked;
+  if (noted) blocked.emplace();
   // Written through as a shell would: for writing only, neither made nor cut
   // (a FIFO's open waits for its reader).
   const int open_flags = through ? O_WRONLY | O_NOCTTY | O_CLOEXEC : flags;
@@ -510,6 +518,16 @@ i4 open(i4 unit, std::string_view name, const OpenOptions& options) {
     if (staging) ::unlink(made.hidden.c_str());
     ::close(fd);
     return err;
+  }
+  if (noted) {
+    at_interrupt_window(path);
+    if (!note_interrupt_removal(path, sb.st_dev, sb.st_ino)) {
+      // A work file that a signal could leave behind is not made.
+      if (detail::names_file(path, sb.st_dev, sb.st_ino)) ::unlink(path.c_str());
+      ::close(fd);
+      return kNoInterruptNote;
+    }
+    blocked.reset();
   }
   u = Unit();
   u.connected = true;
@@ -648,6 +666,13 @@ void keep_on_interrupt(i4 unit) {
   i4 st = kOk;
   const Unit* u = detail::find_unit(unit, st);
   if (u != nullptr && !u->preconnected) forget_interrupt_removal(u->dev, u->ino);
+}
+
+bool remove_on_interrupt(i4 unit) {
+  i4 st = kOk;
+  const Unit* u = detail::find_unit(unit, st);
+  return u != nullptr && !u->preconnected && u->staged.empty() && detail::names_unit_file(*u) &&
+         note_interrupt_removal(u->name, u->dev, u->ino);
 }
 
 bool is_connected(i4 unit) {

@@ -47,6 +47,13 @@ struct OpenOptions {
   // A new file made under a hidden name while new files are staged
   // (staged_files.h), when its name holds a regular file, a link or nothing.
   bool staged = false;
+  // A file the run makes for its own work (a work or scratch file, never an
+  // output the user named): an open with status New that makes it notes it
+  // for removal should a signal end the run (interrupts.h), made and noted
+  // with the signals blocked. A file that cannot be noted is not kept: the
+  // open fails with kNoInterruptNote. (A claimed name's file is noted when
+  // it is claimed.)
+  bool work = false;
 };
 
 // What a name is, the name itself looked at (a symbolic link is not followed).
@@ -99,6 +106,9 @@ void close_all();
 // Forgets the note of the file on the unit for removal should a signal end
 // the run (interrupts.h): a temporary file kept as an output from now on.
 void keep_on_interrupt(i4 unit);
+// Notes the file on the unit again, while its name is still that file: a
+// temporary file no longer kept. False when it is not noted.
+bool remove_on_interrupt(i4 unit);
 
 bool is_connected(i4 unit);
 // Name with which the file on the unit was opened; false when not connected.

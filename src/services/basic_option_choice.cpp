@@ -1,6 +1,7 @@
 // One choice of the basic options: KLPBOP turns an option on or off.
 #include <string>
 
+#include "platform/files.h"
 #include "services/basic_options.h"
 #include "services/creation_info.h"
 #include "services/end_of_run.h"
@@ -93,6 +94,7 @@ class Choice {
     return err_.is_error() ? trace() : true;
   }
   bool log_question(char& letter);
+  void keep_temporary_log(i4 keep);
   void stored_input();
   void sif_file();
   void log_file();
@@ -157,7 +159,7 @@ void Choice::turn_off() {
     report_ = 0;
     message_ = "Not writing a Report file";
   } else if (code_ == "klg") {
-    keep_ = 0;
+    keep_temporary_log(0);
     message_ = "Not keeping temporary log file";
   } else {
     not_accepted();
@@ -169,7 +171,7 @@ void Choice::turn_on() {
     batch_ = 1;
     message_ = "Running in batch";
   } else if (code_ == "klg") {
-    keep_ = 1;
+    keep_temporary_log(1);
     message_ = "Keeping temporary log file";
   } else if (code_ == "sti" || code_ == "asi") {
     stored_input();
@@ -184,6 +186,22 @@ void Choice::turn_on() {
   } else {
     not_accepted();
   }
+}
+
+// The temporary log, while it is pending (the log unit's file), survives a
+// signal that ends the run from the moment the user keeps it; not kept, it
+// goes with the run's other temporary files. A note that cannot be made
+// again leaves it after a signal, as a kept one.
+void Choice::keep_temporary_log(i4 keep) {
+  keep_ = keep;
+  if (pending_ != 1) return;
+  Text<1> mode;
+  i4 unit = 0;
+  KLLOG(mode, unit, err_);
+  if (err_.is_error()) return void(trace());
+  if (mode[0] == 'n') return;
+  if (keep == 1) rt::keep_on_interrupt(unit);
+  else rt::remove_on_interrupt(unit);
 }
 
 // Whether output goes to the terminal and the log file ("b") or to the log

@@ -93,6 +93,7 @@ void OPDIR(i4 lunit, std::string_view name, std::string_view status, std::string
   opts.access = rt::Access::Direct;
   opts.form = w.formatted ? rt::Form::Formatted : rt::Form::Unformatted;
   opts.recl = w.formatted ? nch : nch + 4 * (na + nb);
+  opts.work = WorkFile::on();
   const std::string_view used = trimmed(name);
   i4 st = rt::kNoFile;
   if (!used.empty()) {

@@ -8,6 +8,7 @@
 #include "services/message_formatter.h"
 #include "services/record_forms.h"
 #include "services/run_state.h"
+#include "services/special_files.h"
 #include "services/unit_table.h"
 
 namespace kel {
@@ -112,7 +113,11 @@ void KLLAHCVB(std::string_view name, bool report, bool& converted, Chars convnm,
     return;
   }
   bool done = false, valid = false;
-  KLTCLF(w->read, name, w->write, trimmed(tmp.view()), true, done, valid, err);
+  {
+    // The copy is the run's own, for its own use.
+    const WorkFile work;
+    KLTCLF(w->read, name, w->write, trimmed(tmp.view()), true, done, valid, err);
+  }
   if (err.is_error()) {
     PERET("KLLAHCVB");
     return;
@@ -141,7 +146,8 @@ void KLLAHTMN(std::string_view suffix, Chars tmpname, Chars err) {
     name = dir + "/g" + digits + std::string(suffix);
     if (name.size() > 512) name.resize(512);
     if (rt::file_exists(name)) continue;
-    // Prove that the name can be created before handing it out.
+    // Prove that the name can be created before handing it out (the file
+    // made for that is the run's own while it is there).
     i4 unit = 0;
     KLUNIT("new", unit, err);
     if (err.is_error()) {
@@ -150,6 +156,7 @@ void KLLAHTMN(std::string_view suffix, Chars tmpname, Chars err) {
     }
     rt::OpenOptions opts;
     opts.status = rt::OpenStatus::New;
+    opts.work = true;
     const i4 open_st = rt::open(unit, name, opts);
     const i4 close_st = open_st == 0 ? rt::close(unit, true) : 0;
     Text<70> own;

@@ -166,14 +166,13 @@ void KLTLG(i4& pending, i4 keep, Chars err) {
   if (pending == 1) {
     i4 tunit = 0;
     if (!temporary_log_unit(false, tunit, "KLTLG ", err)) return;
+    // Kept, it is the run's log from now on (off the signal handler's notes
+    // since the user chose to keep it, KLPBOP).
     if (keep != 1) {
       CLSEQ(tunit, "delete", err);
       if (!err.is_error()) KLSLOG(false, 0, " ", err);
       if (!err.is_error()) KLUNIT("end", tunit, err);
       if (err.is_error()) return void(PERET("KLTLG "));
-    } else {
-      // Kept, it is the run's log from now on.
-      rt::keep_on_interrupt(tunit);
     }
     pending = 0;
   }

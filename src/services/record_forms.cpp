@@ -141,6 +141,7 @@ FormCopy::Step FormCopy::open_files() {
   out_opts.access = rt::Access::Stream;
   out_opts.form = rt::Form::Unformatted;
   out_opts.status = rt::OpenStatus::New;
+  out_opts.work = WorkFile::on();
   if (rt::open(out_, outname_, out_opts) != 0) return note("Unable to open new file \\b%t", outname_);
   out_open_ = true;
   if (write_lahey_ && !write_bytes(out_, &kLaheyMark, 1, "KLTCLF", err_)) return Step::Error;
@@ -306,7 +307,14 @@ FormCopy::Step FormCopy::copy_record(bool& valid) {
 bool FormCopy::close_output(bool keep) {
   if (!out_open_) return true;
   out_open_ = false;
-  const i4 st = rt::close(out_, !keep);
+  // A copy made as a work file (WorkFile) goes should a signal end the run
+  // while it is made; once whole on disk it is kept, as at the run's end,
+  // so that the signal handler notes one copy at a time however many the
+  // run makes.
+  i4 st = keep ? rt::flush(out_) : 0;
+  if (st == 0 && keep) rt::keep_on_interrupt(out_);
+  const i4 closed = rt::close(out_, !keep);
+  if (st == 0) st = closed;
   if (st == 0 || !keep) return true;
   rt::remove_file(outname_);
   KLWERR(out_, st, err_);

@@ -35,6 +35,7 @@ struct SeqOpen {
   rt::Through through;  // the files that are not regular files written through as they are
   bool claimed;         // a new file's name the run claimed: opened once, its trial cut off
   bool staged = false;  // a new file made under a hidden name until it takes its name
+  bool work = false;    // a new file the run makes for its own work (WorkFile)
 
   rt::OpenOptions options(rt::OpenStatus st, bool formatted_form, bool read_only) const {
     rt::OpenOptions o;
@@ -44,6 +45,7 @@ struct SeqOpen {
     if (read_only) o.action = rt::Action::Read;
     else o.through = through;
     o.staged = staged;
+    o.work = work;
     return o;
   }
   bool connected() const { return rt::unit_of_file(name) == lunit; }
@@ -204,6 +206,7 @@ void OPSEQ2(i4 lunit, std::string_view name, std::string_view status, std::strin
   // A symbolic link leads where the open would follow it.
   const bool through = s.status == SeqStatus::New && rt::writes_through(rt::reached_kind(used), s.through);
   s.staged = s.status == SeqStatus::New && !through && !s.claimed && StagedOutput::on() && rt::stages(used);
+  s.work = WorkFile::on();
   const i4 passes = s.status == SeqStatus::Old || through || s.claimed ? 1 : 2;
   i4 st = 0;
   Step step = Step::Go;

@@ -14,11 +14,6 @@ rt::Through& through_now() {
   return kinds;
 }
 
-bool& staged_now() {
-  static bool on = false;
-  return on;
-}
-
 }  // namespace
 
 WriteThrough::WriteThrough(rt::Through kinds) : outer_(through_now()) { through_now() = kinds; }
@@ -28,14 +23,6 @@ WriteThrough::~WriteThrough() { through_now() = outer_; }
 rt::Through WriteThrough::kinds() { return through_now(); }
 
 void WriteThrough::reset() { through_now() = rt::Through::None; }
-
-StagedOutput::StagedOutput() : outer_(staged_now()) { staged_now() = true; }
-
-StagedOutput::~StagedOutput() { staged_now() = outer_; }
-
-bool StagedOutput::on() { return staged_now(); }
-
-void StagedOutput::reset() { staged_now() = false; }
 
 OldVersion old_version(std::string_view name) {
   if (rt::is_claimed(name)) return OldVersion::None;

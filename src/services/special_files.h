@@ -34,25 +34,41 @@ class WriteThrough {
   rt::Through outer_;
 };
 
+// A way of opening new files that is on while one of Kind exists (and off
+// again, as it was, when it goes).
+template <typename Kind>
+class OpeningWhile {
+ public:
+  OpeningWhile() : outer_(now()) { now() = true; }
+  ~OpeningWhile() { now() = outer_; }
+  OpeningWhile(const OpeningWhile&) = delete;
+  OpeningWhile& operator=(const OpeningWhile&) = delete;
+  // Whether new files are opened so now.
+  static bool on() { return now(); }
+  // For tests: off, as before the first one.
+  static void reset() { now() = false; }
+
+ private:
+  static bool& now() {
+    static bool value = false;
+    return value;
+  }
+  bool outer_;
+};
+
 // While one exists, OPSEQ2 opens a new file staged (rt::OpenOptions::staged):
 // while the platform stages new files, the file is made under a hidden name
 // and takes its name once the run's inputs are known (platform/staged_files.h),
 // the name's existing version staying where it is until then. The log,
 // Report and SIF files, which may be named before the inputs are known.
-class StagedOutput {
- public:
-  StagedOutput();
-  ~StagedOutput();
-  StagedOutput(const StagedOutput&) = delete;
-  StagedOutput& operator=(const StagedOutput&) = delete;
-  // Whether new files are opened staged now.
-  static bool on();
-  // For tests: off, as before the first one.
-  static void reset();
+class StagedOutput : public OpeningWhile<StagedOutput> {};
 
- private:
-  bool outer_;
-};
+// While one exists, the openers of new files (OPSEQ2, OPDIR, the record-form
+// copier) make each as a work file of the run (rt::OpenOptions::work): noted
+// as it is made for removal should a signal end the run. The files that the
+// run makes for its own work (work and scratch files, temporary copies),
+// never an output the user named.
+class WorkFile : public OpeningWhile<WorkFile> {};
 
 // What becomes of the existing version of a new file's name before the new
 // file is made: a regular file is deleted, a symbolic link is removed itself

@@ -8,6 +8,7 @@
 #include "services/command_file_inputs.h"
 #include "services/conversions.h"
 #include "services/error_trace.h"
+#include "services/special_files.h"
 #include "services/startup_block.h"
 
 namespace kel {
@@ -65,6 +66,7 @@ bool command_file_scratch_name(std::string_view suffix, Chars name) {
 
 void open_scratch_file(std::string_view suffix, const ScratchOpener& open, bool& opened, Chars err) {
   opened = false;
+  const WorkFile work;
   Text<512> name;
   const bool after_command_file = command_file_scratch_name(suffix, name);
   if (!after_command_file) KLTMPN(suffix, name, err);

@@ -22,6 +22,7 @@ void KLTMN2(std::string_view suffix, std::string_view avoid, Chars name, Chars e
 // suffix (KLTMPN). When the name after the Command file does not open (its
 // folder takes no new file), the temporary name in the current folder is
 // tried. opened false, err blank: the last name tried did not open either.
+// The file is a work file of the run (WorkFile, services/special_files.h).
 using ScratchOpener = std::function<void(std::string_view name, bool& opened, Chars err)>;
 void open_scratch_file(std::string_view suffix, const ScratchOpener& open, bool& opened, Chars err);
 

@@ -3,9 +3,12 @@
 // name held, it holds still, no input is touched, the run's hidden and
 // temporary files are gone (a SIGKILL may leave its hidden file), and the
 // run ends by that signal. A run that stops itself before its inputs are
-// known leaves each such file at its name.
+// known leaves each such file at its name. No work file of a run is left by
+// a signal, a temporary log the user keeps is, and a signal ignored when
+// the program starts stays ignored.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -134,6 +137,116 @@ TEST_F(InterruptedRun, AnEarlyStopLeavesEachFileAtItsName) {
     }
     EXPECT_EQ(inputs(), before);
     for (const std::string& f : own_files_left()) EXPECT_FALSE(f.starts_with(".kl-")) << f;
+  }
+}
+
+// The prompt for the name of the next data file.
+constexpr std::string_view kFileNamePrompt = "Input the full name (INCLUDING suffix) of this file.";
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The temporary log that the user keeps ("klg" in the options menu)
+// survives a signal, at the prompt for the first data file and during the
+// passes (the run waits in its read of the input data, a FIFO put in the
+// file's place once it was named); "klg" turned off again, it goes with the
+// run's other temporary files. Kept, it holds what was written out before
+// the signal.
+TEST_F(InterruptedRun, AKeptTemporaryLogSurvivesTheSignal) {
+  enum class Moment { Prompt, Passes };
+  struct Case {
+    std::vector<std::string> choices;
+    Moment moment;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {{"klg"}, Moment::Prompt, true},
+      {{"klg"}, Moment::Passes, true},
+      {{"klg", "-klg"}, Moment::Prompt, false},
+  };
+  for (const int sig : kEndingSignals) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(strsignal(sig)) + " " + c.choices.back() + (c.moment == Moment::Passes ? " passes" : ""));
+      remove_own_files();
+      std::filesystem::remove(file("out.har"));
+      test::TypedRun run(dir_.path(), file("keldrovan"), {}, file("terminal.txt"));
+      ASSERT_TRUE(run.wait_for("Your selection >"));
+      for (const std::string& choice : c.choices) {
+        run.type(choice);
+        ASSERT_TRUE(run.wait_for("Your selection >"));
+      }
+      run.type("");
+      ASSERT_TRUE(run.wait_for(kFileNamePrompt));
+      if (c.moment == Moment::Passes) {
+        run.type("indata.har");
+        ASSERT_TRUE(run.wait_for(kFileNamePrompt));
+        std::filesystem::rename(file("indata.har"), file("indata.kept"));
+        ASSERT_EQ(::mkfifo(file("indata.har").c_str(), 0644), 0);
+        run.type("out.har");
+        ASSERT_TRUE(run.hold_input(file("indata.har")));
+      }
+      run.send(sig);
+      const int status = run.wait();
+      if (c.moment == Moment::Passes) {
+        std::filesystem::remove(file("indata.har"));
+        std::filesystem::rename(file("indata.kept"), file("indata.har"));
+      }
+      terminal = test::read_file(file("terminal.txt"));
+      ASSERT_TRUE(WIFSIGNALED(status)) << terminal;
+      EXPECT_EQ(WTERMSIG(status), sig);
+      const std::vector<std::string> left = own_files_left();
+      EXPECT_EQ(left, c.kept ? std::vector<std::string>{"klxx1.log"} : std::vector<std::string>{});
+    }
+  }
+}
+
+// A run from a Command file that a signal ends while it waits in the read
+// of its data file (a FIFO that the test holds open): the work files it
+// made by then, the extra statement file named after the Command file and
+// the temporary log and RDT file, are gone; the old version of the extra
+// statement file, which the run deleted when it made its own, stays deleted.
+TEST_F(InterruptedRun, ASignalLeavesNoWorkFileOfTheRun) {
+  test::write_file(file("work.cmf"), "file INDATA = indata.fifo ;\nfile OUTDATA = out.har ;\n"
+                                     "xset XFAC # Factors fixed in supply # (Labour, Land) ;\n");
+  ASSERT_EQ(::mkfifo(file("indata.fifo").c_str(), 0644), 0);
+  for (const int sig : kEndingSignals) {
+    SCOPED_TRACE(strsignal(sig));
+    remove_own_files();
+    test::write_file(file("work.exs"), "an old version\n");
+    test::TypedRun run(dir_.path(), file("keldrovan"), {"-cmf", "work.cmf"}, file("terminal.txt"));
+    ASSERT_TRUE(run.hold_input(file("indata.fifo")));
+    EXPECT_NE(test::read_file(file("work.exs")), "an old version\n");
+    run.send(sig);
+    const int status = run.wait();
+    terminal = test::read_file(file("terminal.txt"));
+    ASSERT_TRUE(WIFSIGNALED(status)) << terminal;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_FALSE(std::filesystem::exists(file("work.exs")));
+    const std::vector<std::string> left = own_files_left();
+    EXPECT_TRUE(left.empty()) << left.front();
+  }
+}
+
+// A signal ignored when the program starts (nohup ignores SIGHUP, a shell
+// runs a background job with SIGINT ignored) stays ignored: sent at the
+// prompts, it ends nothing and the run goes on to its end.
+TEST_F(InterruptedRun, ASignalIgnoredAtTheStartStaysIgnored) {
+  for (const int sig : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    std::filesystem::remove(file("out.har"));
+    test::TypedRun run(dir_.path(), file("keldrovan"), {}, file("terminal.txt"), {sig});
+    ASSERT_TRUE(run.wait_for("Your selection >"));
+    run.send(sig);
+    run.type("");
+    for (const char* name : {"indata.har", "out.har"}) {
+      ASSERT_TRUE(run.wait_for(kFileNamePrompt));
+      run.send(sig);
+      run.type(name);
+    }
+    const int status = run.wait();
+    terminal = test::read_file(file("terminal.txt"));
+    ASSERT_TRUE(WIFEXITED(status)) << terminal;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(in_order(terminal, {"Beginning the preliminary pass", "(The program has completed without error.)"}));
+    EXPECT_TRUE(std::filesystem::exists(file("out.har")));
   }
 }
 

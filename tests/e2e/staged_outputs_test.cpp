@@ -110,7 +110,7 @@ class NameNotTakenRun : public StagedOutputsRun {
     for (const std::string& h : hidden_in(".")) std::filesystem::remove(file(h));
     std::filesystem::create_directory(file("sub"));
     {
-      test::TypedRun run(dir_.path(), file("keldrovan"), {}, file("terminal.txt"), 120);
+      test::TypedRun run(dir_.path(), file("keldrovan"), {}, file("terminal.txt"), {}, 120);
       ASSERT_TRUE(run.wait_for("Your selection >"));
       run.type(c.code);
       run.type(c.name);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/fault.h"
+#include "platform/interrupts.h"
 #include "platform/records.h"
 #include "platform/status.h"
 #include "platform/system.h"
@@ -127,6 +128,31 @@ TEST_F(Files, CloseKeepsOrDeletes) {
   // Standard units are flushed, never closed or deleted.
   EXPECT_EQ(close(kStdOut, true), kOk);
   EXPECT_TRUE(is_connected(kStdOut));
+}
+
+// A work file is noted for the signal handler as the open makes it; only
+// the making notes it: an existing file opened, or a new output, is not. A
+// work file that cannot be noted is not made, and its open fails.
+TEST_F(Files, AWorkFileIsNotedAsItIsMadeOrIsNotMadeAtAll) {
+  OpenOptions work = with_status(OpenStatus::New);
+  work.work = true;
+  OpenOptions existing = with_status(OpenStatus::Old);
+  existing.work = true;
+  test::write_file(dir.file("old.exs"), "made before\n");
+  ASSERT_EQ(open(20, "run.exs", work), kOk);
+  ASSERT_EQ(open(21, "out.har", with_status(OpenStatus::New)), kOk);
+  ASSERT_EQ(open(22, "old.exs", existing), kOk);
+  EXPECT_TRUE(test::noted_for_interrupt("run.exs"));
+  EXPECT_FALSE(test::noted_for_interrupt("out.har"));
+  EXPECT_FALSE(test::noted_for_interrupt("old.exs"));
+
+  // Every note taken: the work file is not made; an output still opens.
+  ino_t taken = 0;
+  while (taken < 100000 && note_interrupt_removal("taken" + std::to_string(taken), 0, taken + 1)) ++taken;
+  EXPECT_EQ(open(23, "full.exs", work), kNoInterruptNote);
+  EXPECT_FALSE(is_connected(23));
+  EXPECT_FALSE(test::file_exists(dir.file("full.exs")));
+  EXPECT_EQ(open(23, "full.har", with_status(OpenStatus::New)), kOk);
 }
 
 TEST_F(Files, InquiriesAndRemoval) {

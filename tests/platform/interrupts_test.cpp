@@ -117,6 +117,14 @@ TEST(InterruptRemovals, ASignalBetweenAFileAndItsNoteLeavesNoFile) {
          arm_interrupt_window(raise_term);
          drop_claims();
        }},
+      {"a work file made",
+       [](const test::TempDir& d) {
+         OpenOptions work;
+         work.status = OpenStatus::New;
+         work.work = true;
+         arm_interrupt_window(raise_term);
+         open(kUnit, d.file("run.exs"), work);
+       }},
   };
   for (const Window& w : windows) {
     SCOPED_TRACE(w.what);

@@ -197,6 +197,9 @@ TEST_F(MainFilesTest, WorkFilesOfARunWithoutSimulation) {
   // subinterval is left.
   EXPECT_TRUE(QGLG1(9));
   EXPECT_TRUE(test::file_exists(".iwk"));
+  // The work files go should a signal end the run; the Display file stays.
+  for (const char* work : {"klxx1.cwk", "klxx1.rdt", ".iwk"}) EXPECT_TRUE(test::noted_for_interrupt(work)) << work;
+  EXPECT_FALSE(test::noted_for_interrupt("run.dis"));
   EXPECT_EQ(v.nsubint, 1);
   EXPECT_FALSE(QGLG1(20));
   EXPECT_FALSE(QGAAL2.made);
@@ -392,6 +395,8 @@ TEST_F(MainFilesTest, ExtrapolationAccuracyFileHeadsItsResults) {
   v.simulation = true;
   v.displays = false;
   v.several = true;
+  v.cwk = true;
+  v.mmrdr = 200;
   v.nsol = 3;
   v.steps = {4, 6, 8};
   s.sln_stem = "run";
@@ -408,6 +413,10 @@ TEST_F(MainFilesTest, ExtrapolationAccuracyFileHeadsItsResults) {
   EXPECT_EQ(name(v.ewkfile), "run.ewk");
   EXPECT_TRUE(test::file_exists("run.rdt"));
   EXPECT_TRUE(test::file_exists("run.dwk") == false);  // no method: no DWK file
+  // The work files go should a signal end the run; the results stay.
+  for (const char* work : {"run.swk", "run.pwk", "run.cwk", "run.rdt"})
+    EXPECT_TRUE(test::noted_for_interrupt(work)) << work;
+  EXPECT_FALSE(test::noted_for_interrupt("run.xac"));
 }
 
 // Debug switch 1 offers the file for a single solution too and adds the line
@@ -487,6 +496,9 @@ TEST_F(MainFilesTest, NewEquationsAndBcvFilesNamedByTheCommandFile) {
   rt::flush(QGUN1.BCVUN());
   EXPECT_THAT(headers("runeq.eq4"), ElementsAre("CREI"));
   EXPECT_THAT(headers("run.bcv"), ElementsAre("CREI"));
+  // The BCV file of a made-up name is a work file; the Equations file stays.
+  EXPECT_TRUE(test::noted_for_interrupt("run.bcv"));
+  EXPECT_FALSE(test::noted_for_interrupt("runeq.eq4"));
 }
 
 TEST_F(MainFilesTest, ExistingEquationsAndBcvFilesGiveTheModelRecord) {
@@ -539,6 +551,7 @@ TEST_F(MainFilesTest, WorkFilesOfARunThatFormsTheEquations) {
   EXPECT_TRUE(QGLG1(8));
   EXPECT_TRUE(E2WK.open);
   EXPECT_TRUE(test::file_exists("run.e2k"));
+  for (const char* work : {"klxx1.ewk", "run.e2k"}) EXPECT_TRUE(test::noted_for_interrupt(work)) << work;
 }
 
 TEST_F(MainFilesTest, AalFileIsCreatedEmptyWithAutomaticAccuracy) {

@@ -35,7 +35,9 @@
 #include "run/blocks/qgdebg.h"
 #include "run/main/main_state.h"
 #include "services/answers.h"
+#include "services/basic_options.h"
 #include "services/command_file.h"
+#include "services/end_of_run.h"
 #include "services/file_names.h"
 #include "services/line_output.h"
 #include "services/log_files.h"
@@ -44,6 +46,7 @@
 #include "services/special_files.h"
 #include "services/startup_block.h"
 #include "services/unit_table.h"
+#include "support/run_state_start.h"
 #include "support/test_support.h"
 
 namespace kel {
@@ -111,7 +114,51 @@ TEST(ProcessState, EveryItemIsBackAtItsStartAfterTheReset) {
   std::optional<ClashNaming> clash;
   std::optional<WriteThrough> through;
   std::optional<StagedOutput> staged;
+  std::optional<WorkFile> work;
+  i4 choice_log_unit = 0;
   const std::vector<StateItem> items = {
+      // First, before the terminal's output is made to fail (the run state
+      // as start-up leaves it, then a delete-file request).
+      {"the unit of the basic options' log file",
+       [&] {
+         // Named on the command line: opened with no question.
+         test::start_run_state();
+         KLBAS1.log_given = 1;
+         KLBAS1.log_name = "choice.log";
+         i4 batch = 0, brief = 0, sif = 0, log = 0, pending = 0, report = 0, keep = 0;
+         Text<1> stikind("n");
+         Text<70> message, e;
+         KLPBOP("+", "log", batch, brief, stikind, sif, log, message, "test", pending, report, keep, e);
+         ASSERT_EQ(log, 1) << e.view();
+         Text<1> mode;
+         KLLOG(mode, choice_log_unit, e);
+       },
+       [&] {
+         // "log" turned off closes, deleting it, no file on that unit now.
+         test::write_file("choice.probe", "");
+         rt::open(choice_log_unit, "choice.probe", rt::OpenOptions());
+         i4 batch = 0, brief = 0, sif = 0, log = 1, pending = 0, report = 0, keep = 0;
+         Text<1> stikind("n");
+         Text<70> message, e;
+         KLPBOP("-", "log", batch, brief, stikind, sif, log, message, "test", pending, report, keep, e);
+         rt::close(choice_log_unit);
+         return test::file_exists("choice.probe");
+       }},
+      {"a delete-file request's name",
+       [&] {
+         bool on = true;
+         i4 unit = kUnit;
+         KLDFRO("so", on, unit, Text<512>("delete-me.txt"), Text<70>());
+       },
+       [&] {
+         // Its switch on again alone: it names no file.
+         KLRUN.rcon(20) = 'y';
+         bool on = false;
+         i4 unit = 0;
+         Text<512> name("?");
+         KLDFRO("?o", on, unit, name, Text<70>());
+         return on && name.blank();
+       }},
       {"a fault armed", [&] { rt::arm_lasting_file_fault(rt::FaultOp::Open, "probe.txt", EACCES); },
        [&] { return rt::open(kUnit, "probe.txt", rt::OpenOptions()) == rt::kOk && rt::close(kUnit, true) == rt::kOk; }},
       {"a unit connected", [&] { ASSERT_EQ(rt::open(kUnit, "kept.txt", rt::OpenOptions()), rt::kOk); },
@@ -161,14 +208,16 @@ TEST(ProcessState, EveryItemIsBackAtItsStartAfterTheReset) {
          KLTOW("t", 0, "?", " ", e);
          return !standard_output_failed() && trimmed(e.view()) == "E-Unexpected SPACE";
        }},
-      {"a run file being opened, written through, staged",
+      {"a run file being opened, written through, staged, a work file",
        [&] {
          clash.emplace("Report file");
          through.emplace(rt::Through::DeviceOrFifo);
          staged.emplace();
+         work.emplace();
        },
        [&] {
-         return ClashNaming::kind().empty() && WriteThrough::kinds() == rt::Through::None && !StagedOutput::on();
+         return ClashNaming::kind().empty() && WriteThrough::kinds() == rt::Through::None && !StagedOutput::on() &&
+                !WorkFile::on();
        }},
       {"an answer line counted",
        [&] {

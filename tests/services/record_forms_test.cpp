@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "file_services_fixture.h"
+#include "platform/fault.h"
+#include "platform/interrupts.h"
 #include "services/form_conversion.h"
 #include "services/sequential_open.h"
 
@@ -198,6 +202,9 @@ TEST_F(RecordFormTest, OldFileInTheOtherFormIsConvertedWithAReport) {
   EXPECT_EQ(trimmed(convnm.view()), copy_name);
   EXPECT_EQ(test::read_file(copy_name), kFujitsu);
   EXPECT_EQ(out(), " [Converted Lahey file \"in.har\" to Fujitsu file\n \"" + copy_name + "\".]\n");
+  // Whole, the copy is kept, as at the run's end, also should a signal end
+  // the run.
+  EXPECT_FALSE(test::noted_for_interrupt(copy_name));
 
   // The copy passes the quiet test of the opener; the next name is free.
   const i4 u = new_unit();
@@ -209,6 +216,30 @@ TEST_F(RecordFormTest, OldFileInTheOtherFormIsConvertedWithAReport) {
   KLCVBF(Text<512>("in.har"), converted, convnm, err);
   EXPECT_EQ(trimmed(convnm.view()), dir.file("tmp") + "/g0450002.tmg");
   EXPECT_TRUE(err.blank());
+}
+
+// A signal while the copy is being made removes it: it is made as the run's
+// own work file.
+TEST_F(RecordFormTest, ACopyBeingMadeGoesWithTheSignal) {
+  test::write_file(dir.file("in.har"), kLahey);
+  const int status = test::run_in_child([] {
+    rt::install_interrupt_handlers();
+    // Its name is proved first (a file made and deleted), then the copy is
+    // made: the signal comes at the third of these moments.
+    static int moments = 0;
+    static void (*step)(std::string_view) = nullptr;
+    step = [](std::string_view) {
+      if (++moments == 3) ::raise(SIGTERM);
+      else rt::arm_interrupt_window(step);
+    };
+    rt::arm_interrupt_window(step);
+    bool converted = false;
+    Text<512> convnm;
+    Text<70> e;
+    KLCVBF(Text<512>("in.har"), converted, convnm, e);
+  });
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("tmp")));
 }
 
 TEST_F(RecordFormTest, SwitchesDecideConversionAndRefusal) {
@@ -285,6 +316,19 @@ TEST_F(RecordFormTest, TemporaryCopyNames) {
   EXPECT_EQ(trimmed(e.view()), "E-FILE OPEN error");
   EXPECT_NE(out().find("** FILE OPEN error  (IOSTAT value is "), std::string::npos);
   EXPECT_TRUE(all_units_free());
+}
+
+// A copy's name is proved by making its file, the run's own: noted for the
+// signal handler as it is made, so that a signal does not leave it, not
+// even one that its close failed to delete.
+TEST_F(RecordFormTest, TheFileThatProvesACopysNameIsTheRunsOwn) {
+  const std::string proof = dir.file("tmp") + "/g0450001.tmg";
+  rt::arm_file_fault(rt::FaultOp::Close, proof, 1, EIO);
+  Text<512> name;
+  Text<70> e;
+  KLLAHTMN(".tmg", name, e);
+  EXPECT_EQ(trimmed(e.view()), "E-FILE CLOSE error");
+  EXPECT_TRUE(test::noted_for_interrupt(proof));
 }
 
 }  // namespace

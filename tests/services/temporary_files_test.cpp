@@ -20,6 +20,7 @@
 #include "services/direct_access.h"
 #include "services/file_closing.h"
 #include "services/file_name_dialogue.h"
+#include "services/startup_block.h"
 #include "services/temporary_names.h"
 
 namespace kel {
@@ -126,6 +127,27 @@ TEST_F(FileServicesTest, AClaimedTemporaryFileIsNotedUntilItIsDeleted) {
     }
     EXPECT_FALSE(test::file_exists(name));
     EXPECT_FALSE(rt::noted_for_interrupt_removal(made.st_dev, made.st_ino));
+  }
+  EXPECT_TRUE(err.blank()) << err.view();
+}
+
+// A scratch file named after the Command file is the run's own work file
+// too: noted for the signal handler as it is made (its old version deleted
+// first, as for any new file).
+TEST_F(FileServicesTest, AScratchFileNamedAfterTheCommandFileIsNoted) {
+  KLBAS1.cmf_name = "run.cmf";
+  for (const TemporaryOpener& t : temporary_openers()) {
+    SCOPED_TRACE(t.suffix);
+    const std::string name = "run" + t.suffix;
+    test::write_file(dir.file(name), "an old version\n");
+    const i4 unit = new_unit();
+    bool opened = false;
+    open_scratch_file(
+        t.suffix, [&](std::string_view n, bool& o, Chars e) { t.open(unit, n, o, e); }, opened, err);
+    ASSERT_TRUE(opened) << out();
+    EXPECT_THAT(out(), HasSubstr("(Existing file 'run" + t.suffix + "' has been deleted.)"));
+    EXPECT_TRUE(test::noted_for_interrupt(name));
+    rt::close(unit);
   }
   EXPECT_TRUE(err.blank()) << err.view();
 }

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 
 #include "platform/files.h"
 #include "platform/input_files.h"
+#include "platform/interrupts.h"
 #include "platform/sanitizer.h"
 #include "run/main/process_state.h"
 
@@ -155,7 +158,7 @@ BoundedRun run_program_bounded(const std::string& dir, const std::string& progra
 }
 
 TypedRun::TypedRun(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
-                   const std::string& out_path, unsigned timeout)
+                   const std::string& out_path, const std::vector<int>& ignored, unsigned timeout)
     : out_path_(out_path) {
   // Emptied before the child starts, so that wait_for never reads what an
   // earlier run left in the file.
@@ -175,8 +178,10 @@ TypedRun::TypedRun(const std::string& dir, const std::string& program, const std
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     // As at a terminal, whatever the test process was started with (a
-    // background job of a shell ignores SIGINT and SIGQUIT, nohup SIGHUP).
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, SIG_DFL);
+    // background job of a shell ignores SIGINT and SIGQUIT, nohup SIGHUP),
+    // but for the signals the test has ignored.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+      std::signal(sig, std::find(ignored.begin(), ignored.end(), sig) != ignored.end() ? SIG_IGN : SIG_DFL);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -195,6 +200,7 @@ TypedRun::TypedRun(const std::string& dir, const std::string& program, const std
 
 TypedRun::~TypedRun() {
   if (answers_ >= 0) ::close(answers_);
+  if (held_ >= 0) ::close(held_);
   if (pid_ > 0) {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
@@ -235,6 +241,25 @@ bool TypedRun::wait_for(std::string_view text, unsigned seconds) {
     ::usleep(2000);
   }
   return false;
+}
+
+bool TypedRun::hold_input(const std::string& fifo, unsigned seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (pid_ > 0 && held_ < 0) {
+    // A writer that does not wait is refused (ENXIO) until a reader has the
+    // FIFO open, also one that still waits in its open for a writer.
+    held_ = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (held_ >= 0) return true;
+    if (errno != ENXIO || std::chrono::steady_clock::now() > until) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      status_ = status;
+      return false;
+    }
+    ::usleep(2000);
+  }
+  return held_ >= 0;
 }
 
 void TypedRun::send(int signal) {
@@ -291,6 +316,11 @@ std::string FifoDrain::finish() {
   }
   pid_ = -1;
   return read_file(copy_);
+}
+
+bool noted_for_interrupt(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && rt::noted_for_interrupt_removal(st.st_dev, st.st_ino);
 }
 
 std::string read_file(const std::string& path) {

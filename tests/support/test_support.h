@@ -93,12 +93,14 @@ class FifoDrain {
 
 // A program run in a child as a user at the terminal runs it: its standard
 // input a pipe (a FIFO) that the test types answers into, its standard and
-// error output in out_path; it leaves no core dump. The child is ended
-// after timeout seconds.
+// error output in out_path; it leaves no core dump. SIGINT, SIGTERM, SIGHUP
+// and SIGQUIT are at their default action when it starts, but those in
+// ignored, which are ignored (as a shell's background job or nohup starts a
+// program). The child is ended after timeout seconds.
 class TypedRun {
  public:
   TypedRun(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
-           const std::string& out_path, unsigned timeout = 300);
+           const std::string& out_path, const std::vector<int>& ignored = {}, unsigned timeout = 300);
   ~TypedRun();
   TypedRun(const TypedRun&) = delete;
   TypedRun& operator=(const TypedRun&) = delete;
@@ -110,6 +112,11 @@ class TypedRun {
   // program then waits for its next answer when text is its prompt); false
   // when the program ends first or after seconds.
   bool wait_for(std::string_view text, unsigned seconds = 120);
+  // Waits until the program has the FIFO at fifo open to read it, then holds
+  // the FIFO's writing end open without writing, so that the program waits
+  // in its read (as at a prompt) for the rest of the run; false when the
+  // program ends first or after seconds.
+  bool hold_input(const std::string& fifo, unsigned seconds = 120);
   // Sends the signal to the program.
   void send(int signal);
   // Waits for the program's end: its raw wait status.
@@ -119,9 +126,14 @@ class TypedRun {
   int pid_ = -1;
   int status_ = -1;
   int answers_ = -1;
+  int held_ = -1;
   std::string out_path_;
   std::size_t seen_ = 0;
 };
+
+// Whether the file at path is noted for removal should a signal end the run
+// (platform/interrupts.h): one of the run's own work files.
+bool noted_for_interrupt(const std::string& path);
 
 // Whole file as bytes ("" when it cannot be read).
 std::string read_file(const std::string& path);

@@ -1,6 +1,8 @@
 // The Equations and BCV files of a run that forms the model's equations:
 // existing ones to start from, or new ones to write; named in the Command
 // file or asked at the terminal.
+#include <optional>
+
 #include "header_array/header_search.h"
 #include "run/blocks/qglg1.h"
 #include "run/blocks/qgun1.h"
@@ -17,6 +19,7 @@
 #include "services/integer_answers.h"
 #include "services/log_files.h"
 #include "services/message_formatter.h"
+#include "services/special_files.h"
 #include "services/temporary_names.h"
 
 namespace kel {
@@ -213,7 +216,12 @@ bool new_files(const QgondfArgs& a, QgondfState& s, Chars err) {
         bcv = t.substr(0, t.size() >= 4 ? t.size() - 4 : 0);
       }
     }
-    OPFLPS(QGUN1.BCVUN(), "new", "unformatted", trimmed(bcv.view()), bcvsuf, a.bcvfile, opened, err);
+    {
+      // A BCV file whose name the run made up is its own work file.
+      std::optional<WorkFile> work;
+      if (!found) work.emplace();
+      OPFLPS(QGUN1.BCVUN(), "new", "unformatted", trimmed(bcv.view()), bcvsuf, a.bcvfile, opened, err);
+    }
     if (passed_up(err)) return false;
     if (!opened) return fail("E-Could not open BCV file", err);
     QGLG1(3) = true;

@@ -105,6 +105,7 @@ bool extrapolation_accuracy_file(const QgondfArgs& a, QgondfState& s, Chars err)
 
 // The SWK and PWK work files.
 bool simulation_work_files(const QgondfState& s, Chars err) {
+  const WorkFile work;
   bool opened = false;
   KLSEFO(false);
   OPFLPN(QGUN1.SWKUN(), sln_name(s, suffix(s, MainFileSuffixes::SWK)), "new", "unformatted", opened, err);
@@ -276,6 +277,7 @@ bool display_file(const QgondfArgs& a, const QgondfState& s, Chars err) {
 // Opens a work file "new" by name; opened false gives failure.
 bool open_work_file(i4 unit, std::string_view name, std::string_view type, bool& opened, std::string_view failure,
                     bool internal, Chars err) {
+  const WorkFile work;
   OPFLPN(unit, name, "new", type, opened, err);
   if (passed_up(err)) return false;
   if (opened) return true;
@@ -283,6 +285,7 @@ bool open_work_file(i4 unit, std::string_view name, std::string_view type, bool&
 }
 
 bool open_direct_work_file(i4 unit, std::string_view name, i4 recl, std::string_view failure, Chars err) {
+  const WorkFile work;
   bool opened = false;
   OPDPFN(unit, name, "new", "unformatted", recl, 0, 0, opened, err);
   if (passed_up(err)) return false;

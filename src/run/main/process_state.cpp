@@ -138,10 +138,12 @@ void reset_process_state() {
   log_file_not_opened() = false;
   forget_unreported_write_failure();
   // The kind of run file being opened, for its clash line; the kinds of
-  // file written through and the staging of new files, for OPSEQ2.
+  // file written through, the staging of new files and the making of work
+  // files, for the openers.
   ClashNaming::reset();
   WriteThrough::reset();
   StagedOutput::reset();
+  WorkFile::reset();
   // The answers' line counts and Control-Z marks and the last answer's
   // length; the units and names of the basic options' files; the file of
   // the first duplicate headers and the delete-file requests' names;
