@@ -32,6 +32,7 @@ TEST_F(ProgressOutput, ATerminalShowsEachLineAsItIsWritten) {
   ASSERT_EQ(::mkfifo(file("run.log").c_str(), 0644), 0);
   test::write_file(file("run.cmf"), test::main_job_statements(model));
   test::PtyRun run(dir_.path(), file("keldrovan"), {"-cmf", "run.cmf"});
+  if (!run.started()) GTEST_SKIP() << "The system gives no pseudo-terminal.";
   ASSERT_TRUE(run.wait_for("--> Reading the Command file.", 60)) << run.shown();
   ASSERT_TRUE(run.wait_for("log file = yes ;", 60)) << run.shown();
   test::FifoDrain log(file("run.log"), file("log.txt"));

@@ -131,6 +131,8 @@ class PtyRun {
   ~PtyRun();
   PtyRun(const PtyRun&) = delete;
   PtyRun& operator=(const PtyRun&) = delete;
+  // False when the system gave no pseudo-terminal (the program never ran).
+  bool started() const { return pid_ > 0; }
   // Waits until the terminal shows text after what earlier waits found;
   // false when the program ends first or after seconds.
   bool wait_for(std::string_view text, unsigned seconds = 120);
