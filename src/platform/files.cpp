@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <optional>
 #include <utility>
@@ -70,6 +71,8 @@ void connect_standard(i4 unit) {
     u.fd = r.out;
     u.name = r.out_name;
   }
+  // A user at a terminal sees each line as it comes.
+  u.line_out = unit == kStdOut && ::isatty(u.fd) == 1;
 }
 
 // Writes out what every unit holds, keeping the units connected.
@@ -219,12 +222,41 @@ Unit* find_unit(i4 unit, i4& status) {
   return &u;
 }
 
+namespace {
+
+// Milliseconds of a monotonic clock whose resolution is a few milliseconds,
+// read without a system call.
+std::int64_t coarse_milliseconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return std::int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+}
+
+// Writes out what the unit holds; the status of a failure kept from an
+// unasked write-out comes first.
+i4 flush_with_kept(Unit& u) {
+  const i4 kept = std::exchange(u.unreported, kOk);
+  const i4 st = flush_buffer(u);
+  return kept != kOk ? kept : st;
+}
+
+}  // namespace
+
 i4 flush_buffer(Unit& u) {
   i4 st = kOk;
-  if (u.mode == Unit::Mode::Writing && u.len > 0) st = sys_write(u, u.base, u.buf.get(), u.len);
+  if (u.mode == Unit::Mode::Writing && u.len > 0) {
+    st = sys_write(u, u.base, u.buf.get(), u.len);
+    u.written_out_at = coarse_milliseconds();
+  }
   u.mode = Unit::Mode::Idle;
   u.len = 0;
   return st;
+}
+
+void write_out_unasked(Unit& u) {
+  if (u.mode != Unit::Mode::Writing || u.len == 0) return;
+  const i4 st = flush_buffer(u);
+  if (st != kOk && u.unreported == kOk) u.unreported = st;
 }
 
 i4 readable(Unit& u, std::int64_t off, std::size_t want, std::span<const std::byte>& out) {
@@ -297,7 +329,7 @@ i4 write_at(Unit& u, std::int64_t off, const void* src, std::size_t n) {
 
 i4 truncate_at(Unit& u, std::int64_t off) {
   if (u.in_order) return kOk;
-  if (const i4 st = flush_buffer(u); st != kOk) return st;
+  if (const i4 st = flush_with_kept(u); st != kOk) return st;
   while (::ftruncate(u.fd, static_cast<off_t>(off)) != 0) {
     if (errno != EINTR) return errno;
   }
@@ -328,9 +360,7 @@ namespace {
 void standard_output_out(const Unit& u) {
   i4 st = kOk;
   Unit* out = find_unit(kStdOut, st);
-  if (out == nullptr || out == &u) return;
-  st = flush_buffer(*out);
-  if (st != kOk && out->unreported == kOk) out->unreported = st;
+  if (out != nullptr && out != &u) write_out_unasked(*out);
 }
 
 }  // namespace
@@ -340,6 +370,10 @@ void before_read(const Unit& u) {
 }
 
 i4 after_write(Unit& u) {
+  if (u.line_out) {
+    write_out_unasked(u);
+    return kOk;
+  }
   if (!u.preconnected || u.fd != 2) return kOk;
   // Standard error goes out at once, after what standard output holds, so
   // that both keep their order on a shared terminal or file.
@@ -389,7 +423,7 @@ i4 unit_with_identity(dev_t dev, ino_t ino, i4 skip) {
 }
 
 i4 disconnect(i4 unit, Unit& u, bool remove) {
-  i4 st = flush_buffer(u);
+  i4 st = flush_with_kept(u);
   if (u.preconnected) return st;
   // The name goes before the descriptor, which keeps the file's inode from
   // a file made at that name in between; anything else there is kept. No
@@ -619,10 +653,10 @@ i4 rewind(i4 unit) {
   if (fault_hit(FaultOp::Rewind, unit, st)) return st;
   if (u->preconnected || u->through) {
     u->at_eof = false;
-    return detail::flush_buffer(*u);
+    return detail::flush_with_kept(*u);
   }
   if (u->in_order) return ESPIPE;
-  st = detail::flush_buffer(*u);
+  st = detail::flush_with_kept(*u);
   u->pos = 0;
   u->at_eof = false;
   u->open_line = false;
@@ -635,7 +669,7 @@ i4 endfile(i4 unit) {
   if (u == nullptr) return st;
   if (fault_hit(FaultOp::Endfile, unit, st)) return st;
   if (u->options.action == Action::Read || u->options.access == Access::Direct) return kWrongAccess;
-  if (u->in_order) return detail::flush_buffer(*u);
+  if (u->in_order) return detail::flush_with_kept(*u);
   u->at_eof = false;
   u->open_line = false;
   return detail::truncate_at(*u, u->pos);
@@ -646,10 +680,21 @@ i4 flush(i4 unit) {
   Unit* u = detail::find_unit(unit, st);
   if (u == nullptr) return st;
   if (fault_hit(FaultOp::Flush, unit, st)) return st;
-  st = std::exchange(u->unreported, kOk);
-  if (u->mode != Unit::Mode::Writing) return st;
-  const i4 out = detail::flush_buffer(*u);
-  return st != kOk ? st : out;
+  // A unit that is reading keeps what it has read ahead.
+  if (u->mode != Unit::Mode::Writing) return std::exchange(u->unreported, kOk);
+  return detail::flush_with_kept(*u);
+}
+
+void write_out(i4 unit) {
+  i4 st = kOk;
+  if (Unit* u = detail::find_unit(unit, st); u != nullptr) detail::write_out_unasked(*u);
+}
+
+void write_out_when_due(i4 unit) {
+  i4 st = kOk;
+  Unit* u = detail::find_unit(unit, st);
+  if (u == nullptr || u->mode != Unit::Mode::Writing || u->len == 0) return;
+  if (detail::coarse_milliseconds() - u->written_out_at >= 1000) detail::write_out_unasked(*u);
 }
 
 void close_all() {

@@ -94,10 +94,20 @@ i4 rewind(i4 unit);
 i4 backspace(i4 unit);
 // Makes the current position the end of the file.
 i4 endfile(i4 unit);
-// Writes out what the unit holds. Standard output's status also tells a
-// failure met where it was written out unasked (before a read of standard
-// input, after a line to standard error), once.
+// Writes out what the unit holds. The status also tells a failure met where
+// the unit was written out unasked (write_out; standard output before a read
+// of standard input, after a line to standard error, line by line to a
+// terminal), once; rewind and close tell it too.
 i4 flush(i4 unit);
+// Writes out what the unit holds, unasked, so that a reader of the file (or
+// the terminal) sees the lines written so far while the run goes on; a unit
+// that holds nothing is left alone. A failure is kept for the unit's next
+// flush, rewind or close. It counts as no flush of its own: a fault armed on
+// flushes does not hit it.
+void write_out(i4 unit);
+// write_out when a second has passed since the unit was last written out,
+// by a coarse clock that is read without a system call.
+void write_out_when_due(i4 unit);
 // Settles the staged files (staged_files.h: each takes its name, or is
 // dropped when its name is an input's), then flushes and closes every
 // connected unit (keeping the files); used when the process ends.

@@ -35,6 +35,7 @@ struct Unit {
   bool preconnected = false;  // a standard stream (or its test redirection): the descriptor is not ours
   bool in_order = false;      // a stream, pipe or device: read and written in order, never positioned
   bool through = false;       // a device or FIFO written through: nothing to read back, nothing to rewind
+  bool line_out = false;      // standard output on a terminal: each line is written out as it is written
   int fd = -1;
   std::string name;
   OpenOptions options;
@@ -59,9 +60,12 @@ struct Unit {
   std::int64_t base = 0;
   std::size_t len = 0;
   // The status of a write-out that failed where no caller takes a status
-  // (standard output written out before a read or after standard error); the
-  // unit's next flush returns it.
+  // (standard output written out before a read, after standard error or
+  // line by line to a terminal; a file written out to show the run's
+  // progress); the unit's next flush, rewind or close returns it.
   i4 unreported = 0;
+  // When the buffer was last written out (coarse_milliseconds).
+  std::int64_t written_out_at = 0;
 
   std::vector<std::byte> record;  // the record being built or read
   std::size_t read_ahead = 0;     // bytes a refill reads ahead; 0: the usual amount
@@ -95,6 +99,9 @@ Unit* find_unit(i4 unit, i4& status);
 
 // Writes out waiting bytes and forgets read-ahead.
 i4 flush_buffer(Unit& u);
+// Writes out waiting bytes where no caller takes a status: a failure is
+// kept for the unit's next flush, rewind or close (unreported).
+void write_out_unasked(Unit& u);
 // Copies up to n bytes at off; got < n only at the end of the file.
 i4 read_at(Unit& u, std::int64_t off, void* dst, std::size_t n, std::size_t& got);
 // The buffered bytes from off on, at least want of them when the file has
@@ -107,8 +114,8 @@ i4 truncate_at(Unit& u, std::int64_t off);
 // its record the last one.
 i4 prepare_sequential_write(Unit& u);
 // Standard output is flushed before standard input is read; standard error
-// is written at once. A failure of standard output there waits for its next
-// flush.
+// is written at once, and so is each line to standard output on a terminal.
+// A failure of standard output there waits for its next flush.
 void before_read(const Unit& u);
 i4 after_write(Unit& u);
 

@@ -154,6 +154,14 @@ bool write_unchecked(i4 unit, std::string_view record) {
   return false;
 }
 
+// After a terminal line: standard output and the log file, each as it took
+// the line, written out when a second has passed since it last was, so that
+// a reader follows a long run.
+void written_out_when_due(char mode, i4 log_unit) {
+  if (mode == 'n' || mode == 'b') rt::write_out_when_due(rt::kStdOut);
+  if (mode == 'l' || mode == 'b') rt::write_out_when_due(log_unit);
+}
+
 // Text up to its last non-blank character; one blank when all blank.
 std::string_view significant(std::string_view line) {
   const std::size_t n = len_trim(line);
@@ -182,7 +190,8 @@ void KLTOWE(std::string_view dest, i4 unit, std::string_view kind, std::string_v
       if (!write_unchecked(terminal_unit(mode), record)) return;
       copy_to_error(record);
     }
-    if (mode == 'l' || mode == 'b') write_unchecked(KLRUN.runi(3), record);
+    if ((mode == 'l' || mode == 'b') && !write_unchecked(KLRUN.runi(3), record)) return;
+    written_out_when_due(mode, KLRUN.runi(3));
   } else {
     write_unchecked(unit, record);
   }
@@ -310,6 +319,7 @@ void KLTOW(std::string_view dest, i4 unit, std::string_view kind, std::string_vi
       copy_to_error(record);
     }
     if ((mode == 'l' || mode == 'b') && !write_to_unit(log_unit, k, line, err)) return;
+    written_out_when_due(mode, log_unit);
   }
   if (to_unit) write_to_unit(unit, k, line, err);
 }
@@ -329,6 +339,12 @@ bool last_terminal_lines_out() {
   static std::string buf;
   rt::write_line(rt::kStdErr, layout('x', " %% The terminal output could not be completed.", buf));
   return false;
+}
+
+void show_progress() {
+  rt::write_out(rt::kStdOut);
+  const char mode = KLRUN.rcon(19);
+  if (mode == 'l' || mode == 'b') rt::write_out(KLRUN.runi(3));
 }
 
 bool standard_output_failed() { return standard_output().failed; }

@@ -43,6 +43,14 @@ void terminal_lines_out(Chars err);
 // them (one line on standard error then says so) or has failed before (its
 // report given then).
 bool last_terminal_lines_out();
+// Writes out what standard output and the log file hold, before a step that
+// can go on for long without a line (a pass, a data file read or written),
+// so that a reader of either sees the lines of the steps done. Between such
+// steps a terminal line writes them out when a second has passed since they
+// last were; standard output on a terminal shows each line at once. A
+// failure met there waits for the file's next flush, and is reported there
+// as it would have been without the earlier write-out.
+void show_progress();
 // Whether standard output has failed and its failure has been reported.
 bool standard_output_failed();
 // Forgets a failed write of KLTOWE not yet passed up and a failed standard

@@ -345,6 +345,7 @@ TEST_F(Files, StandardErrorIsUnbufferedAndExitFlushes) {
       const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(fd, 1);
       ::dup2(fd, 2);
+      reset_units();  // the units take the file as they find it (no terminal, even when the test runs at one)
       write_line(kStdOut, "out 1");
       write_line(kStdErr, "err 1");
       write_line(kStdOut, "out 2");
@@ -387,6 +388,53 @@ TEST_F(Files, StandardOutputWrittenOutUnaskedKeepsItsFailureForTheFlush) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(test::read_file(errors), "after standard output\n");
+}
+
+// Any unit written out unasked, so that a reader sees the lines written so
+// far (here a FIFO whose reader has gone), keeps a failure for the first of
+// its next flush, rewind or close, once.
+TEST_F(Files, AUnitWrittenOutUnaskedKeepsItsFailureForItsNextFlushRewindOrClose) {
+  const std::string fifo = dir.file("progress.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  struct Case {
+    const char* what;
+    std::function<i4()> next;
+    i4 then;  // the status of a flush after it
+  };
+  const std::vector<Case> cases = {
+      {"flush", [] { return flush(22); }, kOk},
+      {"rewind", [] { return rewind(22); }, kOk},
+      {"close", [] { return close(22); }, kNotConnected},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    flush(kStdOut);
+    const int status = test::run_in_child([&] {
+      ignore_broken_pipe();
+      const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      OpenOptions through;
+      through.through = Through::DeviceOrFifo;
+      if (reader < 0 || open(22, fifo, through) != kOk) ::_exit(9);
+      ::close(reader);
+      int failures = 0;
+      failures += write_line(22, "lost") != kOk;  // held in the buffer
+      write_out(22);
+      failures += c.next() != EPIPE;
+      failures += flush(22) != c.then;
+      ::_exit(failures);
+    });
+    EXPECT_EQ(status, 0);
+  }
+}
+
+// A unit not written out for a second (here: never) is written out by the
+// check after a line.
+TEST_F(Files, AUnitNotWrittenOutForASecondIsWrittenOutWhenDue) {
+  ASSERT_EQ(open(23, "progress.txt", OpenOptions()), kOk);
+  ASSERT_EQ(write_line(23, "first step"), kOk);
+  EXPECT_EQ(test::read_file(dir.file("progress.txt")), "");
+  write_out_when_due(23);
+  EXPECT_EQ(test::read_file(dir.file("progress.txt")), "first step\n");
 }
 
 TEST_F(Files, AChildDoesNotRepeatWhatItsParentHolds) {

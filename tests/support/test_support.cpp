@@ -1,6 +1,8 @@
 #include "support/test_support.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -157,6 +159,30 @@ BoundedRun run_program_bounded(const std::string& dir, const std::string& progra
   return r;
 }
 
+namespace {
+
+// In a child set up as a user's run: starts the program with no core dump,
+// the signals a terminal sends at their default action (whatever the test
+// process was started with: a background job of a shell ignores SIGINT and
+// SIGQUIT, nohup SIGHUP) but for those in ignored, which are ignored, and an
+// end after timeout seconds.
+[[noreturn]] void exec_as_at_a_terminal(const std::string& program, const std::vector<std::string>& args,
+                                        unsigned timeout, const std::vector<int>& ignored = {}) {
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    std::signal(sig, std::find(ignored.begin(), ignored.end(), sig) != ignored.end() ? SIG_IGN : SIG_DFL);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  alarm(timeout);
+  execv(program.c_str(), argv.data());
+  _exit(253);
+}
+
+}  // namespace
+
 TypedRun::TypedRun(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
                    const std::string& out_path, const std::vector<int>& ignored, unsigned timeout)
     : out_path_(out_path) {
@@ -175,20 +201,7 @@ TypedRun::TypedRun(const std::string& dir, const std::string& program, const std
     dup2(out, 2);
     ::close(ends[0]);
     ::close(ends[1]);
-    const rlimit no_core{0, 0};
-    setrlimit(RLIMIT_CORE, &no_core);
-    // As at a terminal, whatever the test process was started with (a
-    // background job of a shell ignores SIGINT and SIGQUIT, nohup SIGHUP),
-    // but for the signals the test has ignored.
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-      std::signal(sig, std::find(ignored.begin(), ignored.end(), sig) != ignored.end() ? SIG_IGN : SIG_DFL);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    alarm(timeout);
-    execv(program.c_str(), argv.data());
-    _exit(253);
+    exec_as_at_a_terminal(program, args, timeout, ignored);
   }
   ::close(ends[0]);
   answers_ = ends[1];
@@ -267,6 +280,60 @@ void TypedRun::send(int signal) {
 }
 
 int TypedRun::wait() {
+  if (pid_ > 0 && ::waitpid(pid_, &status_, 0) == pid_) pid_ = -1;
+  return status_;
+}
+
+PtyRun::PtyRun(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+               unsigned timeout) {
+  std::fflush(nullptr);
+  pid_ = ::forkpty(&terminal_, nullptr, nullptr, nullptr);
+  if (pid_ == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(254);
+    exec_as_at_a_terminal(program, args, timeout);
+  }
+  if (pid_ < 0) terminal_ = -1;
+}
+
+PtyRun::~PtyRun() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (terminal_ >= 0) ::close(terminal_);
+}
+
+bool PtyRun::take(int ms) {
+  if (terminal_ < 0) return false;
+  pollfd p{terminal_, POLLIN, 0};
+  if (::poll(&p, 1, ms) <= 0) return true;
+  char buf[4096];
+  const ssize_t n = ::read(terminal_, buf, sizeof buf);
+  if (n > 0) {
+    shown_.append(buf, static_cast<std::size_t>(n));
+    return true;
+  }
+  if (n < 0 && errno == EINTR) return true;
+  // The program's side is closed: its last line has been shown.
+  ::close(terminal_);
+  terminal_ = -1;
+  return false;
+}
+
+bool PtyRun::wait_for(std::string_view text, unsigned seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    if (const std::size_t at = shown_.find(text, seen_); at != std::string::npos) {
+      seen_ = at + text.size();
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > until || !take(50)) return false;
+  }
+}
+
+int PtyRun::wait() {
+  while (take(1000)) {
+  }
   if (pid_ > 0 && ::waitpid(pid_, &status_, 0) == pid_) pid_ = -1;
   return status_;
 }

@@ -135,6 +135,38 @@ class TypedRun {
 // (platform/interrupts.h): one of the run's own work files.
 bool noted_for_interrupt(const std::string& path);
 
+// A program run in a child as a user runs it at a terminal: a
+// pseudo-terminal is its standard input, output and error, and the test
+// reads what the terminal shows. The child is ended after timeout seconds.
+class PtyRun {
+ public:
+  PtyRun(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+         unsigned timeout = 300);
+  ~PtyRun();
+  PtyRun(const PtyRun&) = delete;
+  PtyRun& operator=(const PtyRun&) = delete;
+  // False when the system gave no pseudo-terminal (the program never ran).
+  bool started() const { return pid_ > 0; }
+  // Waits until the terminal shows text after what earlier waits found;
+  // false when the program ends first or after seconds.
+  bool wait_for(std::string_view text, unsigned seconds = 120);
+  // Waits for the program's end, taking what the terminal shows meanwhile:
+  // its raw wait status.
+  int wait();
+  // What the terminal has shown so far (its line ends are "\r\n").
+  const std::string& shown() const { return shown_; }
+
+ private:
+  // Takes what the terminal shows within ms milliseconds; false once the
+  // program's side of it is closed.
+  bool take(int ms);
+  int pid_ = -1;
+  int status_ = -1;
+  int terminal_ = -1;
+  std::string shown_;
+  std::size_t seen_ = 0;
+};
+
 // Whole file as bytes ("" when it cannot be read).
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, std::string_view content);

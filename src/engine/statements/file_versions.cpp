@@ -6,6 +6,7 @@
 #include "services/file_closing.h"
 #include "services/file_name_dialogue.h"
 #include "services/file_positioning.h"
+#include "services/line_output.h"
 #include "services/named_file_open.h"
 #include "services/special_files.h"
 
@@ -28,6 +29,9 @@ void QGCOFL(std::string_view fname, i4 unit, i4& current, std::string_view curfo
   if (act != 'r' && act != 'w') return internal_error("E-Unexpected type", err);
   if (frm != 'h' && frm != 't') return internal_error("E-Unexpected form", err);
   auto status_of = [&](i4 f) { return afs(static_cast<std::size_t>(f) + static_cast<std::size_t>(slot - 1) * mmnfl); };
+  // Closing, opening and going to the end of a file may take long: what the
+  // run has done so far shows first.
+  show_progress();
 
   if (current != 0) {
     if (act == 'w' && !curform.empty() && curform[0] == 'h') CLNWHF(unit, "keep", err);

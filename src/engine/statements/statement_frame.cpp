@@ -27,6 +27,7 @@
 #include "run/blocks/qgtpri.h"
 #include "services/checks.h"
 #include "services/error_trace.h"
+#include "services/line_output.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
 #include "services/unit_table.h"
@@ -481,6 +482,8 @@ void one_statement(const QgscrsArgs& a, std::string_view letters, Chars err) {
   if (at_terminal(s) && !terminal_log_on(s, err)) return;
   if (!echo(a, s, err)) return;
   if (!check_type(s, err)) return;
+  // The values may take long to read or write: what the run has done so far shows first.
+  show_progress();
   if (s.read)
     read_statement(a, s, err);
   else if (s.write)

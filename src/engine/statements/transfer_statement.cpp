@@ -13,6 +13,7 @@
 #include "platform/memory.h"
 #include "platform/status.h"
 #include "services/error_trace.h"
+#include "services/line_output.h"
 #include "services/file_name_dialogue.h"
 #include "services/file_positioning.h"
 #include "services/message_formatter.h"
@@ -239,6 +240,7 @@ void QGTRHD(const QgtrhdArgs& a, Chars err) {
   open_for_reading(t.r.from, a.LFNORD, a.RDFSNO, a.MMNFL, a.AFN, a.AFS, a.RDUN, file_entry(a.FLFM, t.r.from), err);
   if (failed(err)) return;
   if (!open_target(a, t, err)) return;
+  show_progress();
   const std::string_view head = t.r.header.view();
   const bool all = head == " % r" || (head == " % w" && !t.updated);
   if (!(all ? copy_all(a, t, err) : copy(a, t, head, err))) return;

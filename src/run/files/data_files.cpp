@@ -418,6 +418,8 @@ bool open_version_1(DataFileNaming& d, i4 i, Chars err) {
     if (passed_up(err)) return false;
     QGCFN(a.mmnfl, a.afn, i, 1, err);
     if (passed_up(err)) return false;
+    // The open may wait (a FIFO, a slow file system): what the run has done so far shows first.
+    show_progress();
     if (!open_named(unit, d.afn(i, 1).view(), status, form, flrls, acrec, opened, err)) return false;
     if (!opened) return fail("E-File not opened", err);
   } else {

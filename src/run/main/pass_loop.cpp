@@ -36,6 +36,7 @@
 #include "run/passes/pass_announcement.h"
 #include "services/date_time.h"
 #include "services/error_trace.h"
+#include "services/line_output.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
 
@@ -218,6 +219,7 @@ ExitEntry after_statements(MainState& s) {
     if (err.is_error()) return ExitEntry::ordinary;
   }
   if (s.KSTEP == 1 && s.FSTPAS && (s.CVLFIL || s.MSTSIM)) {
+    show_progress();
     coefficient_values(s);
     if (err.is_error()) return ExitEntry::ordinary;
   }
@@ -272,6 +274,7 @@ ExitEntry one_pass(MainState& s) {
   }
   announce_pass(s);
   if (err.is_error()) return ExitEntry::ordinary;
+  show_progress();
   pass_switches(s);
   KLSEHA(s.ECHO1 ? "on" : "off", err);
   if (err.is_error()) return ExitEntry::ordinary;
