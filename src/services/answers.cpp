@@ -12,6 +12,7 @@
 #include "services/file_names.h"
 #include "services/file_positioning.h"
 #include "services/install_params.h"
+#include "services/line_output.h"
 #include "services/line_cleaning.h"
 #include "services/message_formatter.h"
 #include "services/run_state.h"
@@ -139,6 +140,9 @@ Read read_answer_line(bool recovery, char tab, char ctrlz, Text<1>& kind, i4& li
       return Read::Failed;
     }
     g_unit = k == 'n' ? rt::kStdIn : sti_unit;
+    // The user may wait long at the terminal, or end the run there: what
+    // the terminal and the log file hold so far is written out first.
+    if (k == 'n') show_progress();
     i4 status = rt::read_line_part(g_unit, g_raw, kAnswerKeep, false, g_more);
     g_long = status == rt::kOk && g_more;
     if (g_long) status = read_rest_of_line(tab, ctrlz);

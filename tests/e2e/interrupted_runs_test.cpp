@@ -194,6 +194,12 @@ TEST_F(InterruptedRun, AKeptTemporaryLogSurvivesTheSignal) {
       EXPECT_EQ(WTERMSIG(status), sig);
       const std::vector<std::string> left = own_files_left();
       EXPECT_EQ(left, c.kept ? std::vector<std::string>{"klxx1.log"} : std::vector<std::string>{});
+      if (c.kept) {
+        // It shows the steps the run finished: the answers given so far.
+        const std::string log = test::read_file(file("klxx1.log"));
+        EXPECT_NE(log.find(c.moment == Moment::Passes ? "out.har" : "Keeping temporary log file"), std::string::npos)
+            << log;
+      }
     }
   }
 }
