@@ -24,12 +24,13 @@ namespace kel::rt {
 // bound on a path (PATH_MAX), so that every file the run makes by name fits
 // (the system refuses a path of PATH_MAX bytes or more).
 inline constexpr std::size_t kInterruptPathRoom = PATH_MAX;
-// How many files can be noted at once. A run has at most a dozen such files
-// at a time: its log, Report and SIF files while they are staged, the
-// temporary log, the work files (RDT, CWK, EWK and E2K files), the temporary
-// BCV file, and the element scratch and extra statement files (.el2, .exs,
-// .inx), under a temporary name or named after the Command file. The table
-// holds several times that, for any other file the run makes for itself.
+// How many files can be noted at once. A run has at most 17 such files at a
+// time: its log, Report and SIF files while they are staged, the temporary
+// log, the work files (RDT, CWK, DWK, IWK, EWK, E2K, SWK and PWK files), a
+// BCV file of a made-up name, the element scratch and extra statement files
+// (.el2, .exs, .inx), under a temporary name or named after the Command
+// file, and a converted copy of an input while it is made. The table holds
+// several times that, for any other file the run makes for itself.
 inline constexpr std::size_t kInterruptNotes = 64;
 
 // Installs the handler for the four signals (once; later calls do nothing).
