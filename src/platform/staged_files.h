@@ -9,9 +9,10 @@
 // can have, or whose hidden name would not fit where it does (a path or a
 // last part over the system's limits), is not staged: the open goes on as an
 // open of the name itself. A file that cannot be noted is not made. The
-// unit keeps the name it was opened with: unit_name gives it, and the connection table's name comparisons
-// (unit_of_file, same_file, file_exists, file_kind, an open's check for a
-// file already connected) take a name that names it (itself, another
+// unit keeps the name it was opened with: unit_name gives it, and the
+// connection table's name comparisons (unit_of_file, same_file,
+// file_exists, file_kind, an open's check for a file already connected)
+// take a name that names it (itself, another
 // spelling, a symbolic link to it) as naming the staged file, as they would
 // had the file been made at its name. When the inputs are known each staged
 // file takes its name in one step (a rename), unless the name proves to be
