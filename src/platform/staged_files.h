@@ -12,9 +12,9 @@
 // unit keeps the name it was opened with: unit_name gives it, and the
 // connection table's name comparisons (unit_of_file, same_file,
 // file_exists, file_kind, an open's check for a file already connected)
-// take a name that names it (itself, another
-// spelling, a symbolic link to it) as naming the staged file, as they would
-// had the file been made at its name. When the inputs are known each staged
+// take a name that names it (itself, another spelling, a symbolic link to
+// it) as naming the staged file, as they would had the file been made at
+// its name. When the inputs are known each staged
 // file takes its name in one step (a rename), unless the name proves to be
 // an input's or a data file's: the file is then dropped (unlinked). A staged
 // file closed before it takes its name is dropped too. A file that cannot
